@@ -1,0 +1,38 @@
+#pragma once
+// Engine logging: every message goes to stderr, to an optional log file and
+// to an in-memory capture that tests read.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogType { Log, Warning, Error };
+
+struct LogEntry {
+    LogType type;
+    std::string message;
+};
+
+class Debug {
+public:
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+    static void Write(LogType type, std::string_view message);
+
+    // Also append every message to this file (empty path closes it).
+    static void SetLogFile(const std::string& path);
+    // Quiet stderr (the capture and the file still receive everything).
+    static void SetEchoToStderr(bool echo);
+
+    // Capture for tests: the messages since the last ClearCapture.
+    static std::vector<LogEntry> Captured();
+    static void ClearCapture();
+    // True when a captured message of this type contains the text.
+    static bool CaptureContains(LogType type, std::string_view text);
+    static std::size_t CaptureCount(LogType type);
+};
+
+}  // namespace engine
