@@ -24,8 +24,9 @@ constexpr const char* kFolderName = "DriveGame";
 struct AppState {
     std::mutex mutex;
     std::string dataPathOverride;
-    // The data folder last made sure of, so it is created once.
-    std::string createdPath;
+    // The data folder last made sure of (or found impossible), so it is
+    // created, or reported, once.
+    std::string checkedPath;
     std::function<void(const std::string&)> urlOpener;
     std::atomic<bool> quitRequested{false};
 };
@@ -86,14 +87,11 @@ std::string Application::persistentDataPath() {
     AppState& s = State();
     std::lock_guard lock(s.mutex);
     std::string path = ResolveDataPath(s);
-    if (path != s.createdPath) {
+    if (path != s.checkedPath) {
         std::error_code ec;
         fs::create_directories(path, ec);
-        if (ec) {
-            Debug::LogError("Application: cannot create the data folder " + path + ": " + ec.message());
-        } else {
-            s.createdPath = path;
-        }
+        if (ec) Debug::LogError("Application: cannot create the data folder " + path + ": " + ec.message());
+        s.checkedPath = path;
     }
     return path;
 }
