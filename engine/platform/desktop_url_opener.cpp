@@ -62,7 +62,7 @@ bool DesktopUrlOpener::Launch(const std::string& program, const std::string& arg
     pid_t child = fork();
     if (child == 0) {
         // A second fork leaves the opener to init, so nobody has to wait for it;
-        // its own session keeps our terminal's signals away from it.
+        // setsid keeps our terminal's signals away from it.
         setsid();
         pid_t opener = fork();
         if (opener != 0) _exit(opener < 0 ? 1 : 0);

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers shared by the platform tests: a scratch folder and the path
-// of the helper programs built next to the test binaries.
+// Shared by the platform tests: a scratch folder and the path of the small
+// programs (tests/tools) built next to the test binaries.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +39,7 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Helper programs are built into the same folder as the test programs.
+// Tool programs are built into the same folder as the test programs.
 inline std::string ToolPath(const std::string& name) {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
