@@ -51,8 +51,8 @@ NrbfClass NrbfClass::GenericList(std::string_view elementName, std::string_view 
     c.Name = NrbfTypeNames::GenericList(elementName, library);
     c.IsSystem = true;
     c.MemberNames = {"_items", "_size", "_version"};
-    c.MemberTypes = {NrbfMemberType::Class(std::string(elementName) + "[]"), NrbfMemberType::Of(NrbfPrimitive::Int32),
-                     NrbfMemberType::Of(NrbfPrimitive::Int32)};
+    c.MemberTypes = {NrbfMemberType::Class(std::string(elementName) + "[]"),
+                     NrbfMemberType::Of(NrbfPrimitive::Int32), NrbfMemberType::Of(NrbfPrimitive::Int32)};
     return c;
 }
 

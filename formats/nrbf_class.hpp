@@ -58,7 +58,9 @@ struct NrbfMemberType {
 
     static NrbfMemberType Of(NrbfPrimitive primitive) { return {NrbfBinaryType::Primitive, primitive, {}}; }
     static NrbfMemberType String() { return {NrbfBinaryType::String, NrbfPrimitive::None, {}}; }
-    static NrbfMemberType Class(std::string name) { return {NrbfBinaryType::Class, NrbfPrimitive::None, std::move(name)}; }
+    static NrbfMemberType Class(std::string name) {
+        return {NrbfBinaryType::Class, NrbfPrimitive::None, std::move(name)};
+    }
     static NrbfMemberType SystemClass(std::string name) {
         return {NrbfBinaryType::SystemClass, NrbfPrimitive::None, std::move(name)};
     }

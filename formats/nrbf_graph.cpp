@@ -33,8 +33,12 @@ const std::string* NrbfGraph::StringAt(const NrbfValue& value) const {
     return s ? &s->Text : nullptr;
 }
 
-const NrbfObject* NrbfGraph::ObjectAt(const NrbfValue& value) const { return NodeAs<NrbfObject>(nodes, value); }
+const NrbfObject* NrbfGraph::ObjectAt(const NrbfValue& value) const {
+    return NodeAs<NrbfObject>(nodes, value);
+}
 
-const NrbfArray* NrbfGraph::ArrayAt(const NrbfValue& value) const { return NodeAs<NrbfArray>(nodes, value); }
+const NrbfArray* NrbfGraph::ArrayAt(const NrbfValue& value) const {
+    return NodeAs<NrbfArray>(nodes, value);
+}
 
 }  // namespace formats

@@ -37,19 +37,27 @@ public:
         I32();  // header id, unused by readers
         const std::int32_t major = I32();
         const std::int32_t minor = I32();
-        if (major != 1 || minor != 0) Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+        if (major != 1 || minor != 0)
+            Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
 
         for (;;) {
             const std::size_t at = pos;
             const auto type = static_cast<NrbfRecordType>(U8());
             if (type == NrbfRecordType::MessageEnd) break;
             switch (type) {
-                case NrbfRecordType::BinaryLibrary: ReadLibrary(); break;
+                case NrbfRecordType::BinaryLibrary:
+                    ReadLibrary();
+                    break;
                 case NrbfRecordType::ClassWithId:
                 case NrbfRecordType::ClassWithMembersAndTypes:
-                case NrbfRecordType::SystemClassWithMembersAndTypes: ReadClassRecord(type, nullptr, 0); break;
-                case NrbfRecordType::BinaryArray: ReadArray(); break;
-                default: Fail("unexpected record kind " + std::to_string(static_cast<int>(type)), at);
+                case NrbfRecordType::SystemClassWithMembersAndTypes:
+                    ReadClassRecord(type, nullptr, 0);
+                    break;
+                case NrbfRecordType::BinaryArray:
+                    ReadArray();
+                    break;
+                default:
+                    Fail("unexpected record kind " + std::to_string(static_cast<int>(type)), at);
             }
         }
         ResolveReferences();
@@ -58,8 +66,9 @@ public:
         if (root == nodeById.end()) Fail("the root object " + std::to_string(rootId) + " is missing");
         const auto* object = std::get_if<NrbfObject>(&graph.Node({root->second}));
         if (!object || !NrbfTypeNames::Same(object->Class->Name, rootClass)) {
-            Fail("the root object is " + (object ? Quoted(object->Class->Name) : std::string("not an object")) +
-                 ", expected " + Quoted(rootClass));
+            Fail("the root object is " +
+                 (object ? Quoted(object->Class->Name) : std::string("not an object")) + ", expected " +
+                 Quoted(rootClass));
         }
         graph.Root = {root->second};
         return std::move(graph);
@@ -133,17 +142,24 @@ private:
 
     NrbfValue Primitive(NrbfPrimitive primitive) {
         switch (primitive) {
-            case NrbfPrimitive::Boolean: return U8() != 0;
-            case NrbfPrimitive::Char: return Char();
-            case NrbfPrimitive::Int32: return I32();
-            case NrbfPrimitive::Int64: return LittleEndian<std::int64_t>();
-            case NrbfPrimitive::Single: return LittleEndian<float>();
-            default: Fail("unsupported primitive type");
+            case NrbfPrimitive::Boolean:
+                return U8() != 0;
+            case NrbfPrimitive::Char:
+                return Char();
+            case NrbfPrimitive::Int32:
+                return I32();
+            case NrbfPrimitive::Int64:
+                return LittleEndian<std::int64_t>();
+            case NrbfPrimitive::Single:
+                return LittleEndian<float>();
+            default:
+                Fail("unsupported primitive type");
         }
     }
 
     void NewId(std::int32_t id, std::size_t at) {
-        if (id == 0 || nodeById.count(id)) Fail("object id " + std::to_string(id) + " is invalid or repeated", at);
+        if (id == 0 || nodeById.count(id))
+            Fail("object id " + std::to_string(id) + " is invalid or repeated", at);
     }
 
     void CheckLibrary(std::int32_t id, std::size_t at) const {
@@ -154,7 +170,8 @@ private:
         const std::size_t at = pos;
         const std::int32_t id = I32();
         Text();  // any library name is accepted
-        if (id <= 0 || !libraries.insert(id).second) Fail("library id " + std::to_string(id) + " is invalid or repeated", at);
+        if (id <= 0 || !libraries.insert(id).second)
+            Fail("library id " + std::to_string(id) + " is invalid or repeated", at);
     }
 
     // The next record kind, after any library records placed before it.
@@ -172,27 +189,36 @@ private:
         const std::int32_t count = I32();
         if (count < 0 || static_cast<std::size_t>(count) != cls.MemberNames.size()) {
             Fail("class " + Quoted(cls.Name) + " has " + std::to_string(count) + " members, expected " +
-                     std::to_string(cls.MemberNames.size()), at);
+                     std::to_string(cls.MemberNames.size()),
+                 at);
         }
         for (const std::string& expected : cls.MemberNames) {
-            if (Text() != expected) Fail("class " + Quoted(cls.Name) + " does not have member " + Quoted(expected), at);
+            if (Text() != expected)
+                Fail("class " + Quoted(cls.Name) + " does not have member " + Quoted(expected), at);
         }
         for (const NrbfMemberType& expected : cls.MemberTypes) {
-            if (U8() != static_cast<std::uint8_t>(expected.Kind)) Fail("a member of " + Quoted(cls.Name) + " has the wrong type", at);
+            if (U8() != static_cast<std::uint8_t>(expected.Kind))
+                Fail("a member of " + Quoted(cls.Name) + " has the wrong type", at);
         }
         for (const NrbfMemberType& expected : cls.MemberTypes) {
             bool same = true;
             switch (expected.Kind) {
-                case NrbfBinaryType::Primitive: same = U8() == static_cast<std::uint8_t>(expected.Primitive); break;
-                case NrbfBinaryType::SystemClass: same = NrbfTypeNames::Same(Text(), expected.TypeName); break;
+                case NrbfBinaryType::Primitive:
+                    same = U8() == static_cast<std::uint8_t>(expected.Primitive);
+                    break;
+                case NrbfBinaryType::SystemClass:
+                    same = NrbfTypeNames::Same(Text(), expected.TypeName);
+                    break;
                 case NrbfBinaryType::Class: {
                     same = NrbfTypeNames::Same(Text(), expected.TypeName);
                     const std::size_t libraryAt = pos;
                     CheckLibrary(I32(), libraryAt);
                     break;
                 }
-                case NrbfBinaryType::String: break;
-                default: same = false;
+                case NrbfBinaryType::String:
+                    break;
+                default:
+                    same = false;
             }
             if (!same) Fail("a member of " + Quoted(cls.Name) + " has the wrong type", at);
         }
@@ -250,8 +276,10 @@ private:
                     return ReadClassRecord(type, target.Class, depth + 1);
                 }
                 Fail("expected a " + Quoted(target.Class->Name) + " value", at);
-            case TargetKind::Unknown: Fail("a member refers to a class the reader does not know", at);
-            default: break;
+            case TargetKind::Unknown:
+                Fail("a member refers to a class the reader does not know", at);
+            default:
+                break;
         }
         if (type == NrbfRecordType::ObjectNull) return std::monostate{};
         if (type == NrbfRecordType::MemberReference) {
@@ -280,11 +308,13 @@ private:
         }
         arrayItems += static_cast<std::size_t>(length);
         const auto kind = static_cast<NrbfBinaryType>(U8());
-        if (kind != NrbfBinaryType::Class && kind != NrbfBinaryType::SystemClass) Fail("only arrays of classes are supported", at);
+        if (kind != NrbfBinaryType::Class && kind != NrbfBinaryType::SystemClass)
+            Fail("only arrays of classes are supported", at);
         const std::string elementName = Text();
         if (kind == NrbfBinaryType::Class) CheckLibrary(I32(), pos - 4);
         const NrbfClass* element = reader.FindClass(elementName);
-        if (!element || element->IsValueType) Fail("unexpected array element class " + Quoted(elementName), at);
+        if (!element || element->IsValueType)
+            Fail("unexpected array element class " + Quoted(elementName), at);
 
         const NrbfRef node = graph.AddArray(element->Name, {});
         nodeById.emplace(id, node.Index);
@@ -307,7 +337,8 @@ private:
                 const std::int32_t count = I32();
                 nulls = count > 0 ? static_cast<std::size_t>(count) : 0;
             } else {
-                Fail("unexpected record kind " + std::to_string(static_cast<int>(type)) + " in an array", itemAt);
+                Fail("unexpected record kind " + std::to_string(static_cast<int>(type)) + " in an array",
+                     itemAt);
             }
             if (nulls == 0 || nulls > items.size() - i) Fail("a run of nulls does not fit its array", itemAt);
             i += nulls;  // the items are already null
@@ -318,12 +349,15 @@ private:
     void ResolveReferences() {
         for (const Fixup& f : fixups) {
             const auto found = nodeById.find(f.Id);
-            if (found == nodeById.end()) Fail("object " + std::to_string(f.Id) + " is referenced but never written", f.At);
+            if (found == nodeById.end())
+                Fail("object " + std::to_string(f.Id) + " is referenced but never written", f.At);
             const NrbfRef target{found->second};
             const NrbfNode& node = graph.Node(target);
             bool fits = false;
             switch (f.Expect.What) {
-                case TargetKind::String: fits = std::holds_alternative<NrbfString>(node); break;
+                case TargetKind::String:
+                    fits = std::holds_alternative<NrbfString>(node);
+                    break;
                 case TargetKind::Object: {
                     const auto* object = std::get_if<NrbfObject>(&node);
                     fits = object && object->Class == f.Expect.Class;
@@ -334,7 +368,8 @@ private:
                     fits = array && array->ElementTypeName == f.Expect.Class->Name;
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             if (!fits) Fail("object " + std::to_string(f.Id) + " has the wrong type for its reference", f.At);
             NrbfNode& owner = graph.Node(f.Node);
@@ -371,17 +406,20 @@ NrbfReader::NrbfReader(std::vector<const NrbfClass*> classes, NrbfReadLimits lim
                     t.What = MemberTarget::Kind::Primitive;
                     t.Primitive = type.Primitive;
                     break;
-                case NrbfBinaryType::String: t.What = MemberTarget::Kind::String; break;
+                case NrbfBinaryType::String:
+                    t.What = MemberTarget::Kind::String;
+                    break;
                 case NrbfBinaryType::Class:
                 case NrbfBinaryType::SystemClass:
                     t.Class = FindClass(type.IsArray() ? type.ElementTypeName() : type.TypeName);
                     if (t.Class) {
-                        t.What = type.IsArray()          ? MemberTarget::Kind::Array
+                        t.What = type.IsArray()         ? MemberTarget::Kind::Array
                                  : t.Class->IsValueType ? MemberTarget::Kind::Inline
                                                         : MemberTarget::Kind::Object;
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             out.push_back(t);
         }

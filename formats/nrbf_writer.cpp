@@ -15,7 +15,9 @@ struct WriteFailure {
     std::string message;
 };
 
-[[noreturn]] void Fail(std::string message) { throw WriteFailure{std::move(message)}; }
+[[noreturn]] void Fail(std::string message) {
+    throw WriteFailure{std::move(message)};
+}
 
 class WriteSession {
 public:
@@ -95,8 +97,9 @@ private:
     }
 
     static bool NeedsLibrary(const NrbfClass& cls) {
-        return !cls.IsSystem || std::any_of(cls.MemberTypes.begin(), cls.MemberTypes.end(),
-                                            [](const NrbfMemberType& t) { return t.Kind == NrbfBinaryType::Class; });
+        return !cls.IsSystem ||
+               std::any_of(cls.MemberTypes.begin(), cls.MemberTypes.end(),
+                           [](const NrbfMemberType& t) { return t.Kind == NrbfBinaryType::Class; });
     }
 
     void WriteQueued(NrbfRef ref) {
@@ -113,7 +116,8 @@ private:
     void WriteObject(const NrbfObject& object, std::int32_t id) {
         if (!object.Class) Fail("an object has no class");
         const NrbfClass& cls = *object.Class;
-        if (cls.MemberNames.size() != cls.MemberTypes.size() || object.Members.size() != cls.MemberTypes.size()) {
+        if (cls.MemberNames.size() != cls.MemberTypes.size() ||
+            object.Members.size() != cls.MemberTypes.size()) {
             Fail("object of " + cls.Name + " does not have its class's members");
         }
         if (NeedsLibrary(cls)) EnsureLibrary();
@@ -141,14 +145,20 @@ private:
         for (const NrbfMemberType& type : cls.MemberTypes) U8(static_cast<std::uint8_t>(type.Kind));
         for (const NrbfMemberType& type : cls.MemberTypes) {
             switch (type.Kind) {
-                case NrbfBinaryType::Primitive: U8(static_cast<std::uint8_t>(type.Primitive)); break;
-                case NrbfBinaryType::SystemClass: Text(type.TypeName); break;
+                case NrbfBinaryType::Primitive:
+                    U8(static_cast<std::uint8_t>(type.Primitive));
+                    break;
+                case NrbfBinaryType::SystemClass:
+                    Text(type.TypeName);
+                    break;
                 case NrbfBinaryType::Class:
                     Text(type.TypeName);
                     I32(libraryId);
                     break;
-                case NrbfBinaryType::String: break;
-                default: Fail("member type of " + cls.Name + " is not supported");
+                case NrbfBinaryType::String:
+                    break;
+                default:
+                    Fail("member type of " + cls.Name + " is not supported");
             }
         }
         if (!cls.IsSystem) I32(libraryId);
@@ -156,7 +166,9 @@ private:
 
     void WriteMember(const NrbfClass& cls, std::size_t index, const NrbfValue& value) {
         const NrbfMemberType& type = cls.MemberTypes[index];
-        const auto wrong = [&] { Fail("member " + cls.MemberNames[index] + " of " + cls.Name + " has a wrong value"); };
+        const auto wrong = [&] {
+            Fail("member " + cls.MemberNames[index] + " of " + cls.Name + " has a wrong value");
+        };
         switch (type.Kind) {
             case NrbfBinaryType::Primitive:
                 if (!WritePrimitive(type.Primitive, value)) wrong();
@@ -170,7 +182,8 @@ private:
                 if (std::holds_alternative<std::monostate>(value)) return WriteNull();
                 if (!Matches(type, value)) wrong();
                 return WriteReference(std::get<NrbfRef>(value));
-            default: wrong();
+            default:
+                wrong();
         }
     }
 
@@ -201,10 +214,14 @@ private:
                     return true;
                 }
                 break;
-            case NrbfPrimitive::Int32: return WriteIf<std::int32_t>(value);
-            case NrbfPrimitive::Int64: return WriteIf<std::int64_t>(value);
-            case NrbfPrimitive::Single: return WriteIf<float>(value);
-            default: break;
+            case NrbfPrimitive::Int32:
+                return WriteIf<std::int32_t>(value);
+            case NrbfPrimitive::Int64:
+                return WriteIf<std::int64_t>(value);
+            case NrbfPrimitive::Single:
+                return WriteIf<float>(value);
+            default:
+                break;
         }
         return false;
     }
@@ -252,7 +269,7 @@ private:
         EnsureLibrary();
         U8(static_cast<std::uint8_t>(NrbfRecordType::BinaryArray));
         I32(id);
-        U8(0);  // BinaryArrayType Single
+        U8(0);   // BinaryArrayType Single
         I32(1);  // rank
         I32(static_cast<std::int32_t>(array.Items.size()));
         U8(static_cast<std::uint8_t>(NrbfBinaryType::Class));

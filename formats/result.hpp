@@ -38,6 +38,8 @@ private:
 // Result of an operation that yields nothing but success or a message.
 using Status = Result<std::monostate>;
 
-inline Status OkStatus() { return Status::Ok(std::monostate{}); }
+inline Status OkStatus() {
+    return Status::Ok(std::monostate{});
+}
 
 }  // namespace formats

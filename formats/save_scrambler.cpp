@@ -5,7 +5,8 @@
 namespace formats {
 
 bool SaveScrambler::IsValidKey(std::u16string_view key) {
-    return !key.empty() && std::all_of(key.begin(), key.end(), [](char16_t c) { return c >= 0x01 && c <= 0xFF; });
+    return !key.empty() &&
+           std::all_of(key.begin(), key.end(), [](char16_t c) { return c >= 0x01 && c <= 0xFF; });
 }
 
 SaveScrambler::SaveScrambler(std::u16string key, int iterationLimit)
