@@ -1,0 +1,66 @@
+#include "content/demo/demo_scene.hpp"
+
+#include <string>
+
+#include "engine/core/time.hpp"
+#include "engine/math/mathf.hpp"
+
+namespace content {
+namespace {
+
+using namespace engine;
+
+class Spinner : public Component {
+public:
+    float degreesPerSecond = 45.0f;
+    float bobHeight = 0.25f;
+    std::shared_ptr<DemoStats> stats;
+
+    void Start() override { baseY = transform()->position().y; }
+    void Update() override {
+        transform()->Rotate(Vector3{0.0f, degreesPerSecond * Time::deltaTime(), 0.0f});
+        Vector3 p = transform()->position();
+        p.y = baseY + bobHeight * Mathf::Sin(Time::time() * 2.0f);
+        transform()->SetPosition(p);
+        if (stats) ++stats->updates;
+    }
+
+private:
+    float baseY = 0.0f;
+};
+
+class SecondCounter : public Component {
+public:
+    std::shared_ptr<DemoStats> stats;
+
+    void Start() override { StartCoroutine(Count()); }
+
+private:
+    Routine Count() {
+        for (;;) {
+            co_await WaitForSeconds(1.0f);
+            if (stats) ++stats->secondsCounted;
+        }
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> BuildDemoScene(std::shared_ptr<DemoStats> stats) {
+    auto scene = std::make_unique<Scene>("Demo");
+    GameObject* ground = scene->CreateGameObject("Ground");
+    ground->transform()->SetLocalScale({20.0f, 0.1f, 20.0f});
+    for (int i = 0; i < 5; ++i) {
+        GameObject* box = scene->CreateGameObject("Box " + std::to_string(i));
+        box->transform()->SetPosition({static_cast<float>(i) * 2.0f - 4.0f, 1.0f, 0.0f});
+        auto* spinner = box->AddComponent<Spinner>();
+        spinner->degreesPerSecond = 30.0f + 15.0f * static_cast<float>(i);
+        spinner->stats = stats;
+    }
+    GameObject* counter = scene->CreateGameObject("Counter");
+    counter->AddComponent<SecondCounter>()->stats = stats;
+    scene->Awaken();
+    return scene;
+}
+
+}  // namespace content

@@ -1,0 +1,18 @@
+#pragma once
+// A small scene that shows the engine running: a few boxes that spin and
+// bob, and a routine that counts seconds.
+#include <memory>
+
+#include "engine/core/scene.hpp"
+
+namespace content {
+
+struct DemoStats {
+    int secondsCounted = 0;
+    long long updates = 0;
+};
+
+// Builds and awakens the demo scene; the stats fill in as it runs.
+std::unique_ptr<engine::Scene> BuildDemoScene(std::shared_ptr<DemoStats> stats);
+
+}  // namespace content

@@ -1,0 +1,89 @@
+#pragma once
+// Position, rotation and scale of a GameObject, relative to its parent.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/math/matrix4x4.hpp"
+#include "engine/math/quaternion.hpp"
+#include "engine/math/vector3.hpp"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+public:
+    Vector3 localPosition() const { return localPos; }
+    Quaternion localRotation() const { return localRot; }
+    Vector3 localScale() const { return localScl; }
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion q);
+    void SetLocalScale(Vector3 s);
+
+    Vector3 position() const { return parentTransform ? parentTransform->TransformPoint(localPos) : localPos; }
+    Quaternion rotation() const {
+        return parentTransform ? parentTransform->rotation() * localRot : localRot;
+    }
+    Vector3 lossyScale() const;
+    void SetPosition(Vector3 worldPosition);
+    void SetRotation(Quaternion worldRotation);
+    void SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
+
+    // Degrees, each in 0 ... 360, applied Z, X, Y.
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
+    void SetUp(Vector3 u) { SetRotation(Quaternion::FromToRotation(Vector3::up(), u)); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(Vector3 v) const;
+    Vector3 InverseTransformVector(Vector3 v) const;
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    void Translate(Vector3 delta, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulers, Space relativeTo = Space::Self);
+    void Rotate(Vector3 axis, float angleDeg, Space relativeTo = Space::Self);
+    void RotateAround(Vector3 point, Vector3 axis, float angleDeg);
+    void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
+    void LookAt(const Transform* target, Vector3 worldUp = Vector3::up());
+
+    Transform* parent() const { return parentTransform; }
+    // Refuses (with a logged error) to make an object its own ancestor.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const;
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+    int GetSiblingIndex() const;
+    void DetachChildren();
+
+    // Set on any change to this transform or an ancestor; cleared by its readers.
+    bool hasChanged = true;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void MarkChanged();
+    void RemoveChild(Transform* child);
+
+    Vector3 localPos;
+    Quaternion localRot;
+    Vector3 localScl{1, 1, 1};
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> children;
+};
+
+}  // namespace engine

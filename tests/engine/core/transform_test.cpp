@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "support/scene_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+void ExpectVec(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+class TransformTest : public testing_support::SceneFixture {};
+
+TEST_F(TransformTest, HierarchyComposesPositionRotationAndScale) {
+    Transform* parent = scene->CreateGameObject("P")->transform();
+    Transform* child = scene->CreateGameObject("C", parent)->transform();
+    parent->SetPosition({10, 0, 0});
+    parent->SetRotation(Quaternion::Euler(0, 90, 0));
+    parent->SetLocalScale({2, 2, 2});
+    child->SetLocalPosition({0, 0, 1});
+    ExpectVec(child->position(), {12, 0, 0});
+    ExpectVec(child->forward(), {1, 0, 0});
+    ExpectVec(parent->InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+    ExpectVec(parent->TransformDirection(Vector3::forward()), Vector3::right());
+    ExpectVec(parent->TransformVector(Vector3::forward()), Vector3::right() * 2.0f);
+    ExpectVec(parent->localToWorldMatrix().MultiplyPoint3x4({0, 0, 1}), {12, 0, 0});
+
+    child->SetPosition({0, 5, 0});
+    ExpectVec(child->position(), {0, 5, 0});
+    EXPECT_NEAR(child->eulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
+    Transform* a = scene->CreateGameObject("A")->transform();
+    Transform* b = scene->CreateGameObject("B")->transform();
+    a->SetPosition({5, 0, 0});
+    b->SetPosition({1, 2, 3});
+    b->SetParent(a, true);
+    ExpectVec(b->position(), {1, 2, 3});
+    ExpectVec(b->localPosition(), {-4, 2, 3});
+    b->SetParent(nullptr, false);
+    ExpectVec(b->position(), {-4, 2, 3});
+    a->SetParent(b);
+    b->SetParent(a);  // would make a loop
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "descendant"));
+    EXPECT_EQ(b->parent(), nullptr);
+}
+
+TEST_F(TransformTest, RotateAndLookAt) {
+    Transform* t = scene->CreateGameObject("T")->transform();
+    t->Rotate({0, 45, 0});
+    t->Rotate({0, 45, 0});
+    EXPECT_NEAR(t->eulerAngles().y, 90.0f, 1e-3f);
+    t->SetRotation(Quaternion::identity());
+    t->SetPosition({0, 0, 0});
+    t->LookAt({0, 0, -10});
+    ExpectVec(t->forward(), {0, 0, -1});
+    EXPECT_NEAR(t->eulerAngles().y, 180.0f, 1e-3f);
+    t->Rotate(Vector3::up(), 90.0f, Space::World);
+    EXPECT_NEAR(t->eulerAngles().y, 270.0f, 1e-3f);
+    t->Translate({0, 0, 1});
+    ExpectVec(t->position(), {-1, 0, 0});
+}
+
+TEST_F(TransformTest, ChangedFlagReachesChildren) {
+    Transform* p = scene->CreateGameObject("P")->transform();
+    Transform* c = scene->CreateGameObject("C", p)->transform();
+    p->hasChanged = c->hasChanged = false;
+    p->SetPosition({1, 0, 0});
+    EXPECT_TRUE(p->hasChanged);
+    EXPECT_TRUE(c->hasChanged);
+}
+
+TEST_F(TransformTest, RefsFollowTheirTargetsLife) {
+    GameObject* go = scene->CreateGameObject("X");
+    Ref<GameObject> r(go);
+    Ref<Transform> rt(go->transform());
+    Ref<GameObject> empty;
+    EXPECT_TRUE(r);
+    EXPECT_FALSE(empty);
+    EXPECT_TRUE(r == go);
+    scene->Awaken();
+    Object::Destroy(go);
+    RunFrames(1);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(rt);
+    EXPECT_TRUE(r == nullptr);
+}
+
+}  // namespace
