@@ -6,6 +6,8 @@
 #include "engine/core/main_thread_dispatcher.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/platform/application.hpp"
+#include "engine/platform/player_prefs.hpp"
 
 namespace engine {
 
@@ -94,7 +96,7 @@ void EngineLoop::RunFrame() {
     for (EngineModule* m : modules) m->EndFrame();
 }
 
-bool EngineLoop::QuitRequested() const { return quitRequested; }
+bool EngineLoop::QuitRequested() const { return quitRequested || Application::IsQuitRequested(); }
 
 long long EngineLoop::Run(long long frames) {
     long long count = 0;
@@ -102,7 +104,7 @@ long long EngineLoop::Run(long long frames) {
         auto start = std::chrono::steady_clock::now();
         RunFrame();
         ++count;
-        frameClock->EndFrame(targetFrameRate);
+        frameClock->EndFrame(targetFrameRate > 0 ? targetFrameRate : Application::targetFrameRate);
         if (observer) {
             observer(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
@@ -124,6 +126,8 @@ void EngineLoop::Shutdown() {
     if (shutDown) return;
     shutDown = true;
     if (current) current->BroadcastApplicationQuit();
+    // The original engine saves preferences when the application quits.
+    PlayerPrefs::Save();
     for (EngineModule* m : modules) m->Shutdown();
 }
 

@@ -38,8 +38,10 @@ public:
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const;
     // OnApplicationQuit to the scene, preferences saved, modules shut down.
+    // Quit comes from RequestQuit or Application::Quit.
     void Shutdown();
 
+    // Overrides Application::targetFrameRate when positive.
     int targetFrameRate = -1;
 
 private:
