@@ -24,24 +24,23 @@ std::string BadCharacter(std::size_t position) {
 }  // namespace
 
 std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* o = out.data();
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += kAlphabet[n & 63];
+        *o++ = kAlphabet[(n >> 18) & 63];
+        *o++ = kAlphabet[(n >> 12) & 63];
+        *o++ = kAlphabet[(n >> 6) & 63];
+        *o++ = kAlphabet[n & 63];
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
         std::uint32_t n = bytes[i] << 16;
         if (rest == 2) n |= bytes[i + 1] << 8;
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
-        out += '=';
+        *o++ = kAlphabet[(n >> 18) & 63];
+        *o++ = kAlphabet[(n >> 12) & 63];
+        if (rest == 2) *o = kAlphabet[(n >> 6) & 63];  // the rest stays '='
     }
     return out;
 }

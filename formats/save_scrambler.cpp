@@ -22,9 +22,13 @@ void SaveScrambler::Apply(std::u16string& text) const {
     if (key.empty()) return;
     const std::size_t stride = Stride(text.size(), iterationLimit);
     const std::size_t count = text.size() / stride;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t p = k * stride;
-        text[p] = static_cast<char16_t>(text[p] ^ key[p % key.size()]);
+    // keyIndex follows p mod |key| without a division per character.
+    const std::size_t keyStep = stride % key.size();
+    std::size_t keyIndex = 0;
+    for (std::size_t k = 0, p = 0; k < count; ++k, p += stride) {
+        text[p] = static_cast<char16_t>(text[p] ^ key[keyIndex]);
+        keyIndex += keyStep;
+        if (keyIndex >= key.size()) keyIndex -= key.size();
     }
 }
 

@@ -28,42 +28,44 @@ int HexValue(char c) {
 
 std::string UrlEscape::Escape(std::string_view bytes) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
+    std::string out(bytes.size() * 3, '\0');
+    char* o = out.data();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b == 0x20) {
-            out += '+';
+            *o++ = '+';
         } else if (kEscaped[b]) {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 15];
+            *o++ = '%';
+            *o++ = kHex[b >> 4];
+            *o++ = kHex[b & 15];
         } else {
-            out += c;
+            *o++ = c;
         }
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
 Result<std::string> UrlEscape::Unescape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    char* o = out.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '+') {
-            out += ' ';
+            *o++ = ' ';
         } else if (c == '%') {
             const int hi = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
             const int lo = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
             if (hi < 0 || lo < 0) {
                 return Result<std::string>::Fail("malformed escape at position " + std::to_string(i));
             }
-            out += static_cast<char>(hi * 16 + lo);
+            *o++ = static_cast<char>(hi * 16 + lo);
             i += 2;
         } else {
-            out += c;
+            *o++ = c;
         }
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return Result<std::string>::Ok(std::move(out));
 }
 

@@ -41,43 +41,64 @@ char32_t Utf8::Next(std::string_view utf8, std::size_t& pos, bool* valid) {
     return cp;
 }
 
-void Utf8::AppendCodePoint(std::string& out, char32_t cp) {
+namespace {
+
+// Writes the UTF-8 of a code point at o (room for four bytes) and advances o.
+void Encode(char*& o, char32_t cp) {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *o++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *o++ = static_cast<char>(0xC0 | (cp >> 6));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *o++ = static_cast<char>(0xE0 | (cp >> 12));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *o++ = static_cast<char>(0xF0 | (cp >> 18));
+        *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
 
+}  // namespace
+
+void Utf8::AppendCodePoint(std::string& out, char32_t cp) {
+    char bytes[4];
+    char* o = bytes;
+    Encode(o, cp);
+    out.append(bytes, o);
+}
+
 std::u16string Utf8::ToUtf16(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
+    // Never more units than bytes.
+    std::u16string out(utf8.size(), u'\0');
+    char16_t* o = out.data();
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[pos]);
+        if (lead < 0x80) {
+            *o++ = lead;
+            ++pos;
+            continue;
+        }
         const char32_t cp = Next(utf8, pos);
         if (cp >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
-            out += static_cast<char16_t>(cp);
+            *o++ = static_cast<char16_t>(cp);
         }
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
 std::string Utf8::FromUtf16(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size());
+    // Never more than three bytes per unit (a pair of units makes four).
+    std::string out(utf16.size() * 3, '\0');
+    char* o = out.data();
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         char32_t cp = utf16[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
@@ -87,8 +108,9 @@ std::string Utf8::FromUtf16(std::u16string_view utf16) {
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = kReplacement;
         }
-        AppendCodePoint(out, cp);
+        Encode(o, cp);
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
