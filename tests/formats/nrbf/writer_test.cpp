@@ -2,6 +2,8 @@
 // their classes, and a foreign library name that our reader still accepts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "advert_classes.hpp"
 #include "formats/nrbf_reader.hpp"
 #include "formats/nrbf_writer.hpp"
@@ -88,6 +90,43 @@ TEST(NrbfWriter, AnotherLibraryNameIsReadByName) {
     auto back = reader.Read(out.Written(), ours.FileList.Name);
     ASSERT_TRUE(back) << back.Error();
     EXPECT_EQ(GraphToJson(back.Value(), back.Value().Root), value);
+}
+
+}  // namespace
+
+namespace {
+
+bool Contains(std::span<const std::uint8_t> haystack, const std::vector<std::uint8_t>& needle) {
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+}
+
+TEST(NrbfWriter, RepeatedValueTypesTakeNewNegativeIdsAndReuseTheirMetadata) {
+    const NrbfClass method = NrbfClass::Enumeration("GameManager+ControlMethods");
+    NrbfClass pair;
+    pair.Name = "Pair";
+    pair.MemberNames = {"First", "FirstName", "Second", "SecondName"};
+    pair.MemberTypes = {NrbfMemberType::Class(method.Name), NrbfMemberType::String(),
+                        NrbfMemberType::Class(method.Name), NrbfMemberType::String()};
+    NrbfGraph graph;
+    const NrbfRef first = graph.AddObject(method, {std::int32_t{1}});
+    const NrbfRef second = graph.AddObject(method, {std::int32_t{0}});
+    graph.Root = graph.AddObject(pair, {first, graph.AddString("one"), second, graph.AddString("two")});
+    GrowableBuffer out;
+    ASSERT_TRUE(NrbfWriter(kDriveGameLibrary).Write(graph, out));
+
+    // Root 1, library 2, first value -3, its string 4, second value -5 with the metadata of -3, string 6.
+    const auto bytes = out.Written();
+    EXPECT_TRUE(Contains(bytes, {0x05, 0xFD, 0xFF, 0xFF, 0xFF, 0x1A}));
+    EXPECT_TRUE(Contains(bytes, {0x06, 0x04, 0x00, 0x00, 0x00, 0x03, 'o', 'n', 'e'}));
+    EXPECT_TRUE(
+        Contains(bytes, {0x01, 0xFB, 0xFF, 0xFF, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_TRUE(Contains(bytes, {0x06, 0x06, 0x00, 0x00, 0x00, 0x03, 't', 'w', 'o'}));
+
+    NrbfReader reader({&method, &pair});
+    auto back = reader.Read(bytes, "Pair");
+    ASSERT_TRUE(back) << back.Error();
+    EXPECT_EQ(GraphToJson(back.Value(), back.Value().Root),
+              (nlohmann::json{{"First", 1}, {"FirstName", "one"}, {"Second", 0}, {"SecondName", "two"}}));
 }
 
 }  // namespace
