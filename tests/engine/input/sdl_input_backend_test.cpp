@@ -1,0 +1,247 @@
+// The SDL backend with SDL's own virtual joysticks (no display needed) and
+// synthetic events for the keyboard, mouse, touches and window focus.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/debug.hpp"
+#include "engine/input/input_state.hpp"
+#include "engine/input/joystick_layout.hpp"
+#include "engine/input/sdl_input_backend.hpp"
+#include "engine/platform/screen.hpp"
+
+namespace {
+
+using namespace engine;
+
+int CountRumble(void* userdata, Uint16 low, Uint16 high) {
+    auto* calls = static_cast<int*>(userdata);
+    ++*calls;
+    (void)low;
+    (void)high;
+    return 0;
+}
+
+// An SDL virtual pad with the buttons and axes of a standard controller.
+class VirtualPad {
+public:
+    VirtualPad(const char* name, bool rumble, int* rumbleCalls = nullptr) {
+        SDL_VirtualJoystickDesc d;
+        SDL_zero(d);
+        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        d.naxes = SDL_CONTROLLER_AXIS_MAX;
+        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        d.vendor_id = 0x045e;
+        d.product_id = 0x028e;
+        d.name = name;
+        d.userdata = rumbleCalls;
+        if (rumble) d.Rumble = CountRumble;
+        index = SDL_JoystickAttachVirtualEx(&d);
+        joystick = SDL_JoystickOpen(index);
+        // Triggers rest at their minimum.
+        Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+        Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    }
+    ~VirtualPad() { Detach(); }
+    void Detach() {
+        if (!joystick) return;
+        SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+        SDL_JoystickClose(joystick);
+        joystick = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+        }
+    }
+    void Button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down); }
+    void Axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick, a, v); }
+    bool ok() const { return index >= 0 && joystick; }
+
+private:
+    int index = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
+class SdlInputBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::ClearCapture();
+        backend = std::make_unique<SdlInputBackend>();
+        if (!backend->controllersAvailable()) GTEST_SKIP() << "SDL game controllers unavailable";
+        pump.AddListener(backend.get());
+    }
+    void TearDown() override {
+        pump.RemoveListener(backend.get());
+        backend.reset();
+    }
+    // One engine frame's worth: SDL's queue drained, then the poll.
+    void Frame() {
+        pump.Pump();
+        state.NewFrame();
+        backend->Poll(state);
+    }
+    void Send(SDL_Event e) {
+        pump.Dispatch(e);
+    }
+    static SDL_Event Key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        return e;
+    }
+    static SDL_Event WindowEvent(SDL_WindowEventID id) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        return e;
+    }
+
+    std::unique_ptr<SdlInputBackend> backend;
+    SdlEventPump pump;
+    InputState state;
+};
+
+TEST_F(SdlInputBackendTest, HotPlugReportsTheJoystickNameAndLogsTheDevice) {
+    VirtualPad pad("Sony PLAYSTATION(R)3 Controller", false);
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    Frame();
+    ASSERT_EQ(state.joystickSlots(), 1);
+    ASSERT_NE(state.Joystick(0), nullptr);
+    EXPECT_EQ(state.Joystick(0)->name, "Sony PLAYSTATION(R)3 Controller");
+    EXPECT_EQ(state.Joystick(0)->vendor, 0x045e);
+    ASSERT_EQ(state.joystickEvents().size(), 1u);
+    EXPECT_TRUE(state.joystickEvents()[0].connected);
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Log, "name \"Sony PLAYSTATION(R)3 Controller\""));
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Log, "045e:028e, GUID "));
+
+    VirtualPad second("Xbox 360 Controller", false);
+    Frame();
+    pad.Detach();
+    Frame();
+    EXPECT_EQ(state.Joystick(0), nullptr);  // slot kept, nameless
+    ASSERT_NE(state.Joystick(1), nullptr);
+    EXPECT_EQ(state.Joystick(1)->name, "Xbox 360 Controller");
+    ASSERT_EQ(state.joystickEvents().size(), 1u);
+    EXPECT_FALSE(state.joystickEvents()[0].connected);
+    EXPECT_EQ(state.joystickEvents()[0].name, "Sony PLAYSTATION(R)3 Controller");
+}
+
+TEST_F(SdlInputBackendTest, ButtonsAndAxesArePositional) {
+    VirtualPad pad("Test Pad", false);
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    Frame();
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.Button(SDL_CONTROLLER_BUTTON_Y, true);
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    Frame();
+    EXPECT_TRUE(state.KeyPressed(KeyCodes::JoystickButton(1, JoystickLayout::South)));
+    EXPECT_TRUE(state.KeyHeld(KeyCodes::AnyJoystickButton(JoystickLayout::North)));
+    EXPECT_FALSE(state.KeyHeld(KeyCodes::AnyJoystickButton(JoystickLayout::East)));
+    EXPECT_TRUE(state.KeyHeld(KeyCodes::AnyJoystickButton(JoystickLayout::DPadLeft)));
+    EXPECT_FLOAT_EQ(state.JoystickAxis(0, JoystickLayout::DPadX), -1.0f);
+    EXPECT_FLOAT_EQ(state.JoystickAxis(0, JoystickLayout::LeftX), -1.0f);
+    EXPECT_FLOAT_EQ(state.JoystickAxis(0, JoystickLayout::RightTrigger), 1.0f);
+    EXPECT_FLOAT_EQ(state.JoystickAxis(0, JoystickLayout::LeftTrigger), 0.0f);
+}
+
+TEST_F(SdlInputBackendTest, FocusLossNeutralisesPadsAndFocusGainReadsThemAgain) {
+    VirtualPad pad("Test Pad", false);
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    Frame();
+    pad.Button(SDL_CONTROLLER_BUTTON_B, true);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    Frame();
+    ASSERT_TRUE(state.KeyHeld(KeyCodes::AnyJoystickButton(JoystickLayout::East)));
+
+    Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Frame();
+    EXPECT_FALSE(state.KeyHeld(KeyCodes::AnyJoystickButton(JoystickLayout::East)));
+    EXPECT_TRUE(state.KeyReleased(KeyCodes::AnyJoystickButton(JoystickLayout::East)));
+    EXPECT_FLOAT_EQ(state.JoystickAxis(0, JoystickLayout::LeftY), 0.0f);
+
+    Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Frame();
+    EXPECT_TRUE(state.KeyHeld(KeyCodes::AnyJoystickButton(JoystickLayout::East)));
+    EXPECT_FLOAT_EQ(state.JoystickAxis(0, JoystickLayout::LeftY), 1.0f);
+}
+
+TEST_F(SdlInputBackendTest, RumbleOnlyWhereThePadHasIt) {
+    int calls = 0;
+    VirtualPad plain("Plain Pad", false);
+    VirtualPad rumbler("Rumble Pad", true, &calls);
+    ASSERT_TRUE(plain.ok() && rumbler.ok()) << SDL_GetError();
+    Frame();
+    ASSERT_EQ(state.joystickSlots(), 2);
+    EXPECT_FALSE(state.Joystick(0)->hasRumble);
+    EXPECT_TRUE(state.Joystick(1)->hasRumble);
+    EXPECT_FALSE(backend->Rumble(0, 1.0f, 1.0f, 50));
+    EXPECT_TRUE(backend->Rumble(1, 0.5f, 1.0f, 50));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(backend->Rumble(5, 1.0f, 1.0f, 50));
+}
+
+TEST_F(SdlInputBackendTest, KeysIgnoreRepeatsAndUseEngineCodes) {
+    Send(Key(SDL_KEYDOWN, SDLK_h));
+    Send(Key(SDL_KEYDOWN, SDLK_LSHIFT));
+    Frame();
+    EXPECT_TRUE(state.KeyPressed(KeyCode::H));
+    EXPECT_TRUE(state.KeyHeld(KeyCode::LeftShift));
+    Send(Key(SDL_KEYDOWN, SDLK_h, true));
+    Frame();
+    EXPECT_FALSE(state.KeyPressed(KeyCode::H));
+    EXPECT_TRUE(state.KeyHeld(KeyCode::H));
+    Send(Key(SDL_KEYUP, SDLK_h));
+    Frame();
+    EXPECT_TRUE(state.KeyReleased(KeyCode::H));
+}
+
+TEST_F(SdlInputBackendTest, MouseFromTouchesIsDroppedAndFingersBecomePixelTouches) {
+    int oldW = Screen::width, oldH = Screen::height;
+    Screen::width = 800;
+    Screen::height = 600;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    Send(e);
+    SDL_zero(e);
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 3;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.25f;
+    Send(e);
+    SDL_zero(e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = 100;
+    e.button.y = 100;
+    Send(e);
+    Frame();
+    EXPECT_FALSE(state.KeyHeld(KeyCode::Mouse0));
+    EXPECT_TRUE(state.KeyHeld(KeyCode::Mouse1));
+    EXPECT_EQ(state.mousePosition(), (Vector2{100, 500}));
+    ASSERT_EQ(state.touchCount(), 1);
+    EXPECT_EQ(state.GetTouch(0).position, (Vector2{200, 450}));
+    EXPECT_EQ(state.GetTouch(0).phase, TouchPhase::Began);
+    e.type = SDL_FINGERUP;
+    e.tfinger.touchId = 3;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.25f;
+    Send(e);
+    Frame();
+    EXPECT_EQ(state.GetTouch(0).phase, TouchPhase::Ended);
+    Screen::width = oldW;
+    Screen::height = oldH;
+}
+
+}  // namespace
