@@ -91,31 +91,25 @@ TEST_F(SdlWindowTest, OpensWithAContextResizesAndKeepsScreenCurrent) {
 }
 
 TEST_F(SdlWindowTest, FocusAndMinimiseReachTheComponents) {
-    // Application events go to started components; let the X server's own
-    // focus events arrive first.
-    for (int i = 0; i < 20; ++i) {
-        RunFrames(1);
-        SDL_Delay(5);
-    }
+    RunFrames(1);  // application events go to started components
+    // Straight to the window, so that real focus changes (other windows on
+    // the same display) cannot slip in between.
     events->Reset();
-    SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    SDL_PushEvent(&lost);
-    RunFrames(1);
+    Application::isFocused = true;
+    window->OnSdlEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_FALSE(Application::isFocused);
     EXPECT_EQ(events->focusLost, 1);
-
-    SDL_Event e = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    SDL_PushEvent(&e);
-    e = WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    SDL_PushEvent(&e);
-    RunFrames(1);
+    window->OnSdlEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));  // no change, no call
+    EXPECT_EQ(events->focusLost, 1);
+    window->OnSdlEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_TRUE(Application::isFocused);
     EXPECT_EQ(events->focusGained, 1);
-    EXPECT_EQ(events->paused, 1);
 
-    e = WindowEvent(SDL_WINDOWEVENT_RESTORED);
-    SDL_PushEvent(&e);
-    RunFrames(1);
+    window->OnSdlEvent(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_EQ(events->paused, 1);
+    window->OnSdlEvent(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_EQ(events->resumed, 1);
+    window->OnSdlEvent(WindowEvent(SDL_WINDOWEVENT_RESTORED));
     EXPECT_EQ(events->resumed, 1);
 }
 
