@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/demo/orbit_camera.hpp"
 #include "engine/core/time.hpp"
 #include "engine/math/mathf.hpp"
 
@@ -57,6 +58,11 @@ std::unique_ptr<Scene> BuildDemoScene(std::shared_ptr<DemoStats> stats) {
         spinner->degreesPerSecond = 30.0f + 15.0f * static_cast<float>(i);
         spinner->stats = stats;
     }
+    GameObject* sun = scene->CreateGameObject("Sun");
+    sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
+    GameObject* camera = scene->CreateGameObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<OrbitCamera>();
     GameObject* counter = scene->CreateGameObject("Counter");
     counter->AddComponent<SecondCounter>()->stats = stats;
     scene->Awaken();

@@ -1,6 +1,7 @@
 #pragma once
-// A small scene that shows the engine running: a few boxes that spin and
-// bob, and a routine that counts seconds.
+// A small test world that shows the engine running: a ground, a few boxes
+// that spin and bob, a sun, a camera circling the boxes, and a routine that
+// counts seconds.
 #include <memory>
 
 #include "engine/core/scene.hpp"

@@ -121,6 +121,8 @@ bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WI
 
 void SdlWindow::SetSize(int width, int height) { SDL_SetWindowSize(window, width, height); }
 
+void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(window, title.c_str()); }
+
 void SdlWindow::UpdateScreen() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);

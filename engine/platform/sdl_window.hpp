@@ -31,6 +31,7 @@ public:
     void SetFullscreen(bool on) override;
     bool fullscreen() const override;
     void SetSize(int width, int height) override;
+    void SetTitle(const std::string& title) override;
     int pixelWidth() const override { return pixels[0]; }
     int pixelHeight() const override { return pixels[1]; }
     bool vsync() const { return swapInterval != 0; }

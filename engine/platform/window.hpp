@@ -31,6 +31,7 @@ public:
     virtual bool fullscreen() const = 0;
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
     virtual void SetSize(int width, int height) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
     // The drawable area in pixels (Screen::width/height).
     virtual int pixelWidth() const = 0;
     virtual int pixelHeight() const = 0;

@@ -1,0 +1,23 @@
+#pragma once
+// Puts the engine together and runs the scene: in a window with SDL devices
+// when a display is present, otherwise headless with the null backends and
+// a printed report.
+#include "app/app_options.hpp"
+
+namespace app {
+
+class GameApp {
+public:
+    explicit GameApp(AppOptions options) : options(std::move(options)) {}
+    // The process exit code.
+    int Run();
+
+private:
+    // False when no window could be opened.
+    bool RunWindowed(int& exitCode);
+    int RunHeadless();
+
+    AppOptions options;
+};
+
+}  // namespace app
