@@ -1,0 +1,42 @@
+#pragma once
+// Named sprites in one picture. Borders (in atlas pixels) mark the edges a
+// sliced sprite keeps unstretched.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <deque>
+#include <vector>
+
+#include "engine/ui/ui_packed_image.hpp"
+
+namespace engine {
+
+struct UISpriteData {
+    std::string name;
+    UIAtlasRect rect;
+    int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+    bool hasBorder() const { return borderLeft || borderBottom || borderRight || borderTop; }
+};
+
+class UIAtlas {
+public:
+    explicit UIAtlas(int width = 256, int height = 256) : packed(width, height, 2048) {}
+
+    // Reserves room for a sprite; null when the atlas cannot grow further or
+    // the name is taken.
+    UISpriteData* Add(const std::string& name, int width, int height);
+    const UISpriteData* GetSprite(std::string_view name) const;
+    std::vector<std::string> GetSpriteNames() const;
+
+    UIImage& image() { return packed.image(); }
+    const UIImage& image() const { return packed.image(); }
+
+    // The engine's built-in atlas, painted on first use (see UIAtlasPainter).
+    static std::shared_ptr<UIAtlas> Default();
+
+private:
+    UIPackedImage packed;
+    std::deque<UISpriteData> sprites;  // deque: Add hands out stable pointers
+};
+
+}  // namespace engine

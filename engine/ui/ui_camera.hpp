@@ -1,0 +1,55 @@
+#pragma once
+// The interface's orthographic camera and its pointer handling. It looks
+// along +z from its transform at a view `orthographicSize` world units high
+// (half height, as cameras count it) across the whole screen, finds the
+// widgets of its UI root in draw order, hit-tests them and sends the
+// pointer events of its input source to the top one.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/math/vector2.hpp"
+#include "engine/math/vector3.hpp"
+#include "engine/ui/ui_event_system.hpp"
+#include "engine/ui/ui_input_source.hpp"
+#include "engine/ui/ui_widget.hpp"
+
+namespace engine {
+
+class UIRoot;
+
+class UICamera : public Component {
+public:
+    float orthographicSize = 1.0f;
+    // Where pointers come from; none means the interface takes no input.
+    std::shared_ptr<UIInputSource> inputSource;
+    UIEventSystem events;
+
+    // Screen pixels (y up, z = distance in front of the camera) to and from world space.
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    // The view's corners at the camera's plane, in world space.
+    UICorners worldCorners() const;
+    float aspect() const;
+
+    // The root whose widgets this camera shows: the one it sits under, else
+    // the first in the scene.
+    UIRoot* root() const;
+    // Active, enabled widgets under the root, back to front: panel depth,
+    // then widget depth, then hierarchy order.
+    std::vector<UIWidget*> WidgetsInDrawOrder() const;
+    // The object of the front-most widget that takes events at this screen point.
+    GameObject* Raycast(Vector2 screenPoint) const;
+    // The same over a draw order already collected this frame.
+    GameObject* Raycast(const std::vector<UIWidget*>& drawOrder, Vector2 screenPoint) const;
+    bool Contains(const UIWidget& widget, Vector2 screenPoint) const;
+
+    // The camera an interface object is seen through.
+    static UICamera* Find(const Transform* t);
+
+    int ExecutionOrder() const override { return -50; }
+    void Update() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

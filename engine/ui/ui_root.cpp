@@ -1,0 +1,63 @@
+#include "engine/ui/ui_root.hpp"
+
+#include <algorithm>
+
+#include "engine/core/game_object.hpp"
+#include "engine/platform/screen.hpp"
+
+namespace engine {
+
+int UIRoot::ScreenHeight() { return std::max(1, Screen::height); }
+
+int UIRoot::activeHeight() const {
+    if (scalingStyle == Scaling::FixedHeight) return std::max(1, manualHeight);
+    int lo = std::max(1, minimumHeight);
+    int hi = std::max(lo, maximumHeight);
+    return std::clamp(ScreenHeight(), lo, hi);
+}
+
+float UIRoot::GetPixelSizeAdjustment(int screenHeight) const {
+    if (screenHeight <= 0) return 1.0f;
+    if (scalingStyle == Scaling::PixelPerfect) {
+        int lo = std::max(1, minimumHeight);
+        int hi = std::max(lo, maximumHeight);
+        return static_cast<float>(std::clamp(screenHeight, lo, hi)) / static_cast<float>(screenHeight);
+    }
+    return static_cast<float>(std::max(1, manualHeight)) / static_cast<float>(screenHeight);
+}
+
+Vector2 UIRoot::size() const {
+    float h = static_cast<float>(activeHeight());
+    float aspect = static_cast<float>(std::max(1, Screen::width)) / static_cast<float>(ScreenHeight());
+    return {h * aspect, h};
+}
+
+Vector3 UIRoot::WorldToUI(Vector3 world) const { return transform()->InverseTransformPoint(world); }
+Vector3 UIRoot::UIToWorld(Vector3 ui) const { return transform()->TransformPoint(ui); }
+
+// The root's origin is the screen's centre.
+Vector2 UIRoot::ScreenToUI(Vector2 pixels) const {
+    float adj = pixelSizeAdjustment();
+    return {(pixels.x - Screen::width * 0.5f) * adj, (pixels.y - Screen::height * 0.5f) * adj};
+}
+
+Vector2 UIRoot::UIToScreen(Vector2 ui) const {
+    float adj = pixelSizeAdjustment();
+    return {ui.x / adj + Screen::width * 0.5f, ui.y / adj + Screen::height * 0.5f};
+}
+
+void UIRoot::UpdateScale() {
+    float s = 2.0f / static_cast<float>(activeHeight());
+    Vector3 current = transform()->localScale();
+    if (current.x != s || current.y != s || current.z != s) transform()->SetLocalScale({s, s, s});
+}
+
+UIRoot* UIRoot::Find(const Transform* t) {
+    UIRoot* found = nullptr;
+    for (; t; t = t->parent()) {
+        if (auto* r = t->gameObject()->GetComponent<UIRoot>()) found = r;
+    }
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/ui/ui_sprite.hpp"
+
+#include <algorithm>
+
+#include "engine/core/debug.hpp"
+
+namespace engine {
+
+void UISprite::SetSpriteName(const std::string& value) {
+    if (value == name && looked) return;
+    name = value;
+    looked = false;
+}
+
+std::shared_ptr<UIAtlas> UISprite::atlas() const { return spriteAtlas ? spriteAtlas : UIAtlas::Default(); }
+
+void UISprite::SetAtlas(std::shared_ptr<UIAtlas> value) {
+    spriteAtlas = std::move(value);
+    looked = false;
+}
+
+void UISprite::Lookup() {
+    if (looked) return;
+    looked = true;
+    sprite = name.empty() ? nullptr : atlas()->GetSprite(name);
+    if (!sprite && !name.empty()) {
+        Debug::LogWarning("UISprite on '" + gameObject()->name + "': no sprite named '" + name + "' in the atlas");
+    }
+}
+
+const UISpriteData* UISprite::GetSprite() const {
+    const_cast<UISprite*>(this)->Lookup();
+    return sprite;
+}
+
+void UISprite::MakePixelPerfect() {
+    if (const UISpriteData* s = GetSprite()) SetDimensions(s->rect.width, s->rect.height);
+}
+
+const UIImage* UISprite::image() const { return &atlas()->image(); }
+
+void UISprite::Fill(UIGeometry& out) {
+    const UISpriteData* s = GetSprite();
+    if (!s) return;
+    const UIImage& img = atlas()->image();
+    float iw = static_cast<float>(std::max(1, img.width())), ih = static_cast<float>(std::max(1, img.height()));
+    UICorners c = localCorners();
+    Color32 col = drawColor();
+    // Half a texel in keeps neighbours in the atlas from bleeding into the edges.
+    float u0 = (s->rect.x + 0.5f) / iw, u1 = (s->rect.x + s->rect.width - 0.5f) / iw;
+    float v0 = (s->rect.y + 0.5f) / ih, v1 = (s->rect.y + s->rect.height - 0.5f) / ih;
+    if (spriteType == Type::Simple || !s->hasBorder()) {
+        out.AddQuad({c[0].x, c[0].y}, {c[2].x, c[2].y}, {u0, v0}, {u1, v1}, col);
+        return;
+    }
+    float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
+    float bl = s->borderLeft * borderScale, br = s->borderRight * borderScale;
+    float bb = s->borderBottom * borderScale, bt = s->borderTop * borderScale;
+    // A widget smaller than its borders shrinks them evenly.
+    if (bl + br > w && bl + br > 0) {
+        float k = w / (bl + br);
+        bl *= k;
+        br *= k;
+    }
+    if (bb + bt > h && bb + bt > 0) {
+        float k = h / (bb + bt);
+        bb *= k;
+        bt *= k;
+    }
+    float xs[4] = {c[0].x, c[0].x + bl, c[2].x - br, c[2].x};
+    float ys[4] = {c[0].y, c[0].y + bb, c[2].y - bt, c[2].y};
+    float us[4] = {u0, (s->rect.x + s->borderLeft) / iw, (s->rect.x + s->rect.width - s->borderRight) / iw, u1};
+    float vs[4] = {v0, (s->rect.y + s->borderBottom) / ih, (s->rect.y + s->rect.height - s->borderTop) / ih, v1};
+    for (int yi = 0; yi < 3; ++yi) {
+        for (int xi = 0; xi < 3; ++xi) {
+            if (xs[xi + 1] <= xs[xi] || ys[yi + 1] <= ys[yi]) continue;
+            out.AddQuad({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, {us[xi], vs[yi]}, {us[xi + 1], vs[yi + 1]}, col);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// The base of everything drawn in the interface: a rectangle of width x
+// height UI units around its transform's position, placed by its pivot, with
+// a colour, a depth, and four side anchors that can tie its edges to other
+// widgets, to the UI root (the screen) or to plain transforms.
+#include <array>
+
+#include "engine/math/color.hpp"
+#include "engine/math/vector2.hpp"
+#include "engine/math/vector3.hpp"
+#include "engine/ui/ui_anchor.hpp"
+#include "engine/ui/ui_geometry.hpp"
+#include "engine/ui/ui_rect.hpp"
+
+namespace engine {
+
+class UIImage;
+class UIPanel;
+
+enum class UIPivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+// The middle of each side, in some transform's local space.
+struct UISides {
+    Vector3 left, top, right, bottom;
+};
+
+// Corners in the order bottom-left, top-left, top-right, bottom-right.
+using UICorners = std::array<Vector3, 4>;
+
+class UIWidget : public UIRect {
+public:
+    // When the anchors are recomputed on their own (ResetAndUpdateAnchors
+    // always works at once).
+    enum class AnchorUpdate { OnEnable, OnUpdate, OnStart };
+
+    UIAnchor leftAnchor;
+    UIAnchor rightAnchor;
+    UIAnchor bottomAnchor;
+    UIAnchor topAnchor;
+    AnchorUpdate updateAnchors = AnchorUpdate::OnUpdate;
+    // Takes pointer events (and hides widgets below) even with no handler on its object.
+    bool blocksEvents = false;
+
+    int width() const { return widgetWidth; }
+    int height() const { return widgetHeight; }
+    void SetWidth(int w);
+    void SetHeight(int h);
+    void SetDimensions(int w, int h);
+    int depth() const { return widgetDepth; }
+    void SetDepth(int d) { widgetDepth = d; }
+
+    Color color() const { return widgetColor; }
+    void SetColor(Color c);
+    float alpha() const override { return widgetColor.a; }
+    void SetAlpha(float a) override;
+
+    UIPivot pivot() const { return widgetPivot; }
+    void SetPivot(UIPivot p) { widgetPivot = p; }
+    // The pivot as a fraction of the size: (0, 0) bottom-left, (1, 1) top-right.
+    Vector2 pivotOffset() const { return PivotOffset(widgetPivot); }
+    static Vector2 PivotOffset(UIPivot p);
+
+    UICorners localCorners() const;
+    UICorners worldCorners() const;
+    // The sides in the local space of `relativeTo` (world space when null).
+    UISides GetSides(const Transform* relativeTo) const;
+
+    // Ties all four sides to the target's edges with these offsets.
+    void SetAnchor(Transform* target, int left, int bottom, int right, int top);
+    void SetAnchor(Transform* target) { SetAnchor(target, 0, 0, 0, 0); }
+    bool isAnchored() const;
+    // Clears cached anchor state (targets that moved or changed kind).
+    void ResetAnchors();
+    // Moves and resizes the widget from its anchors now.
+    void UpdateAnchors();
+    void ResetAndUpdateAnchors();
+
+    UIPanel* panel() const;
+
+    // Drawing: quads in local space, and the picture they sample (none for an
+    // empty widget).
+    virtual void Fill(UIGeometry& /*out*/) {}
+    virtual const UIImage* image() const { return nullptr; }
+    // The colour the vertices get: the widget colour with its final alpha,
+    // or another colour (markup) under the same final alpha.
+    Color32 drawColor() const;
+    Color32 drawColor(Color rgb) const;
+
+    // The sides of any anchor target in the local space of `relativeTo`:
+    // a widget's edges, the UI root's virtual screen, the UI camera's view,
+    // or, for a plain transform, its position on every side.
+    static UISides TargetSides(Transform* target, const Transform* relativeTo);
+
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    int widgetWidth = 100;
+    int widgetHeight = 100;
+    int widgetDepth = 0;
+    Color widgetColor = Color::white();
+    UIPivot widgetPivot = UIPivot::Center;
+    long long anchoredFrame = -1;
+    bool updatingAnchors = false;
+};
+
+}  // namespace engine

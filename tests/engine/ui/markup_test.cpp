@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui_markup.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::string Text(const UITextRun& r) { return UIMarkup::Encode(r.text); }
+
+TEST(UIMarkup, ColoursNestAndEndRestoresThePreviousOne) {
+    auto runs = UIMarkup::Parse("a[FF0000]b[00ff00]c[-]d[-]e");
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(Text(runs[0]), "a");
+    EXPECT_FALSE(runs[0].hasColor);
+    EXPECT_EQ(Text(runs[1]), "b");
+    EXPECT_TRUE(runs[1].hasColor);
+    EXPECT_EQ(runs[1].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(runs[2].color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(Text(runs[3]), "d");
+    EXPECT_EQ(runs[3].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(Text(runs[4]), "e");
+    EXPECT_FALSE(runs[4].hasColor);
+}
+
+TEST(UIMarkup, BoldAndSuperscriptRuns) {
+    auto runs = UIMarkup::Parse("[FFEE00][b]12.5[/b][-] total miles driven\n[sup][FFBB00]3[-] this session[/sup]");
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(Text(runs[0]), "12.5");
+    EXPECT_TRUE(runs[0].bold);
+    EXPECT_TRUE(runs[0].hasColor);
+    EXPECT_EQ(Text(runs[1]), " total miles driven\n");
+    EXPECT_FALSE(runs[1].bold);
+    EXPECT_FALSE(runs[1].superscript);
+    EXPECT_EQ(Text(runs[2]), "3");
+    EXPECT_TRUE(runs[2].superscript);
+    EXPECT_NEAR(runs[2].color.g, 0xBB / 255.0f, 1e-6f);
+    EXPECT_EQ(Text(runs[3]), " this session");
+    EXPECT_TRUE(runs[3].superscript);
+    EXPECT_FALSE(runs[3].hasColor);
+}
+
+TEST(UIMarkup, UnknownOrBrokenTagsStayText) {
+    struct Case {
+        const char* in;
+        const char* plain;
+    };
+    for (Case c : {Case{"[i]x[/i]", "[i]x[/i]"}, Case{"[FFFF0]x", "[FFFF0]x"}, Case{"[GGGGGG]x", "[GGGGGG]x"},
+                   Case{"a [ b", "a [ b"}, Case{"[b", "[b"}, Case{"[]", "[]"}, Case{"[FFFF00FF]x", "[FFFF00FF]x"},
+                   Case{"[[b]x", "[x"}, Case{"Continue >", "Continue >"}}) {
+        EXPECT_EQ(UIMarkup::StripTags(c.in), c.plain) << c.in;
+    }
+}
+
+TEST(UIMarkup, TagsReadInEitherCaseAndStrayClosersAreHarmless) {
+    // The consent button closes its bold with "[/B]".
+    auto runs = UIMarkup::Parse("[FFFF00][b]AGREE & CONTINUE[-]\n[sup]PERSONALISED[/B][/sup]");
+    EXPECT_EQ(UIMarkup::StripTags("[FFFF00][b]AGREE & CONTINUE[-]\n[sup]PERSONALISED[/B][/sup]"),
+              "AGREE & CONTINUE\nPERSONALISED");
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_TRUE(runs[2].bold && runs[2].superscript);
+    EXPECT_EQ(UIMarkup::StripTags("[-][/b][/sup]x[ffee00]y"), "xy");
+}
+
+TEST(UIMarkup, EncodingOffKeepsBracketsAndUtf8RoundTrips) {
+    auto runs = UIMarkup::Parse("[b]x[/b]", false);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(Text(runs[0]), "[b]x[/b]");
+    EXPECT_EQ(UIMarkup::Encode(UIMarkup::Decode("Größe € 😀")), "Größe € 😀");
+    // Broken sequences become the replacement character, never a crash.
+    EXPECT_EQ(UIMarkup::Decode("\xC3"), std::u32string(1, 0xFFFD));
+    EXPECT_EQ(UIMarkup::Decode("\xE0\x80\xAF").front(), 0xFFFDu);  // overlong
+}
+
+}  // namespace
