@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/debug.hpp"
+#include "engine/ui/ui_atlas_painter.hpp"
+#include "engine/ui/ui_draw_list.hpp"
+#include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_panel.hpp"
+#include "engine/ui/ui_sprite.hpp"
+#include "ui_fixture.hpp"
+
+using namespace engine;
+
+namespace ui_test {
+namespace {
+
+class SpriteTest : public UIFixture {};
+
+TEST_F(SpriteTest, TheBuiltInAtlasHasTheSpritesTheGameNames) {
+    auto atlas = UIAtlas::Default();
+    for (const char* name : {"Gas Station", "Motorbike", "Button", "Panel", "Knob", "Track", "White", "Lock"}) {
+        const UISpriteData* s = atlas->GetSprite(name);
+        ASSERT_NE(s, nullptr) << name;
+        // Painted: some pixels are solid, some clear.
+        int solid = 0, clear = 0;
+        for (int y = 0; y < s->rect.height; ++y) {
+            for (int x = 0; x < s->rect.width; ++x) {
+                auto a = atlas->image().GetPixel(s->rect.x + x, s->rect.y + y).a;
+                solid += a == 255;
+                clear += a == 0;
+            }
+        }
+        EXPECT_GT(solid, 0) << name;
+        if (std::string(name) != "White") {
+            EXPECT_GT(clear, 0) << name;
+        }
+    }
+    EXPECT_TRUE(atlas->GetSprite("Button")->hasBorder());
+}
+
+TEST_F(SpriteTest, SlicedSpritesKeepTheirBordersAndSimpleOnesStretch) {
+    auto* sprite = MakeWidget<UISprite>("Button", {0, 0}, 200, 80);
+    sprite->SetSpriteName("Button");
+    scene->Awaken();
+    UIGeometry simple;
+    sprite->Fill(simple);
+    EXPECT_EQ(simple.quadCount(), 1);
+
+    sprite->SetType(UISprite::Type::Sliced);
+    UIGeometry sliced;
+    sprite->Fill(sliced);
+    ASSERT_EQ(sliced.quadCount(), 9);
+    // The bottom-left corner piece is the border's size: 16 units.
+    EXPECT_FLOAT_EQ(sliced.vertices[2].position.x - sliced.vertices[0].position.x, 16.0f);
+    EXPECT_FLOAT_EQ(sliced.vertices[2].position.y - sliced.vertices[0].position.y, 16.0f);
+    // Smaller than its borders: they shrink to fit and nothing overlaps.
+    sprite->SetDimensions(20, 20);
+    UIGeometry tiny;
+    sprite->Fill(tiny);
+    for (const UIVertex& v : tiny.vertices) {
+        EXPECT_GE(v.position.x, -10.0f);
+        EXPECT_LE(v.position.x, 10.0f);
+    }
+    sprite->MakePixelPerfect();
+    EXPECT_EQ(sprite->width(), 48);
+}
+
+TEST_F(SpriteTest, AnUnknownSpriteNameIsLoggedOnceAndDrawsNothing) {
+    auto* sprite = MakeWidget<UISprite>("Icon", {0, 0}, 64, 64);
+    sprite->SetSpriteName("No Such Icon");
+    scene->Awaken();
+    UIGeometry g;
+    sprite->Fill(g);
+    sprite->Fill(g);
+    EXPECT_EQ(g.quadCount(), 0);
+    EXPECT_EQ(Debug::CaptureCount(LogType::Warning), 1u);
+    sprite->SetSpriteName("Motorbike");
+    sprite->Fill(g);
+    EXPECT_EQ(g.quadCount(), 1);
+}
+
+TEST_F(SpriteTest, DrawListBatchesRunsOfTheSamePictureInDepthOrder) {
+    auto* back = MakeWidget<UISprite>("Back", {0, 0}, 400, 300);
+    back->SetSpriteName("Panel");
+    back->SetDepth(0);
+    auto* icon = MakeWidget<UISprite>("Icon", {0, 0}, 64, 64);
+    icon->SetSpriteName("Gas Station");
+    icon->SetDepth(1);
+    auto* caption = MakeWidget<UILabel>("Caption", {0, -100}, 300, 40);
+    caption->SetText("Refueling");
+    caption->SetDepth(2);
+    auto* knob = MakeWidget<UISprite>("Knob", {100, 0}, 64, 64);
+    knob->SetSpriteName("Knob");
+    knob->SetDepth(3);
+    scene->Awaken();
+    RunFrames(1);
+
+    UIDrawList list;
+    list.Build(*camera);
+    ASSERT_EQ(list.batches.size(), 3u);
+    EXPECT_EQ(list.batches[0].image, &UIAtlas::Default()->image());
+    EXPECT_EQ(list.batches[0].vertexCount, 8u);  // panel and icon together
+    EXPECT_EQ(list.batches[1].image, &UIFontLibrary::Default().glyphImage());
+    EXPECT_EQ(list.batches[1].vertexCount, 9u * 4u);
+    EXPECT_EQ(list.batches[2].vertexCount, 4u);
+
+    // The panel's quad lands on the screen in pixels: 400 x 300 units at
+    // one pixel per unit, centred on 1280 x 720.
+    EXPECT_NEAR(list.vertices[0].position.x, 440.0f, 1e-2f);
+    EXPECT_NEAR(list.vertices[0].position.y, 210.0f, 1e-2f);
+    EXPECT_NEAR(list.vertices[2].position.x, 840.0f, 1e-2f);
+
+    // A fully transparent widget is left out.
+    knob->SetAlpha(0.0f);
+    list.Build(*camera);
+    EXPECT_EQ(list.batches.size(), 2u);
+}
+
+TEST_F(SpriteTest, PanelAlphaAndDepthReachTheWidgetsInThem) {
+    GameObject* panelObj = scene->CreateGameObject("Popup", root->transform());
+    auto* panel = panelObj->AddComponent<UIPanel>();
+    panel->SetDepth(5);
+    auto* inPanel = MakeWidget<UISprite>("In", {0, 0}, 10, 10, panelObj->transform());
+    inPanel->SetSpriteName("White");
+    inPanel->SetDepth(-10);
+    auto* outside = MakeWidget<UISprite>("Out", {0, 0}, 10, 10);
+    outside->SetSpriteName("White");
+    outside->SetDepth(100);
+    auto* child = MakeWidget<UISprite>("Child", {0, 0}, 10, 10, inPanel->transform());
+    child->SetSpriteName("White");
+    child->SetAlpha(0.5f);
+    scene->Awaken();
+    std::vector<UIWidget*> order = camera->WidgetsInDrawOrder();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], outside);
+    EXPECT_EQ(order[1], inPanel);
+    panel->SetAlpha(0.5f);
+    inPanel->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(child->finalAlpha(), 0.125f);
+}
+
+}  // namespace
+}  // namespace ui_test
