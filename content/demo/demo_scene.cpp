@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/demo/demo_panel.hpp"
 #include "content/demo/orbit_camera.hpp"
 #include "engine/core/time.hpp"
 #include "engine/math/mathf.hpp"
@@ -65,6 +66,7 @@ std::unique_ptr<Scene> BuildDemoScene(std::shared_ptr<DemoStats> stats) {
     camera->AddComponent<OrbitCamera>();
     GameObject* counter = scene->CreateGameObject("Counter");
     counter->AddComponent<SecondCounter>()->stats = stats;
+    BuildDemoPanel(*scene);
     scene->Awaken();
     return scene;
 }

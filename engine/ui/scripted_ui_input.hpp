@@ -13,14 +13,14 @@ public:
     bool hasMouse = true;
     Vector2 mouse;
     bool mouseDown = false;
-    std::vector<UITouch> touches;
+    std::vector<Touch> touches;
 
     bool mousePresent() const override { return hasMouse; }
     Vector2 mousePosition() const override { return mouse; }
     bool GetMouseButton(int button) const override { return button == 0 && mouseDown; }
     int touchCount() const override { return static_cast<int>(touches.size()); }
-    UITouch GetTouch(int index) const override {
-        if (index < 0 || index >= touchCount()) return UITouch{};
+    Touch GetTouch(int index) const override {
+        if (index < 0 || index >= touchCount()) return Touch{};
         return touches[static_cast<std::size_t>(index)];
     }
 };

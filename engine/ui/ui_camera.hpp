@@ -10,6 +10,7 @@
 #include "engine/core/component.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
+#include "engine/ui/engine_ui_input.hpp"
 #include "engine/ui/ui_event_system.hpp"
 #include "engine/ui/ui_input_source.hpp"
 #include "engine/ui/ui_widget.hpp"
@@ -21,8 +22,9 @@ class UIRoot;
 class UICamera : public Component {
 public:
     float orthographicSize = 1.0f;
-    // Where pointers come from; none means the interface takes no input.
-    std::shared_ptr<UIInputSource> inputSource;
+    // Where pointers come from (the engine's input unless replaced); none
+    // means the interface takes no input.
+    std::shared_ptr<UIInputSource> inputSource = std::make_shared<EngineUIInput>();
     UIEventSystem events;
 
     // Screen pixels (y up, z = distance in front of the camera) to and from world space.

@@ -21,28 +21,28 @@ void UIEventSystem::Process(const UICamera& camera, const UIInputSource& input, 
 
     std::map<int, bool> seen;
     for (int i = 0; i < input.touchCount(); ++i) {
-        UITouch t = input.GetTouch(i);
+        Touch t = input.GetTouch(i);
         seen[t.fingerId] = true;
         Pointer& p = touches[t.fingerId];
         p.isTouch = true;
         switch (t.phase) {
-            case UITouchPhase::Began:
+            case TouchPhase::Began:
                 if (p.down) Release(p, nullptr, true);  // its end was never reported
                 p.position = t.position;
                 Press(p, hitTest(t.position));
                 break;
-            case UITouchPhase::Moved:
-            case UITouchPhase::Stationary:
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
                 // A touch that began before we watched presses nothing.
                 if (p.down) Move(p, t.position, uiUnitsPerPixel);
                 break;
-            case UITouchPhase::Ended:
+            case TouchPhase::Ended:
                 if (p.down) {
                     Move(p, t.position, uiUnitsPerPixel);
                     Release(p, hitTest(t.position), false);
                 }
                 break;
-            case UITouchPhase::Canceled:
+            case TouchPhase::Canceled:
                 if (p.down) Release(p, nullptr, true);
                 break;
         }

@@ -2,18 +2,10 @@
 // Where the interface reads pointers from: the mouse and the touches of
 // this frame, in screen pixels with y up. The engine's input feeds the real
 // one; tests script their own.
+#include "engine/input/touch.hpp"
 #include "engine/math/vector2.hpp"
 
 namespace engine {
-
-enum class UITouchPhase { Began, Moved, Stationary, Ended, Canceled };
-
-struct UITouch {
-    int fingerId = 0;
-    Vector2 position;
-    Vector2 deltaPosition;
-    UITouchPhase phase = UITouchPhase::Began;
-};
 
 class UIInputSource {
 public:
@@ -23,7 +15,7 @@ public:
     // Button 0 is the one that presses widgets.
     virtual bool GetMouseButton(int button) const = 0;
     virtual int touchCount() const = 0;
-    virtual UITouch GetTouch(int index) const = 0;
+    virtual Touch GetTouch(int index) const = 0;
 };
 
 }  // namespace engine

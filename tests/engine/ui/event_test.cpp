@@ -160,20 +160,20 @@ TEST_F(EventTest, TouchesPressDragAndClickIndependently) {
     EventLog* left = Button("Brake", {-300, 0});
     EventLog* right = Button("Accelerate", {300, 0});
     scene->Awaken();
-    auto touch = [&](int id, Vector2 px, UITouchPhase phase) { return UITouch{id, px, {}, phase}; };
-    input->touches = {touch(0, Pixel({-300, 0}), UITouchPhase::Began), touch(1, Pixel({300, 0}), UITouchPhase::Began)};
+    auto touch = [&](int id, Vector2 px, TouchPhase phase) { return Touch{id, px, {}, phase}; };
+    input->touches = {touch(0, Pixel({-300, 0}), TouchPhase::Began), touch(1, Pixel({300, 0}), TouchPhase::Began)};
     RunFrames(1);
     EXPECT_EQ(left->Count("press-down"), 1);
     EXPECT_EQ(right->Count("press-down"), 1);
     // Finger 0 lifts; finger 1 slides 50 px (past the touch drag threshold) and stays.
-    input->touches = {touch(0, Pixel({-300, 0}), UITouchPhase::Ended),
-                      touch(1, Pixel({300, 0}) + Vector2{50, 0}, UITouchPhase::Moved)};
+    input->touches = {touch(0, Pixel({-300, 0}), TouchPhase::Ended),
+                      touch(1, Pixel({300, 0}) + Vector2{50, 0}, TouchPhase::Moved)};
     RunFrames(1);
     EXPECT_EQ(left->events, (Events{"press-down", "press-up", "click", "release"}));
     EXPECT_EQ(right->Count("drag"), 1);
     EXPECT_EQ(right->Count("press-up"), 0);
     // The touch is cancelled by the system: the press ends without a click.
-    input->touches = {touch(1, Pixel({300, 0}) + Vector2{50, 0}, UITouchPhase::Canceled)};
+    input->touches = {touch(1, Pixel({300, 0}) + Vector2{50, 0}, TouchPhase::Canceled)};
     RunFrames(1);
     EXPECT_EQ(right->Count("press-up"), 1);
     EXPECT_EQ(right->Count("drag-end"), 1);
