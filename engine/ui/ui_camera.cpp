@@ -34,6 +34,15 @@ Vector3 UICamera::WorldToScreenPoint(Vector3 world) const {
             (rel.y / halfH + 1.0f) * 0.5f * static_cast<float>(Screen::height), rel.z};
 }
 
+Matrix4x4 UICamera::worldToScreenMatrix() const {
+    float sx = 0.5f * static_cast<float>(Screen::width) / (orthographicSize * aspect());
+    float sy = 0.5f * static_cast<float>(Screen::height) / orthographicSize;
+    Vector3 c = transform()->position();
+    Vector3 offset{0.5f * static_cast<float>(Screen::width) - c.x * sx, 0.5f * static_cast<float>(Screen::height) - c.y * sy,
+                   -c.z};
+    return Matrix4x4::Translate(offset) * Matrix4x4::Scale({sx, sy, 1.0f});
+}
+
 Vector3 UICamera::ScreenToWorldPoint(Vector3 screen) const {
     float halfH = orthographicSize;
     float halfW = orthographicSize * aspect();
@@ -54,45 +63,85 @@ UIRoot* UICamera::root() const {
     return scene ? scene->FindObjectOfType<UIRoot>() : nullptr;
 }
 
-std::vector<UIWidget*> UICamera::WidgetsInDrawOrder() const {
-    std::vector<UIWidget*> widgets;
+namespace {
+
+struct Walk {
+    std::vector<UIWidgetEntry>& out;
+
+    void Visit(const Transform* t, const Matrix4x4& parentToScreen, int panelDepth, float alpha) {
+        const GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy()) return;
+        Matrix4x4 toScreen = parentToScreen * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        float childAlpha = alpha;
+        bool rectSeen = false;
+        for (const auto& c : go->Components()) {
+            if (c.get() == t) continue;  // every object has one; no cast needed
+            auto* rect = dynamic_cast<UIRect*>(c.get());
+            if (!rect || rect->IsDestroyed() || !rect->enabled()) continue;
+            if (auto* panel = dynamic_cast<UIPanel*>(rect)) panelDepth = panel->depth();
+            if (auto* w = dynamic_cast<UIWidget*>(rect)) out.push_back(UIWidgetEntry{w, panelDepth, alpha, toScreen});
+            // Children fade with the first rect on this object, as parentRect finds it.
+            if (!rectSeen) childAlpha = alpha * rect->alpha();
+            rectSeen = true;
+        }
+        for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i), toScreen, panelDepth, childAlpha);
+    }
+};
+
+}  // namespace
+
+void UICamera::CollectWidgets(std::vector<UIWidgetEntry>& out) const {
+    out.clear();
     UIRoot* r = root();
-    if (!r) return widgets;
-    for (UIWidget* w : r->gameObject()->GetComponentsInChildren<UIWidget>()) {
-        if (w->enabled()) widgets.push_back(w);
-    }
-    struct Keyed {
-        int panelDepth;
-        UIWidget* widget;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(widgets.size());
-    for (UIWidget* w : widgets) {
-        UIPanel* p = w->panel();
-        keyed.push_back({p ? p->depth() : 0, w});
-    }
+    if (!r) return;
+    const Transform* top = r->transform();
+    Matrix4x4 toScreen = worldToScreenMatrix();
+    if (const Transform* above = top->parent()) toScreen = toScreen * above->localToWorldMatrix();
+    // The root is the top of the interface: nothing above it fades or orders it.
+    Walk{out}.Visit(top, toScreen, 0, 1.0f);
     // Stable: equal depths keep hierarchy order, later on top.
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    std::stable_sort(out.begin(), out.end(), [](const UIWidgetEntry& a, const UIWidgetEntry& b) {
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         return a.widget->depth() < b.widget->depth();
     });
-    for (std::size_t i = 0; i < keyed.size(); ++i) widgets[i] = keyed[i].widget;
+}
+
+std::vector<UIWidget*> UICamera::WidgetsInDrawOrder() const {
+    std::vector<UIWidgetEntry> entries;
+    CollectWidgets(entries);
+    std::vector<UIWidget*> widgets;
+    widgets.reserve(entries.size());
+    for (const UIWidgetEntry& e : entries) widgets.push_back(e.widget);
     return widgets;
 }
 
-bool UICamera::Contains(const UIWidget& widget, Vector2 screenPoint) const {
-    Vector3 world = ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0});
-    Vector3 local = widget.transform()->InverseTransformPoint(world);
-    UICorners c = widget.localCorners();
-    return local.x >= c[0].x && local.x <= c[2].x && local.y >= c[0].y && local.y <= c[2].y;
+bool UICamera::Contains(const UIWidgetEntry& e, Vector2 p) {
+    UICorners c = e.widget->localCorners();
+    Vector2 s[4];
+    for (int i = 0; i < 4; ++i) {
+        Vector3 v = e.localToScreen.MultiplyPoint3x4(c[static_cast<std::size_t>(i)]);
+        s[i] = {v.x, v.y};
+    }
+    // Inside when on the same side of all four edges (any rotation or mirror).
+    bool anyPos = false, anyNeg = false;
+    for (int i = 0; i < 4; ++i) {
+        Vector2 a = s[i], b = s[(i + 1) % 4];
+        float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        anyPos |= cross > 0.0f;
+        anyNeg |= cross < 0.0f;
+    }
+    return !(anyPos && anyNeg);
 }
 
-GameObject* UICamera::Raycast(Vector2 screenPoint) const { return Raycast(WidgetsInDrawOrder(), screenPoint); }
+GameObject* UICamera::Raycast(Vector2 screenPoint) const {
+    std::vector<UIWidgetEntry> entries;
+    CollectWidgets(entries);
+    return Raycast(entries, screenPoint);
+}
 
-GameObject* UICamera::Raycast(const std::vector<UIWidget*>& widgets, Vector2 screenPoint) const {
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-        UIWidget* w = *it;
-        if (TakesEvents(*w) && Contains(*w, screenPoint)) return w->gameObject();
+GameObject* UICamera::Raycast(const std::vector<UIWidgetEntry>& entries, Vector2 screenPoint) const {
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (Contains(*it, screenPoint) && TakesEvents(*it->widget)) return it->widget->gameObject();
     }
     return nullptr;
 }

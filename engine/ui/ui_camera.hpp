@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/math/matrix4x4.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
 #include "engine/ui/engine_ui_input.hpp"
@@ -18,6 +19,16 @@
 namespace engine {
 
 class UIRoot;
+
+// A widget as the camera sees it this frame.
+struct UIWidgetEntry {
+    UIWidget* widget = nullptr;
+    int panelDepth = 0;
+    float inheritedAlpha = 1.0f;  // of the widgets and panels above it
+    Matrix4x4 localToScreen;      // its local space to screen pixels
+
+    float finalAlpha() const { return inheritedAlpha * widget->alpha(); }
+};
 
 class UICamera : public Component {
 public:
@@ -30,6 +41,8 @@ public:
     // Screen pixels (y up, z = distance in front of the camera) to and from world space.
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    // World space to screen pixels as one affine matrix (for whole meshes).
+    Matrix4x4 worldToScreenMatrix() const;
     // The view's corners at the camera's plane, in world space.
     UICorners worldCorners() const;
     float aspect() const;
@@ -38,13 +51,15 @@ public:
     // the first in the scene.
     UIRoot* root() const;
     // Active, enabled widgets under the root, back to front: panel depth,
-    // then widget depth, then hierarchy order.
+    // then widget depth, then hierarchy order. One walk of the hierarchy
+    // gathers each one's panel, inherited alpha and placement.
+    void CollectWidgets(std::vector<UIWidgetEntry>& out) const;
     std::vector<UIWidget*> WidgetsInDrawOrder() const;
     // The object of the front-most widget that takes events at this screen point.
     GameObject* Raycast(Vector2 screenPoint) const;
-    // The same over a draw order already collected this frame.
-    GameObject* Raycast(const std::vector<UIWidget*>& drawOrder, Vector2 screenPoint) const;
-    bool Contains(const UIWidget& widget, Vector2 screenPoint) const;
+    // The same over entries already collected this frame.
+    GameObject* Raycast(const std::vector<UIWidgetEntry>& drawOrder, Vector2 screenPoint) const;
+    static bool Contains(const UIWidgetEntry& entry, Vector2 screenPoint);
 
     // The camera an interface object is seen through.
     static UICamera* Find(const Transform* t);

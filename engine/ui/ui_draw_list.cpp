@@ -12,16 +12,19 @@ void UIDrawList::Clear() {
 
 void UIDrawList::Build(const UICamera& camera) {
     Clear();
-    for (UIWidget* w : camera.WidgetsInDrawOrder()) {
+    camera.CollectWidgets(entries);
+    for (const UIWidgetEntry& e : entries) {
+        UIWidget* w = e.widget;
         const UIImage* img = w->image();
-        if (!img || w->finalAlpha() <= 0.0f) continue;
+        if (!img || e.finalAlpha() <= 0.0f) continue;
         scratch.Clear();
         w->Fill(scratch);
         if (scratch.vertices.empty()) continue;
-        Matrix4x4 toWorld = w->transform()->localToWorldMatrix();
         if (batches.empty() || batches.back().image != img) batches.push_back(UIBatch{img, vertices.size(), 0});
+        bool faded = e.inheritedAlpha < 1.0f;
         for (UIVertex v : scratch.vertices) {
-            v.position = camera.WorldToScreenPoint(toWorld.MultiplyPoint3x4(v.position));
+            v.position = e.localToScreen.MultiplyPoint3x4(v.position);
+            if (faded) v.color.a = static_cast<std::uint8_t>(v.color.a * e.inheritedAlpha + 0.5f);
             vertices.push_back(v);
         }
         batches.back().vertexCount += scratch.vertices.size();

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_geometry.hpp"
 
 namespace engine {
 
-class UICamera;
 class UIImage;
 
 struct UIBatch {
@@ -31,6 +31,7 @@ public:
 
 private:
     UIGeometry scratch;
+    std::vector<UIWidgetEntry> entries;
 };
 
 }  // namespace engine

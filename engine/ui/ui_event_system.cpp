@@ -9,11 +9,10 @@
 namespace engine {
 
 void UIEventSystem::Process(const UICamera& camera, const UIInputSource& input, float uiUnitsPerPixel) {
-    std::vector<UIWidget*> order;
     bool collected = false;
     auto hitTest = [&](Vector2 point) {
         if (!collected) {
-            order = camera.WidgetsInDrawOrder();
+            camera.CollectWidgets(order);
             collected = true;
         }
         return camera.Raycast(order, point);

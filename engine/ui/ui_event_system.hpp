@@ -2,6 +2,7 @@
 // Turns the mouse and touches into widget events: hover, press, click,
 // double click, release, drag and drag end. Thresholds are in screen pixels.
 #include <map>
+#include <vector>
 
 #include "engine/core/object.hpp"
 #include "engine/math/vector2.hpp"
@@ -12,6 +13,7 @@ class GameObject;
 class UICamera;
 class UIInputSource;
 class UIEventHandler;
+struct UIWidgetEntry;
 
 class UIEventSystem {
 public:
@@ -53,6 +55,7 @@ private:
 
     Pointer mouse;
     std::map<int, Pointer> touches;
+    std::vector<UIWidgetEntry> order;  // this frame's widgets, kept to reuse the memory
     Ref<GameObject> lastClicked;
     double lastClickTime = -1.0e9;
 };

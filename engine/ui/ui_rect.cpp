@@ -6,8 +6,10 @@ namespace engine {
 
 UIRect* UIRect::parentRect() const {
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
-        for (UIRect* r : t->gameObject()->GetComponents<UIRect>()) {
-            if (r->enabled()) return r;
+        // Straight over the components: this runs per widget per frame, so no lists.
+        for (const auto& c : t->gameObject()->Components()) {
+            auto* r = dynamic_cast<UIRect*>(c.get());
+            if (r && !r->IsDestroyed() && r->enabled()) return r;
         }
     }
     return nullptr;

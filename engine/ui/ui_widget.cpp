@@ -169,10 +169,9 @@ Color32 UIWidget::drawColor() const {
     return drawColor(Color{widgetColor.r, widgetColor.g, widgetColor.b, 1.0f});
 }
 
-// finalAlpha already holds this widget's own alpha.
 Color32 UIWidget::drawColor(Color rgb) const {
     Color c = rgb;
-    c.a = rgb.a * finalAlpha();
+    c.a = rgb.a * widgetColor.a;
     return Color32::From(c);
 }
 

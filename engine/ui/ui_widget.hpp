@@ -78,11 +78,12 @@ public:
     UIPanel* panel() const;
 
     // Drawing: quads in local space, and the picture they sample (none for an
-    // empty widget).
+    // empty widget). Vertex alphas carry the widget's own alpha; the draw
+    // list multiplies in the alpha of the panels and widgets above.
     virtual void Fill(UIGeometry& /*out*/) {}
     virtual const UIImage* image() const { return nullptr; }
-    // The colour the vertices get: the widget colour with its final alpha,
-    // or another colour (markup) under the same final alpha.
+    // The colour the vertices get: the widget colour with its own alpha, or
+    // another colour (markup) under the same alpha.
     Color32 drawColor() const;
     Color32 drawColor(Color rgb) const;
 
