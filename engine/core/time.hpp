@@ -1,5 +1,7 @@
 #pragma once
 // Frame time as the game reads it. The engine loop is the only writer.
+#include "engine/core/graphics.hpp"
+
 namespace engine {
 
 // Written by the engine loop only.
@@ -55,18 +57,6 @@ public:
 
 private:
     static inline TimeState s{};
-};
-
-// The engine's graphics tier: 0 is the lowest and selects the low-end
-// settings; the default is the highest.
-class Graphics {
-public:
-    static constexpr int HighestTier = 2;
-    static int activeTier() { return tier; }
-    static void SetActiveTier(int t) { tier = t < 0 ? 0 : (t > HighestTier ? HighestTier : t); }
-
-private:
-    static inline int tier = HighestTier;
 };
 
 }  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/render/frustum.hpp"
+
+#include <cmath>
+
+namespace engine {
+
+Frustum::Frustum(const Matrix4x4& m) {
+    // Gribb and Hartmann: each plane is the last row plus or minus another row.
+    Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
+    const Vector4 planes[6] = {
+        {r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
+        {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
+        {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w},
+    };
+    for (int i = 0; i < 6; ++i) {
+        Vector3 n{planes[i].x, planes[i].y, planes[i].z};
+        float len = n.magnitude();
+        if (len < 1e-12f) len = 1.0f;
+        sides[static_cast<std::size_t>(i)] = {n / len, planes[i].w / len};
+    }
+}
+
+bool Frustum::Intersects(const Bounds& box) const {
+    for (const Side& s : sides) {
+        // Distance of the box's farthest corner along the plane's inward normal.
+        float radius = std::fabs(s.normal.x) * box.extents.x + std::fabs(s.normal.y) * box.extents.y +
+                       std::fabs(s.normal.z) * box.extents.z;
+        if (Vector3::Dot(s.normal, box.center) + s.offset + radius < 0.0f) return false;
+    }
+    return true;
+}
+
+}  // namespace engine

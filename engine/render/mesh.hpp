@@ -1,0 +1,50 @@
+#pragma once
+// Triangle geometry shared by the objects that draw it. Triangles are
+// clockwise seen from their front (the left-handed convention), so a face's
+// normal is cross(b - a, c - a).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.hpp"
+#include "engine/math/geometry.hpp"
+#include "engine/math/vector2.hpp"
+#include "engine/math/vector3.hpp"
+
+namespace engine {
+
+class Mesh {
+public:
+    Mesh();
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::string name;
+    // normals, uv and colors are either empty or one per vertex.
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;
+    std::vector<std::uint32_t> triangles;
+    // Local-space box; culling tests it. Not refreshed on its own.
+    Bounds bounds;
+
+    // Area-weighted face normals averaged per vertex.
+    void RecalculateNormals();
+    void RecalculateBounds();
+    // Call after changing the arrays so the GPU copy is refreshed.
+    void MarkModified() { ++meshRevision; }
+    void Clear();
+
+    // Empty when the arrays fit together, else why they do not.
+    std::string Validate() const;
+    std::uint64_t id() const { return meshId; }
+    std::uint64_t revision() const { return meshRevision; }
+
+private:
+    std::uint64_t meshId;
+    std::uint64_t meshRevision = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Draws its object's MeshFilter mesh once per material. Whether any camera
+// sees it is worked out every frame; the components on its object hear
+// OnBecameVisible / OnBecameInvisible when that changes.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/math/geometry.hpp"
+#include "engine/render/material.hpp"
+
+namespace engine {
+
+class Mesh;
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer();
+    ~MeshRenderer() override;
+
+    std::vector<std::shared_ptr<Material>> materials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // The first material (nullptr when there is none).
+    std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
+    void SetMaterial(std::shared_ptr<Material> m) { materials.assign(1, std::move(m)); }
+
+    // Seen by at least one camera in the last rendered frame.
+    bool isVisible() const { return visible; }
+    // The mesh bounds in world space (the box around the transformed box).
+    Bounds bounds() const;
+    // The MeshFilter's mesh, or nullptr.
+    Mesh* mesh() const;
+
+private:
+    friend class Renderer;
+    bool visible = false;
+    long long seenFrame = -1;  // the renderer's frame in which a camera last saw it
+};
+
+}  // namespace engine

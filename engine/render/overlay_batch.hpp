@@ -1,0 +1,66 @@
+#pragma once
+// 2D drawing over the finished 3D frame, for the UI toolkit and the
+// frame-time overlay. Coordinates are screen pixels from the top-left corner,
+// y down. Quads are drawn in the order given with the "UI" shader: vertex
+// colour × texture, alpha blended, no depth.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "engine/math/color.hpp"
+#include "engine/math/geometry.hpp"
+#include "engine/math/vector2.hpp"
+
+namespace engine {
+
+class Texture;
+
+struct OverlayQuad {
+    // Corners in order top-left, top-right, bottom-right, bottom-left.
+    std::array<Vector2, 4> corners;
+    std::array<Vector2, 4> uvs;
+    const Texture* texture = nullptr;  // nullptr: plain colour
+    Color color = Color::white();
+    bool scissored = false;
+    Rect scissor;  // pixels, top-left origin
+};
+
+class OverlayBatch {
+public:
+    OverlayBatch(int width, int height) : screenWidth(width), screenHeight(height) {}
+
+    int width() const { return screenWidth; }
+    int height() const { return screenHeight; }
+
+    // `uv` is the part of the texture, 0 ... 1 with v up (texture rows bottom first).
+    void DrawQuad(Rect screen, const Texture* texture, Color color, Rect uv = {0, 0, 1, 1});
+    // Any four corners (rotated sprites), same order as OverlayQuad.
+    void DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, const Texture* texture,
+                  Color color);
+    // Later quads are clipped to the rectangle until ClearScissor.
+    void SetScissor(Rect screen);
+    void ClearScissor() { scissorOn = false; }
+
+    const std::vector<OverlayQuad>& Quads() const { return quads; }
+
+private:
+    int screenWidth;
+    int screenHeight;
+    std::vector<OverlayQuad> quads;
+    bool scissorOn = false;
+    Rect scissor;
+};
+
+// Drawers called every frame after the 3D scene, lower order first (the
+// frame-time overlay comes after all of them). The callbacks keep running
+// until removed; the textures they pass must live until the frame is drawn.
+class Overlays {
+public:
+    using Drawer = std::function<void(OverlayBatch&)>;
+    static int Add(int order, Drawer drawer);
+    static void Remove(int handle);
+    static void Run(OverlayBatch& batch);
+    static std::size_t Count();
+};
+
+}  // namespace engine

@@ -1,0 +1,356 @@
+#include "engine/render/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/debug.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/command_buffer.hpp"
+#include "engine/render/command_buffer_runner.hpp"
+#include "engine/render/frustum.hpp"
+#include "engine/render/gpu_resource_queue.hpp"
+#include "engine/render/image_effect.hpp"
+#include "engine/render/instance_registry.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/png_codec.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/render_texture.hpp"
+#include "engine/render/shadow_projection.hpp"
+
+namespace engine {
+namespace {
+
+Renderer* current = nullptr;
+
+// Distance from the camera to a box: along its view axis, or straight (spherical).
+float DistanceTo(const Camera& cam, const Bounds& b) {
+    Vector3 eye = cam.transform()->position();
+    if (cam.layerCullSpherical) {
+        Vector3 closest = Vector3::Max(b.min(), Vector3::Min(eye, b.max()));
+        return Vector3::Distance(eye, closest);
+    }
+    Vector3 fwd = cam.transform()->forward();
+    float reach = std::fabs(fwd.x) * b.extents.x + std::fabs(fwd.y) * b.extents.y + std::fabs(fwd.z) * b.extents.z;
+    return Vector3::Dot(b.center - eye, fwd) - reach;
+}
+
+void Notify(MeshRenderer& r, bool visible) {
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : r.gameObject()->Components()) targets.emplace_back(c.get());
+    for (Ref<Component>& ref : targets) {
+        Component* c = ref.get();
+        if (!c || c->IsDestroyed()) continue;
+        if (visible) {
+            GuardedCall(*c, "OnBecameVisible", [c] { c->OnBecameVisible(); });
+        } else {
+            GuardedCall(*c, "OnBecameInvisible", [c] { c->OnBecameInvisible(); });
+        }
+    }
+}
+
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<GraphicsDevice> d) : device(std::move(d)) {
+    current = this;
+    GraphicsDevice::SetCurrent(device.get());
+    width = std::max(1, Screen::width);
+    height = std::max(1, Screen::height);
+    copyMaterial = std::make_shared<Material>(Shader::Find("Hidden/BlitCopy"));
+}
+
+Renderer::~Renderer() {
+    if (current == this) current = nullptr;
+    if (GraphicsDevice::Current() == device.get()) GraphicsDevice::SetCurrent(nullptr);
+}
+
+Renderer* Renderer::Current() { return current; }
+
+void Renderer::Shutdown() {
+    queued.clear();
+    temporaries.clear();
+}
+
+void Renderer::SetViewportSize(int w, int h) {
+    if (w <= 0 || h <= 0) return;  // minimised: keep the last size
+    width = w;
+    height = h;
+    Screen::width = w;
+    Screen::height = h;
+}
+
+void Renderer::Render(Scene& scene) {
+    auto start = std::chrono::steady_clock::now();
+    if (frame > 0) {
+        frameTimes.Record(std::chrono::duration<float, std::milli>(start - lastFrameStart).count());
+    }
+    lastFrameStart = start;
+    ++frame;
+    width = std::max(1, Screen::width);
+    height = std::max(1, Screen::height);
+    renderingScene = &scene;
+    GraphicsDevice::SetCurrent(device.get());
+    device->stats = DeviceStats{};
+    stats = RenderStats{};
+    for (Temp& t : temporaries) t.usedThisFrame = false;
+
+    device->ReleaseResources(GpuResourceQueue::TakeReleased());
+    device->BeginFrame(width, height);
+    for (Camera* camera : Camera::CamerasIn(&scene)) {
+        Ref<Camera> alive(camera);
+        if (!alive || !camera->isActiveAndEnabled()) continue;  // an earlier camera's effect switched it off
+        ++stats.cameras;
+        RenderCamera(*camera);
+    }
+
+    device->SetRenderTarget(nullptr, nullptr);
+    device->SetViewport(0, 0, width, height);
+    overlay = OverlayBatch(width, height);
+    Overlays::Run(overlay);
+    if (showFrameTimes) frameTimes.Draw(overlay);
+    device->DrawOverlay(overlay);
+    device->EndFrame();
+
+    queued.clear();
+    // Temporaries nobody asked for this frame go; the rest wait for the next.
+    temporaries.erase(std::remove_if(temporaries.begin(), temporaries.end(), [](const Temp& t) { return !t.usedThisFrame; }),
+                      temporaries.end());
+    for (Temp& t : temporaries) t.inUse = false;
+
+    UpdateVisibility(scene);
+    stats.device = device->stats;
+    renderingScene = nullptr;
+}
+
+void Renderer::FitViewport(RenderTexture* target) {
+    device->SetViewport(0, 0, target ? target->width() : width, target ? target->height() : height);
+}
+
+RenderTexture* Renderer::Temporary(int w, int h) {
+    for (Temp& t : temporaries) {
+        if (!t.inUse && t.texture->width() == w && t.texture->height() == h) {
+            t.inUse = t.usedThisFrame = true;
+            return t.texture.get();
+        }
+    }
+    temporaries.push_back({std::make_shared<RenderTexture>(w, h, 24), true, true});
+    return temporaries.back().texture.get();
+}
+
+void Renderer::RenderCamera(Camera& camera) {
+    std::vector<ImageEffect*> effects;
+    for (ImageEffect* e : camera.gameObject()->GetComponents<ImageEffect>()) {
+        if (e->isActiveAndEnabled()) effects.push_back(e);
+    }
+    RenderTexture* target = camera.targetTexture.get();
+    RenderTexture* source = target;
+    if (!effects.empty() && !target) source = Temporary(width, height);
+
+    // Screen cameras measure their rectangle against the drawable size.
+    Rect r = camera.pixelRect();
+    device->SetRenderTarget(source, source);
+    device->SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height));
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox: device->Clear(true, true, RenderSettings::skyColor); break;
+        case CameraClearFlags::SolidColor: device->Clear(true, true, camera.backgroundColor); break;
+        case CameraClearFlags::Depth: device->Clear(false, true, Color::black()); break;
+        case CameraClearFlags::Nothing: break;
+    }
+
+    std::vector<DrawItem> items;
+    Cull(camera, items);
+
+    CameraState state;
+    state.view = camera.worldToCameraMatrix();
+    state.projection = camera.projectionMatrix();
+    state.position = camera.transform()->position();
+    state.ambient = RenderSettings::ambientLight;
+    state.fog = RenderSettings::fog;
+    state.fogMode = static_cast<int>(RenderSettings::fogMode);
+    state.fogColor = RenderSettings::fogColor;
+    state.fogStart = RenderSettings::fogStartDistance;
+    state.fogEnd = RenderSettings::fogEndDistance;
+    state.fogDensity = RenderSettings::fogDensity;
+    if (Light* light = Light::Brightest()) {
+        state.lightDirection = light->transform()->forward().normalized();
+        state.lightColor = light->color * light->intensity;
+        if (light->shadows == LightShadows::Simple) {
+            DrawShadows(camera, items, state);
+            device->SetRenderTarget(source, source);
+            device->SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                                static_cast<int>(r.height));
+        }
+    }
+    device->SetCamera(state);
+
+    RunBuffers(camera, static_cast<int>(CameraEvent::BeforeForwardOpaque), source);
+    DrawItems(items, false);
+    for (const Queued& q : queued) {
+        if (LayerMask(camera.cullingMask).Contains(q.layer) && q.mesh && q.material && !q.matrices.empty()) {
+            device->DrawInstanced(*q.mesh, *q.material, q.matrices);
+        }
+    }
+    RunBuffers(camera, static_cast<int>(CameraEvent::AfterForwardOpaque), source);
+    DrawItems(items, true);
+    RunBuffers(camera, static_cast<int>(CameraEvent::BeforeImageEffects), source);
+    if (!effects.empty()) RunImageEffects(camera, source);
+    RunBuffers(camera, static_cast<int>(CameraEvent::AfterImageEffects), source);
+    RunBuffers(camera, static_cast<int>(CameraEvent::AfterEverything), source);
+}
+
+void Renderer::Cull(Camera& camera, std::vector<DrawItem>& items) {
+    Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    const LayerMask mask(camera.cullingMask);
+    const float far = camera.farClipPlane;
+    for (MeshRenderer* r : InstanceRegistry<MeshRenderer>::All()) {
+        if (r->IsDestroyed() || !r->gameObject() || r->gameObject()->scene() != renderingScene) continue;
+        if (!r->isActiveAndEnabled() || !mask.Contains(r->gameObject()->layer)) continue;
+        Mesh* mesh = r->mesh();
+        if (!mesh) continue;
+        Bounds box = r->bounds();
+        if (!frustum.Intersects(box)) continue;
+        float distance = DistanceTo(camera, box);
+        float limit = camera.CullDistance(r->gameObject()->layer);
+        if (limit < far && distance > limit) continue;
+        r->seenFrame = frame;
+        Matrix4x4 model = r->transform()->localToWorldMatrix();
+        for (const auto& m : r->materials) {
+            if (m) items.push_back({mesh, m.get(), model, m->renderQueue(), distance});
+        }
+    }
+}
+
+void Renderer::DrawShadows(Camera& camera, const std::vector<DrawItem>& items, CameraState& state) {
+    Light* light = Light::Brightest();
+    Matrix4x4 lightViewProjection = ShadowProjection::Fit(camera, state.lightDirection, light->shadowDistance);
+    device->BeginShadowPass(lightViewProjection);
+    for (const DrawItem& item : items) {
+        if (item.queue <= RenderQueue::GeometryLast) device->DrawShadowCaster(*item.mesh, item.model);
+    }
+    for (const Queued& q : queued) {
+        if (!q.mesh || !LayerMask(camera.cullingMask).Contains(q.layer)) continue;
+        for (const Matrix4x4& m : q.matrices) device->DrawShadowCaster(*q.mesh, m);
+    }
+    device->EndShadowPass();
+    state.shadows = true;
+    state.shadowMatrix = lightViewProjection;
+}
+
+void Renderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
+    std::vector<DrawItem*> pass;
+    for (DrawItem& item : items) {
+        if ((item.queue > RenderQueue::GeometryLast) == transparent) pass.push_back(&item);
+    }
+    std::stable_sort(pass.begin(), pass.end(), [transparent](const DrawItem* a, const DrawItem* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        if (transparent) return a->distance > b->distance;  // back to front
+        if (a->material != b->material) return a->material < b->material;
+        return a->distance < b->distance;
+    });
+    for (const DrawItem* item : pass) device->Draw(*item->mesh, *item->material, item->model);
+}
+
+void Renderer::RunBuffers(Camera& camera, int event, RenderTexture* cameraTarget) {
+    for (const auto& buffer : camera.GetCommandBuffers(static_cast<CameraEvent>(event))) {
+        RunBuffer(*buffer, cameraTarget);
+    }
+}
+
+void Renderer::RunBuffer(const CommandBuffer& buffer, RenderTexture* cameraTarget) {
+    CommandBufferRunner(*device, *copyMaterial, width, height).Run(buffer, cameraTarget);
+}
+
+void Renderer::ExecuteCommandBuffer(const CommandBuffer& buffer) { RunBuffer(buffer, nullptr); }
+
+void Renderer::RunImageEffects(Camera& camera, RenderTexture* source) {
+    std::vector<Ref<ImageEffect>> chain;
+    for (ImageEffect* e : camera.gameObject()->GetComponents<ImageEffect>()) {
+        if (e->isActiveAndEnabled()) chain.emplace_back(e);
+    }
+    RenderTexture* src = source;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        ImageEffect* effect = chain[i].get();
+        if (!effect) continue;
+        RenderTexture* dst = i + 1 == chain.size() ? nullptr : Temporary(src->width(), src->height());
+        device->SetRenderTarget(dst, dst);
+        FitViewport(dst);
+        GuardedCall(*effect, "OnRenderImage", [effect, src, dst] { effect->OnRenderImage(src, dst); });
+        if (dst) src = dst;
+    }
+}
+
+void Renderer::UpdateVisibility(Scene& scene) {
+    std::vector<Ref<MeshRenderer>> changed;
+    for (MeshRenderer* r : InstanceRegistry<MeshRenderer>::All()) {
+        if (r->IsDestroyed() || !r->gameObject() || r->gameObject()->scene() != &scene) continue;
+        bool seen = r->seenFrame == frame;
+        if (seen) ++stats.visibleRenderers;
+        if (seen != r->visible) {
+            r->visible = seen;
+            changed.emplace_back(r);
+        }
+    }
+    for (Ref<MeshRenderer>& ref : changed) {
+        if (MeshRenderer* r = ref.get(); r && !r->IsDestroyed()) Notify(*r, r->visible);
+    }
+}
+
+const Material& Renderer::BlitMaterial(Material* material) { return material ? *material : *copyMaterial; }
+
+void Renderer::Blit(Texture* source, RenderTexture* dest, Material* material, int pass) {
+    device->SetRenderTarget(dest, dest);
+    FitViewport(dest);
+    BlitToActive(source, material, pass);
+}
+
+void Renderer::BlitToActive(Texture* source, Material* material, int pass) {
+    if (pass > 0) {
+        Debug::LogError("Graphics.Blit: pass " + std::to_string(pass) + " does not exist; shaders have one pass");
+        return;
+    }
+    device->Blit(source, BlitMaterial(material));
+}
+
+void Renderer::SetRenderTarget(RenderTexture* colour, RenderTexture* depth) {
+    device->SetRenderTarget(colour, depth);
+    FitViewport(colour);
+}
+
+void Renderer::ClearRenderTarget(bool clearDepth, bool clearColor, Color colour) {
+    device->Clear(clearColor, clearDepth, colour);
+}
+
+void Renderer::QueueInstanced(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                              std::vector<Matrix4x4> matrices, int layer) {
+    if (!mesh || !material) {
+        Debug::LogError("Graphics.DrawMeshInstanced needs a mesh and a material");
+        return;
+    }
+    queued.push_back({std::move(mesh), std::move(material), std::move(matrices), layer});
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<Color32> pixels;
+    if (!device->ReadScreen(w, h, pixels)) {
+        Debug::LogError("SaveScreenshot: no frame to save" + std::string(device->IsNull() ? " (headless)" : ""));
+        return false;
+    }
+    std::vector<Color32> rows(pixels.size());
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
+                    rows.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w);
+    }
+    if (!PngCodec::WriteFile(path, w, h, rows)) {
+        Debug::LogError("SaveScreenshot: could not write '" + path + "'");
+        return false;
+    }
+    Debug::Log("Screenshot saved to '" + path + "'");
+    return true;
+}
+
+}  // namespace engine

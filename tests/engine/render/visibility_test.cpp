@@ -1,0 +1,156 @@
+// Visibility with the headless renderer: the same culling the OpenGL one does.
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.hpp"
+#include "engine/render/mesh_builder.hpp"
+#include "engine/render/mesh_filter.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/renderer.hpp"
+#include "support/scene_fixture.hpp"
+
+namespace engine {
+namespace {
+
+class VisibilityCounter : public Component {
+public:
+    int becameVisible = 0;
+    int becameInvisible = 0;
+    void OnBecameVisible() override { ++becameVisible; }
+    void OnBecameInvisible() override { ++becameInvisible; }
+};
+
+class Visibility : public testing_support::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        renderer = std::make_unique<NullRenderer>();
+        loop->AddModule(renderer.get());
+        GameObject* camObject = scene->CreateGameObject("Camera");
+        camObject->tag = "MainCamera";
+        camera = camObject->AddComponent<Camera>();
+        camera->farClipPlane = 500;
+        box = scene->CreateGameObject("Box");
+        box->AddComponent<MeshFilter>()->mesh = MeshBuilder::Box({1, 1, 1});
+        meshRenderer = box->AddComponent<MeshRenderer>();
+        meshRenderer->SetMaterial(std::make_shared<Material>(Shader::Find("Standard")));
+        counter = box->AddComponent<VisibilityCounter>();
+        scene->Awaken();
+    }
+    void TearDown() override {
+        loop->RemoveModule(renderer.get());
+        renderer.reset();
+        SceneFixture::TearDown();
+    }
+    void Place(Vector3 p) { box->transform()->SetPosition(p); }
+
+    std::unique_ptr<NullRenderer> renderer;
+    Camera* camera = nullptr;
+    GameObject* box = nullptr;
+    MeshRenderer* meshRenderer = nullptr;
+    VisibilityCounter* counter = nullptr;
+};
+
+TEST_F(Visibility, CallsFireWhenTheObjectEntersAndLeavesTheView) {
+    Place({0, 0, 10});
+    RunFrames(1);
+    EXPECT_TRUE(meshRenderer->isVisible());
+    EXPECT_EQ(counter->becameVisible, 1);
+    RunFrames(3);
+    EXPECT_EQ(counter->becameVisible, 1) << "only changes are reported";
+
+    Place({0, 0, -10});  // behind the camera
+    RunFrames(1);
+    EXPECT_FALSE(meshRenderer->isVisible());
+    EXPECT_EQ(counter->becameInvisible, 1);
+
+    Place({30, 0, 10});  // far off to the side, outside the 60 degree view
+    RunFrames(1);
+    EXPECT_FALSE(meshRenderer->isVisible());
+    Place({5, 0, 10});
+    RunFrames(1);
+    EXPECT_EQ(counter->becameVisible, 2);
+}
+
+TEST_F(Visibility, PartlyInsideCountsAsSeen) {
+    // Centre just outside the right edge of the view, one corner inside.
+    float edge = std::tan(30.0f * Mathf::Deg2Rad) * 10.0f * camera->aspect();
+    Place({edge + 0.4f, 0, 10});
+    RunFrames(1);
+    EXPECT_TRUE(meshRenderer->isVisible());
+    Place({edge + 1.2f, 0, 10});  // clear of the wider far side of the view too
+    RunFrames(1);
+    EXPECT_FALSE(meshRenderer->isVisible());
+}
+
+TEST_F(Visibility, LayerCullDistanceAndMaskHideTheObject) {
+    box->layer = 9;
+    Place({0, 0, 100});
+    RunFrames(1);
+    EXPECT_TRUE(meshRenderer->isVisible());
+
+    camera->layerCullDistances[9] = 50;
+    RunFrames(1);
+    EXPECT_FALSE(meshRenderer->isVisible());
+    Place({0, 0, 50.2f});  // its near face is inside the distance
+    RunFrames(1);
+    EXPECT_TRUE(meshRenderer->isVisible());
+
+    camera->cullingMask = ~(1 << 9);
+    RunFrames(1);
+    EXPECT_FALSE(meshRenderer->isVisible());
+    EXPECT_EQ(counter->becameInvisible, 2);
+}
+
+TEST_F(Visibility, FarPlaneAppliesWhenNoDistanceIsSet) {
+    Place({0, 0, 520});
+    RunFrames(1);
+    EXPECT_FALSE(meshRenderer->isVisible());
+}
+
+TEST_F(Visibility, DisabledRendererOrInactiveObjectIsNotSeen) {
+    Place({0, 0, 10});
+    RunFrames(1);
+    meshRenderer->SetEnabled(false);
+    RunFrames(1);
+    EXPECT_FALSE(meshRenderer->isVisible());
+    EXPECT_EQ(counter->becameInvisible, 1);
+    meshRenderer->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(counter->becameVisible, 2);
+    box->SetActive(false);
+    RunFrames(1);
+    EXPECT_FALSE(meshRenderer->isVisible());
+}
+
+TEST_F(Visibility, AnyCameraSeeingItIsEnough) {
+    Place({0, 0, -10});
+    GameObject* back = scene->CreateGameObject("Back camera");
+    back->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+    auto* second = back->AddComponent<Camera>();
+    RunFrames(1);
+    EXPECT_TRUE(meshRenderer->isVisible());
+    second->SetEnabled(false);
+    RunFrames(1);
+    EXPECT_FALSE(meshRenderer->isVisible());
+    EXPECT_EQ(renderer->lastFrameStats().cameras, 1);
+}
+
+TEST_F(Visibility, DestroyingTheObjectInItsCallbackIsSafe) {
+    class SelfDestroyer : public Component {
+    public:
+        void OnBecameVisible() override { Object::DestroyImmediate(gameObject()); }
+    };
+    GameObject* other = scene->CreateGameObject("Other");
+    other->AddComponent<MeshFilter>()->mesh = MeshBuilder::Box({1, 1, 1});
+    other->AddComponent<MeshRenderer>()->SetMaterial(std::make_shared<Material>(Shader::Find("Standard")));
+    other->AddComponent<SelfDestroyer>();
+    other->AddComponent<VisibilityCounter>();
+    other->transform()->SetPosition({0, 0, 5});
+    Place({0, 0, 10});
+    RunFrames(2);
+    EXPECT_EQ(counter->becameVisible, 1);
+    EXPECT_EQ(scene->Find("Other"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
