@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_markup.hpp"
+#include "engine/ui/ui_text_layout.hpp"
 
 using namespace engine;
 
@@ -70,6 +71,33 @@ TEST(UIMarkup, EncodingOffKeepsBracketsAndUtf8RoundTrips) {
     // Broken sequences become the replacement character, never a crash.
     EXPECT_EQ(UIMarkup::Decode("\xC3"), std::u32string(1, 0xFFFD));
     EXPECT_EQ(UIMarkup::Decode("\xE0\x80\xAF").front(), 0xFFFDu);  // overlong
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIMarkup, RandomTagSoupNeverBreaksParsingOrLayout) {
+    const char* pieces[] = {"[", "]", "b", "/", "-", "sup", "FF", "ee", "00", "\n", " ", "x", "\xC3\xA9", "\xF0", "[-]",
+                            "[b]", "[/b]", "[sup]", "[/sup]", "[FFEE00]", "[/B]"};
+    unsigned seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    engine::UITextSettings s;
+    s.maxWidth = 80;
+    for (int i = 0; i < 300; ++i) {
+        std::string text;
+        int n = static_cast<int>(next() % 40);
+        for (int k = 0; k < n; ++k) text += pieces[next() % (sizeof(pieces) / sizeof(pieces[0]))];
+        std::vector<engine::UITextRun> runs = engine::UIMarkup::Parse(text);
+        std::size_t chars = 0;
+        for (const auto& r : runs) chars += r.text.size();
+        EXPECT_LE(chars, text.size()) << text;
+        engine::UITextBlock block = engine::UITextLayout::Layout(runs, s, engine::UIFontLibrary::Default());
+        EXPECT_GE(block.size.x, 0.0f);
+    }
 }
 
 }  // namespace
