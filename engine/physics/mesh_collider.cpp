@@ -1,0 +1,100 @@
+#include "engine/physics/mesh_collider.hpp"
+
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <cmath>
+
+#include "engine/core/debug.hpp"
+#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/collider_state.hpp"
+#include "engine/physics/shape_key.hpp"
+
+namespace engine {
+namespace {
+
+// Scaled copy of the mesh that the Bullet shape points into. A mirroring
+// scale reverses the winding so the outward side stays outward.
+struct MeshStorage {
+    std::vector<btVector3> vertices;
+    std::vector<int> indices;
+    btTriangleIndexVertexArray array;
+};
+
+bool ValidIndices(const CollisionMesh& mesh) {
+    if (mesh.indices.size() % 3 != 0) return false;
+    for (int i : mesh.indices) {
+        if (i < 0 || static_cast<std::size_t>(i) >= mesh.vertices.size()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::size_t MeshCollider::ShapeKey() const {
+    auto key = engine::ShapeKey().AddBits(4).AddBits(reinterpret_cast<std::size_t>(sharedMesh.get())).AddBits(convex ? 1 : 0);
+    if (sharedMesh) key.AddBits(sharedMesh->vertices.size()).AddBits(sharedMesh->indices.size());
+    return key.Value();
+}
+
+BuiltShape MeshCollider::BuildShape(Vector3 scale) const {
+    BuiltShape out;
+    if (!sharedMesh || sharedMesh->vertices.empty()) return out;
+    const CollisionMesh& mesh = *sharedMesh;
+    if (!ValidIndices(mesh)) {
+        Debug::LogError("MeshCollider on '" + name() + "': mesh indices out of range or not in triangles");
+        return out;
+    }
+    if (convex) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        Vector3 lo = Vector3::Scale(mesh.vertices[0], scale), hi = lo;
+        for (Vector3 v : mesh.vertices) {
+            Vector3 p = Vector3::Scale(v, scale);
+            hull->addPoint(ToBt(p), false);
+            lo = Vector3::Min(lo, p);
+            hi = Vector3::Max(hi, p);
+        }
+        hull->recalcLocalAabb();
+        hull->setMargin(0.01f);  // the default 4 cm would grow the hull visibly
+        float volume = 0.0f;
+        for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            Vector3 a = Vector3::Scale(mesh.vertices[mesh.indices[t]], scale);
+            Vector3 b = Vector3::Scale(mesh.vertices[mesh.indices[t + 1]], scale);
+            Vector3 c = Vector3::Scale(mesh.vertices[mesh.indices[t + 2]], scale);
+            volume += Vector3::Dot(a, Vector3::Cross(b, c)) / 6.0f;
+        }
+        Vector3 ext = hi - lo;
+        out.volume = std::fabs(volume) > 1e-9f ? std::fabs(volume) : ext.x * ext.y * ext.z;
+        out.inertiaPerMass = Vector3{ext.y * ext.y + ext.z * ext.z, ext.x * ext.x + ext.z * ext.z,
+                                     ext.x * ext.x + ext.y * ext.y} / 12.0f;
+        out.shape = std::move(hull);
+        return out;
+    }
+    if (mesh.indices.empty()) return out;
+    auto storage = std::make_shared<MeshStorage>();
+    bool mirrored = scale.x * scale.y * scale.z < 0.0f;
+    storage->vertices.reserve(mesh.vertices.size());
+    for (Vector3 v : mesh.vertices) storage->vertices.push_back(ToBt(Vector3::Scale(v, scale)));
+    storage->indices = mesh.indices;
+    if (mirrored) {
+        for (std::size_t t = 0; t + 2 < storage->indices.size(); t += 3) std::swap(storage->indices[t + 1], storage->indices[t + 2]);
+    }
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(storage->indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(storage->indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(int);
+    part.m_numVertices = static_cast<int>(storage->vertices.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(storage->vertices.data());
+    part.m_vertexStride = sizeof(btVector3);
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    storage->array.addIndexedMesh(part, PHY_INTEGER);
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(&storage->array, true);
+    out.shape = std::move(shape);
+    out.keepAlive = storage;
+    out.concave = true;
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+
+#include "engine/core/debug.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collider_state.hpp"
+#include "engine/physics/debug_line_drawer.hpp"
+#include "engine/physics/physics_world_impl.hpp"
+#include "engine/physics/ray_cast_callback.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/rigidbody_state.hpp"
+#include "engine/physics/wheel_collider.hpp"
+#include "engine/physics/wheel_vehicle.hpp"
+
+namespace engine {
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl(std::make_unique<Impl>(scene)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    if (auto* w = scene.GetSystem<PhysicsWorld>()) return *w;
+    return *scene.AddSystem<PhysicsWorld>(scene);
+}
+
+PhysicsWorld* PhysicsWorld::Find(const Scene* scene) { return scene ? scene->GetSystem<PhysicsWorld>() : nullptr; }
+
+void PhysicsWorld::AddBody(Rigidbody* body) {
+    RigidbodyState& s = body->State();
+    if (s.registered) return;
+    s.registered = true;
+    if (s.id == 0) s.id = impl->nextId++;
+    s.appliedMass = -1.0f;  // settings are applied afresh
+    s.shapesDirty = true;
+    impl->bodies.push_back(body);
+    impl->structureDirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* body) {
+    RigidbodyState& s = body->State();
+    if (!s.registered) return;
+    impl->RemoveBodyFromBullet(*body);
+    for (Collider* c : s.triggers) impl->ReleaseColliderObject(*c);
+    for (Collider* c : s.shapes) c->State().body = nullptr;
+    for (Collider* c : s.triggers) c->State().body = nullptr;
+    for (WheelCollider* w : s.wheels) w->State().body = nullptr;
+    s.shapes.clear();
+    s.triggers.clear();
+    s.wheels.clear();
+    s.registered = false;
+    auto& list = impl->bodies;
+    list.erase(std::remove(list.begin(), list.end(), body), list.end());
+    impl->structureDirty = true;
+}
+
+void PhysicsWorld::AddCollider(Collider* collider) {
+    ColliderState& s = collider->State();
+    if (s.registered) return;
+    s.registered = true;
+    if (s.id == 0) s.id = impl->nextId++;
+    impl->colliders.push_back(collider);
+    impl->structureDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* collider) {
+    ColliderState& s = collider->State();
+    if (!s.registered) return;
+    impl->contacts.Forget(collider);
+    impl->ReleaseColliderObject(*collider);
+    if (Rigidbody* rb = s.body) {
+        RigidbodyState& bs = rb->State();
+        bs.shapesDirty = true;
+        for (auto* list : {&bs.shapes, &bs.triggers}) list->erase(std::remove(list->begin(), list->end(), collider), list->end());
+        auto& wheels = bs.wheels;
+        wheels.erase(std::remove(wheels.begin(), wheels.end(), collider), wheels.end());
+        // The compound must not keep a shape whose collider is gone.
+        impl->RebuildBody(*rb);
+    }
+    s.body = nullptr;
+    s.registered = false;
+    auto& list = impl->colliders;
+    list.erase(std::remove(list.begin(), list.end(), collider), list.end());
+    impl->structureDirty = true;
+}
+
+void PhysicsWorld::MarkStructureDirty() { impl->structureDirty = true; }
+
+void PhysicsWorld::RefreshPairs() {
+    // Pairs were admitted under the old rules: new proxies make the broadphase ask the filter again.
+    btCollisionObjectArray& objects = impl->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) impl->world.refreshBroadphaseProxy(objects[i]);
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    Impl& w = *impl;
+    if (dt <= 0.0f) return;
+    w.lastStep = dt;
+    w.world.step = dt;
+    w.Sync();
+    for (Rigidbody* rb : w.bodies) w.IntegrateVelocities(*rb, dt);
+    for (Rigidbody* rb : w.bodies) {
+        if (!rb->State().wheels.empty()) WheelVehicle::Update(*this, *rb, dt);
+    }
+    for (Rigidbody* rb : w.bodies) {
+        RigidbodyState& s = rb->State();
+        btRigidBody& b = *s.body;
+        if (s.appliedKinematic && (s.movePosition || s.moveRotation)) {
+            Vector3 p;
+            Quaternion q;
+            ObjectPose(s, p, q);
+            if (s.movePosition) p = s.targetPosition;
+            if (s.moveRotation) q = s.targetRotation;
+            btTransform target = ToBt(p + q * s.comOffset, q);
+            s.velocityIntoStep = (FromBt(target.getOrigin()) - FromBt(b.getWorldTransform().getOrigin())) / dt;
+            // Bullet derives the kinematic velocity from the old pose to this one during the step.
+            b.setInterpolationWorldTransform(b.getWorldTransform());
+            b.setWorldTransform(target);
+            if (!s.inBulletWorld) b.setInterpolationWorldTransform(target);
+        } else if (s.appliedKinematic) {
+            s.velocityIntoStep = Vector3::zero();
+            b.setInterpolationWorldTransform(b.getWorldTransform());
+        } else {
+            if (s.movePosition || s.moveRotation) {
+                Vector3 p;
+                Quaternion q;
+                ObjectPose(s, p, q);
+                TeleportBody(*rb, s.movePosition ? s.targetPosition : p, s.moveRotation ? s.targetRotation : q, false);
+            }
+            s.velocityIntoStep = FromBt(b.getLinearVelocity());
+        }
+        s.movePosition = s.moveRotation = false;
+        w.PlaceTriggers(*rb);
+    }
+    w.stepping = true;
+    w.world.stepSimulation(dt, 0, dt);
+    w.stepping = false;
+    for (Rigidbody* rb : w.bodies) w.WriteBack(*rb);
+    w.contacts.Collect(w.dispatcher);
+    w.contacts.Dispatch();
+}
+
+void PhysicsWorld::LateFrame() {
+    Impl& w = *impl;
+    float h = w.lastStep > 0.0f ? w.lastStep : Time::fixedDeltaTime();
+    float alpha = Mathf::Clamp01(static_cast<float>((Time::timeAsDouble() - Time::fixedTime()) / h));
+    for (Rigidbody* rb : w.bodies) {
+        RigidbodyState& s = rb->State();
+        if (rb->interpolation == RigidbodyInterpolation::None || !s.hasHistory) continue;
+        Vector3 p;
+        Quaternion q;
+        if (rb->interpolation == RigidbodyInterpolation::Interpolate) {
+            p = Vector3::Lerp(s.previousPosition, s.currentPosition, alpha);
+            q = Quaternion::Slerp(s.previousRotation, s.currentRotation, alpha);
+        } else {
+            float ahead = alpha * h;
+            p = s.currentPosition + rb->velocity() * ahead;
+            q = s.currentRotation;
+        }
+        w.WritePose(*rb, p, q);
+    }
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers, const Rigidbody* ignoreBody) {
+    Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
+    if (impl->structureDirty && !impl->stepping) impl->SyncStructure();
+    float length = std::min(maxDistance, Physics::MaxRayDistance);
+    bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                       (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    RayCastCallback cb(from, to, layerMask, hitTriggers, ignoreBody, false);
+    impl->world.rayTest(from, to, cb);
+    if (!cb.found) return false;
+    hit = cb.closest;
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+    Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return {};
+    if (impl->structureDirty && !impl->stepping) impl->SyncStructure();
+    float length = std::min(maxDistance, Physics::MaxRayDistance);
+    bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                       (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    RayCastCallback cb(from, to, layerMask, hitTriggers, nullptr, true);
+    impl->world.rayTest(from, to, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return cb.hits;
+}
+
+void PhysicsWorld::DrawDebug(const Physics::DebugLine& draw) {
+    if (!draw) return;
+    DebugLineDrawer drawer(draw);
+    impl->world.setDebugDrawer(&drawer);
+    impl->world.debugDrawWorld();
+    impl->world.setDebugDrawer(nullptr);
+    for (Rigidbody* rb : impl->bodies) {
+        for (WheelCollider* wheel : rb->State().wheels) WheelVehicle::DrawDebug(*wheel, draw);
+    }
+}
+
+}  // namespace engine

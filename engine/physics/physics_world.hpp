@@ -1,0 +1,63 @@
+#pragma once
+// The physics of one scene, on Bullet. The scene gets it when its first body
+// or collider awakes. Each fixed step: settings and moved transforms go in,
+// velocities get forces, gravity and drag, wheels apply their forces, Bullet
+// steps once, poses come out, then contact events are delivered. Nothing
+// changes the Bullet world while it steps; callbacks run after it.
+#include <memory>
+#include <vector>
+
+#include "engine/core/scene_system.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/raycast_hit.hpp"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Scene;
+
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The scene's world, made on first use.
+    static PhysicsWorld& Of(Scene& scene);
+    // The scene's world if it has one.
+    static PhysicsWorld* Find(const Scene* scene);
+
+    void FixedStep(float dt) override;
+    void LateFrame() override;
+
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers, const Rigidbody* ignoreBody = nullptr);
+    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                       QueryTriggerInteraction triggers);
+    void DrawDebug(const Physics::DebugLine& draw);
+
+    // Registration by bodies and colliders as they are enabled and disabled.
+    void AddBody(Rigidbody* body);
+    void RemoveBody(Rigidbody* body);
+    void AddCollider(Collider* collider);
+    void RemoveCollider(Collider* collider);
+    // Something about ownership changed (parenting, a body added): re-sort colliders before the next use.
+    void MarkStructureDirty();
+    // The layer matrix or an ignore entry changed: pairs are filtered again before the next step.
+    void RefreshPairs();
+
+    // Counts for tests and diagnostics.
+    int BodyCount() const;
+    int CollisionObjectCount() const;
+    int OverlappingPairCount() const;
+
+    struct Impl;
+    Impl& Internal() { return *impl; }
+
+private:
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,559 @@
+#include "engine/physics/physics_world_impl.hpp"
+
+#include <LinearMath/btTransformUtil.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/debug.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collider_state.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/rigidbody_state.hpp"
+#include "engine/physics/wheel_collider.hpp"
+
+namespace engine {
+namespace {
+
+// Bullet's own gravity and gyroscopic term are off: the engine applies gravity, forces and drag itself.
+constexpr int BodyFlags = BT_DISABLE_WORLD_GRAVITY;
+
+Rigidbody* FindOwner(const Collider& c) {
+    for (Transform* t = c.transform(); t; t = t->parent()) {
+        Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
+        if (rb && rb->State().registered) return rb;
+    }
+    return nullptr;
+}
+
+// Builds (or keeps) the collider's shape for its current parameters and scale.
+void EnsureShape(Collider& c) {
+    ColliderState& s = c.State();
+    std::size_t key = c.ShapeKey();
+    Vector3 scale = c.transform()->lossyScale();
+    if (s.hasShape && key == s.builtKey && scale.x == s.builtScale.x && scale.y == s.builtScale.y &&
+        scale.z == s.builtScale.z) {
+        return;
+    }
+    s.built = c.BuildShape(scale);
+    s.builtKey = key;
+    s.builtScale = scale;
+    s.hasShape = s.built.shape != nullptr;
+    if (s.hasShape) s.built.shape->setUserPointer(&c);
+}
+
+void ShapePose(const Collider& c, Vector3& position, Quaternion& rotation) {
+    const Transform* t = c.transform();
+    rotation = t->rotation();
+    position = t->position() + rotation * c.State().built.offset;
+}
+
+Bounds BoundsOf(const btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    Bounds b;
+    b.SetMinMax(FromBt(lo), FromBt(hi));
+    return b;
+}
+
+}  // namespace
+
+void LimitedDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    // Keep the push out of a penetration below each body's largest depenetration speed.
+    float erp = info.m_erp2 > 0.0f ? info.m_erp2 : 0.2f;
+    int count = getDispatcher()->getNumManifolds();
+    for (int m = 0; m < count; ++m) {
+        btPersistentManifold* manifold = getDispatcher()->getManifoldByIndexInternal(m);
+        float limit = BT_LARGE_FLOAT;
+        for (const btCollisionObject* o : {manifold->getBody0(), manifold->getBody1()}) {
+            if (o->getUserIndex() != static_cast<int>(ObjectKind::Body)) continue;
+            const auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
+            if (!rb->isKinematic) limit = std::min(limit, rb->maxDepenetrationVelocity);
+        }
+        if (limit >= BT_LARGE_FLOAT) continue;
+        float deepest = -limit * step / erp;
+        for (int i = 0; i < manifold->getNumContacts(); ++i) {
+            btManifoldPoint& p = manifold->getContactPoint(i);
+            if (p.m_distance1 < deepest) p.m_distance1 = deepest;
+        }
+    }
+    btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
+    world.setGravity(btVector3(0, 0, 0));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Static objects are placed by hand; only moving ones need new boxes every step.
+    world.setForceUpdateAllAabbs(false);
+    world.getSolverInfo().m_splitImpulse = 1;
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Components outlive the world during scene teardown: leave none of their objects in it.
+    for (Rigidbody* rb : bodies) {
+        RemoveBodyFromBullet(*rb);
+        rb->State().registered = false;
+        rb->State().world = nullptr;
+    }
+    for (Collider* c : colliders) {
+        ReleaseColliderObject(*c);
+        c->State().registered = false;
+        c->State().world = nullptr;
+        c->State().body = nullptr;
+    }
+}
+
+void PhysicsWorld::Impl::Sync() {
+    for (Collider* c : colliders) {
+        if (c->isTrigger != c->State().builtTrigger && !c->IsWheel()) structureDirty = true;
+    }
+    if (structureDirty) SyncStructure();
+    for (Collider* c : colliders) {
+        ColliderState& s = c->State();
+        if (c->IsWheel()) continue;
+        bool shapeChanged = !s.hasShape || c->ShapeKey() != s.builtKey;
+        if (s.body) {
+            if (shapeChanged) s.body->State().shapesDirty = true;
+        } else if (shapeChanged || c->transform()->hasChanged) {
+            UpdateStaticCollider(*c);
+        }
+    }
+    for (Rigidbody* rb : bodies) {
+        RigidbodyState& s = rb->State();
+        if (s.shapesDirty) RebuildBody(*rb);
+        ApplySettings(*rb);
+        Transform* t = rb->transform();
+        if (t->hasChanged) {
+            // Somebody moved the object: teleport the body there.
+            TeleportBody(*rb, t->position(), t->rotation(), false);
+            t->hasChanged = false;
+            for (Collider* c : s.shapes) c->transform()->hasChanged = false;
+            for (Collider* c : s.triggers) c->transform()->hasChanged = false;
+        }
+        bool childMoved = false;
+        for (std::size_t i = 0; i < s.shapes.size(); ++i) {
+            Collider* c = s.shapes[i];
+            if (!c->transform()->hasChanged || c->transform() == t) continue;
+            c->transform()->hasChanged = false;
+            Vector3 p;
+            Quaternion q;
+            ShapePose(*c, p, q);
+            Quaternion inv = Quaternion::Inverse(t->rotation());
+            c->State().localPosition = inv * (p - t->position());
+            c->State().localRotation = inv * q;
+            s.compound->updateChildTransform(c->State().childIndex,
+                                             ToBt(c->State().localPosition - s.comOffset, c->State().localRotation), false);
+            childMoved = true;
+        }
+        if (childMoved) {
+            s.compound->recalculateLocalAabb();
+            BodyMoved(*rb);
+        }
+        for (Collider* c : s.triggers) {
+            if (c->transform() == t || !c->transform()->hasChanged) continue;
+            c->transform()->hasChanged = false;
+            s.shapesDirty = true;  // relative pose of a trigger: rebuilt before the next step
+        }
+    }
+}
+
+void PhysicsWorld::Impl::SyncStructure() {
+    structureDirty = false;
+    std::vector<std::vector<Collider*>> oldShapes;
+    oldShapes.reserve(bodies.size());
+    for (Rigidbody* rb : bodies) {
+        RigidbodyState& s = rb->State();
+        oldShapes.push_back(s.shapes);
+        oldShapes.back().insert(oldShapes.back().end(), s.triggers.begin(), s.triggers.end());
+        oldShapes.back().insert(oldShapes.back().end(), s.wheels.begin(), s.wheels.end());
+        s.shapes.clear();
+        s.triggers.clear();
+        s.wheels.clear();
+    }
+    for (Collider* c : colliders) {
+        ColliderState& s = c->State();
+        Rigidbody* owner = FindOwner(*c);
+        bool wasStatic = s.body == nullptr;
+        if (owner != s.body || (owner && c->isTrigger != s.builtTrigger)) ReleaseColliderObject(*c);
+        if (wasStatic && owner) ReleaseColliderObject(*c);
+        s.body = owner;
+        if (!owner) {
+            if (!c->IsWheel()) UpdateStaticCollider(*c);
+            continue;
+        }
+        RigidbodyState& bs = owner->State();
+        if (c->IsWheel()) bs.wheels.push_back(static_cast<WheelCollider*>(c));
+        else if (c->isTrigger) bs.triggers.push_back(c);
+        else bs.shapes.push_back(c);
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        RigidbodyState& s = bodies[i]->State();
+        std::vector<Collider*> now = s.shapes;
+        now.insert(now.end(), s.triggers.begin(), s.triggers.end());
+        now.insert(now.end(), s.wheels.begin(), s.wheels.end());
+        if (now != oldShapes[i]) s.shapesDirty = true;
+        if (s.shapesDirty) RebuildBody(*bodies[i]);
+    }
+}
+
+void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
+    RigidbodyState& s = rb.State();
+    s.shapesDirty = false;
+    RemoveBodyFromBullet(rb);
+    Vector3 objectPos;
+    Quaternion objectRot;
+    ObjectPose(s, objectPos, objectRot);
+    Vector3 oldCom = FromBt(s.body->getCenterOfMassPosition());
+    while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
+
+    Transform* t = rb.transform();
+    Vector3 bodyPos = t->position();
+    Quaternion bodyRot = t->rotation();
+    Quaternion inv = Quaternion::Inverse(bodyRot);
+    s.bodyScale = t->lossyScale();
+
+    std::vector<Collider*> kept;
+    float totalVolume = 0.0f;
+    Vector3 centroid;
+    for (Collider* c : s.shapes) {
+        EnsureShape(*c);
+        ColliderState& cs = c->State();
+        if (!cs.hasShape) continue;
+        if (cs.built.concave) {
+            Debug::LogError("Collider on '" + c->name() + "': a triangle mesh or terrain cannot be part of a rigid body; "
+                            "use a convex mesh");
+            continue;
+        }
+        Vector3 p;
+        Quaternion q;
+        ShapePose(*c, p, q);
+        cs.localPosition = inv * (p - bodyPos);
+        cs.localRotation = inv * q;
+        cs.builtTrigger = false;
+        totalVolume += cs.built.volume;
+        centroid += cs.localPosition * cs.built.volume;
+        kept.push_back(c);
+    }
+    s.shapes = kept;
+    Vector3 automaticFrame = totalVolume > 0.0f ? centroid / totalVolume : Vector3::zero();
+    auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
+    s.automaticCom = {safeDiv(automaticFrame.x, s.bodyScale.x), safeDiv(automaticFrame.y, s.bodyScale.y),
+                      safeDiv(automaticFrame.z, s.bodyScale.z)};
+    if (!s.comOverride) rb.centerOfMass = s.automaticCom;
+    s.appliedCom = rb.centerOfMass;
+    s.comOffset = Vector3::Scale(s.bodyScale, rb.centerOfMass);
+
+    // Inertia about the centre of mass from the solid shapes, diagonal in body axes.
+    Vector3 inertia;
+    for (Collider* c : s.shapes) {
+        const ColliderState& cs = c->State();
+        float share = totalVolume > 0.0f ? cs.built.volume / totalVolume : 1.0f / float(s.shapes.size());
+        Vector3 d = cs.localPosition - s.comOffset;
+        inertia += (cs.built.inertiaPerMass + Vector3{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y}) * share;
+    }
+    if (inertia.x <= 0.0f || inertia.y <= 0.0f || inertia.z <= 0.0f) inertia = {1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f};
+    s.inertiaPerMass = inertia;
+
+    for (std::size_t i = 0; i < s.shapes.size(); ++i) {
+        ColliderState& cs = s.shapes[i]->State();
+        cs.childIndex = static_cast<int>(i);
+        s.compound->addChildShape(ToBt(cs.localPosition - s.comOffset, cs.localRotation), cs.built.shape.get());
+    }
+    s.compound->recalculateLocalAabb();
+    s.body->setCollisionShape(s.compound.get());
+
+    btTransform pose = ToBt(objectPos + objectRot * s.comOffset, objectRot);
+    s.body->setWorldTransform(pose);
+    s.body->setInterpolationWorldTransform(pose);
+    Vector3 newCom = FromBt(pose.getOrigin());
+    if (!rb.isKinematic) {
+        Vector3 w = FromBt(s.body->getAngularVelocity());
+        s.body->setLinearVelocity(s.body->getLinearVelocity() + ToBt(Vector3::Cross(w, newCom - oldCom)));
+    }
+    s.appliedMass = -1.0f;  // mass properties follow the new shape
+
+    for (Collider* c : s.triggers) {
+        EnsureShape(*c);
+        ColliderState& cs = c->State();
+        if (!cs.hasShape) continue;
+        Vector3 p;
+        Quaternion q;
+        ShapePose(*c, p, q);
+        cs.localPosition = inv * (p - bodyPos);
+        cs.localRotation = inv * q;
+        cs.builtTrigger = true;
+        if (!cs.object) {
+            cs.object = std::make_unique<btCollisionObject>();
+            cs.object->setUserPointer(c);
+            cs.object->setUserIndex(static_cast<int>(ObjectKind::Collider));
+        }
+        cs.object->setCollisionShape(cs.built.shape.get());
+        cs.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        cs.object->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    for (WheelCollider* w : s.wheels) w->State().builtTrigger = w->isTrigger;
+    PlaceTriggers(rb);
+}
+
+void PhysicsWorld::Impl::ApplySettings(Rigidbody& rb) {
+    RigidbodyState& s = rb.State();
+    btRigidBody& b = *s.body;
+    bool first = s.appliedMass == -1.0f;  // new or rebuilt
+    if (rb.isKinematic != s.appliedKinematic || first) {
+        bool kinematicChanged = rb.isKinematic != s.appliedKinematic;
+        RemoveBodyFromBullet(rb);
+        s.appliedKinematic = rb.isKinematic;
+        int flags = b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (rb.isKinematic) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            b.forceActivationState(DISABLE_DEACTIVATION);
+            if (kinematicChanged) {
+                b.setLinearVelocity(btVector3(0, 0, 0));
+                b.setAngularVelocity(btVector3(0, 0, 0));
+            }
+        } else {
+            b.forceActivationState(ACTIVE_TAG);
+            b.setDeactivationTime(0.0f);
+        }
+        b.setCollisionFlags(flags);
+        b.setFlags(BodyFlags);
+        b.setDamping(0.0f, 0.0f);
+        s.appliedMass = -2.0f;
+    }
+    if (rb.mass != s.appliedMass || rb.constraints != s.appliedConstraints || rb.sleepThreshold != s.appliedSleepThreshold) {
+        ApplyMassProperties(rb);
+    }
+    if (!(rb.centerOfMass.x == s.appliedCom.x && rb.centerOfMass.y == s.appliedCom.y && rb.centerOfMass.z == s.appliedCom.z)) {
+        s.comOverride = true;
+        s.appliedCom = rb.centerOfMass;
+        ShiftCenterOfMass(rb, Vector3::Scale(s.bodyScale, rb.centerOfMass));
+    }
+    s.appliedDetect = rb.detectCollisions;
+    bool wanted = s.registered && rb.detectCollisions && s.compound->getNumChildShapes() > 0;
+    if (wanted && !s.inBulletWorld) AddBodyToBullet(rb);
+    if (!wanted && s.inBulletWorld) RemoveBodyFromBullet(rb);
+    for (Collider* c : s.triggers) {
+        ColliderState& cs = c->State();
+        bool want = rb.detectCollisions && cs.object && cs.hasShape;
+        if (want && !cs.objectInWorld) {
+            world.addCollisionObject(cs.object.get(), -1, -1);
+            cs.objectInWorld = true;
+        } else if (!want && cs.objectInWorld) {
+            world.removeCollisionObject(cs.object.get());
+            cs.objectInWorld = false;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::ApplyMassProperties(Rigidbody& rb) {
+    RigidbodyState& s = rb.State();
+    btRigidBody& b = *s.body;
+    float mass = rb.mass > 0.0f ? rb.mass : 1e-7f;
+    if (rb.mass <= 0.0f) Debug::LogWarning("Rigidbody on '" + rb.name() + "': mass must be positive");
+    s.appliedMass = rb.mass;
+    s.appliedConstraints = rb.constraints;
+    s.appliedSleepThreshold = rb.sleepThreshold;
+    auto c = rb.constraints;
+    if (s.appliedKinematic) {
+        b.setMassProps(0.0f, btVector3(0, 0, 0));
+    } else {
+        // Frozen rotation axes are the body's own: zero inertia there makes Bullet store no inverse inertia.
+        Vector3 i = s.inertiaPerMass * mass;
+        if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) i.x = 0.0f;
+        if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) i.y = 0.0f;
+        if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) i.z = 0.0f;
+        b.setMassProps(mass, ToBt(i));
+    }
+    b.setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+                                HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+                                HasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f));
+    b.updateInertiaTensor();
+    b.setGravity(btVector3(0, 0, 0));
+    float imax = std::max({s.inertiaPerMass.x, s.inertiaPerMass.y, s.inertiaPerMass.z});
+    float thr = std::max(0.0f, rb.sleepThreshold);
+    b.setSleepingThresholds(std::sqrt(2.0f * thr), std::sqrt(2.0f * thr / std::max(imax, 1e-6f)));
+}
+
+void PhysicsWorld::Impl::ShiftCenterOfMass(Rigidbody& rb, Vector3 newOffset) {
+    RigidbodyState& s = rb.State();
+    Vector3 p;
+    Quaternion q;
+    ObjectPose(s, p, q);
+    Vector3 oldCom = FromBt(s.body->getCenterOfMassPosition());
+    s.comOffset = newOffset;
+    for (Collider* c : s.shapes) {
+        const ColliderState& cs = c->State();
+        s.compound->updateChildTransform(cs.childIndex, ToBt(cs.localPosition - newOffset, cs.localRotation), false);
+    }
+    s.compound->recalculateLocalAabb();
+    btTransform pose = ToBt(p + q * newOffset, q);
+    s.body->setWorldTransform(pose);
+    s.body->setInterpolationWorldTransform(pose);
+    if (!s.appliedKinematic) {
+        Vector3 w = FromBt(s.body->getAngularVelocity());
+        s.body->setLinearVelocity(s.body->getLinearVelocity() + ToBt(Vector3::Cross(w, FromBt(pose.getOrigin()) - oldCom)));
+    }
+    BodyMoved(rb);
+}
+
+void PhysicsWorld::Impl::UpdateStaticCollider(Collider& c) {
+    ColliderState& s = c.State();
+    c.transform()->hasChanged = false;
+    std::size_t oldKey = s.builtKey;
+    bool hadShape = s.hasShape;
+    Vector3 oldScale = s.builtScale;
+    EnsureShape(c);
+    bool rebuilt = !hadShape || oldKey != s.builtKey || !(oldScale == s.builtScale) || c.isTrigger != s.builtTrigger;
+    if (rebuilt && s.objectInWorld) {
+        world.removeCollisionObject(s.object.get());
+        s.objectInWorld = false;
+    }
+    if (!s.hasShape) return;
+    if (!s.object) {
+        s.object = std::make_unique<btCollisionObject>();
+        s.object->setUserPointer(&c);
+        s.object->setUserIndex(static_cast<int>(ObjectKind::Collider));
+    }
+    s.builtTrigger = c.isTrigger;
+    s.object->setCollisionShape(s.built.shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    s.object->setCollisionFlags(flags);
+    s.object->forceActivationState(ISLAND_SLEEPING);
+    Vector3 p;
+    Quaternion q;
+    ShapePose(c, p, q);
+    s.object->setWorldTransform(ToBt(p, q));
+    if (!s.objectInWorld) {
+        world.addCollisionObject(s.object.get(), -1, -1);
+        s.objectInWorld = true;
+    } else {
+        world.updateSingleAabb(s.object.get());
+    }
+    s.lastBounds = BoundsOf(*s.object);
+}
+
+void PhysicsWorld::Impl::ReleaseColliderObject(Collider& c) {
+    ColliderState& s = c.State();
+    if (s.object && s.objectInWorld) world.removeCollisionObject(s.object.get());
+    s.objectInWorld = false;
+    s.object.reset();
+}
+
+void PhysicsWorld::Impl::PlaceTriggers(Rigidbody& rb) {
+    RigidbodyState& s = rb.State();
+    if (s.triggers.empty()) return;
+    Vector3 p;
+    Quaternion q;
+    ObjectPose(s, p, q);
+    for (Collider* c : s.triggers) {
+        ColliderState& cs = c->State();
+        if (!cs.object) continue;
+        btTransform t = ToBt(p + q * cs.localPosition, q * cs.localRotation);
+        cs.object->setWorldTransform(t);
+        cs.object->setInterpolationWorldTransform(t);
+        if (cs.objectInWorld) world.updateSingleAabb(cs.object.get());
+        cs.lastBounds = BoundsOf(*cs.object);
+    }
+}
+
+void PhysicsWorld::Impl::AddBodyToBullet(Rigidbody& rb) {
+    RigidbodyState& s = rb.State();
+    if (s.inBulletWorld) return;
+    world.addRigidBody(s.body.get(), -1, -1);
+    s.body->setGravity(btVector3(0, 0, 0));
+    s.inBulletWorld = true;
+}
+
+void PhysicsWorld::Impl::RemoveBodyFromBullet(Rigidbody& rb) {
+    RigidbodyState& s = rb.State();
+    if (!s.inBulletWorld) return;
+    world.removeRigidBody(s.body.get());
+    s.inBulletWorld = false;
+}
+
+void PhysicsWorld::Impl::IntegrateVelocities(Rigidbody& rb, float h) {
+    RigidbodyState& s = rb.State();
+    btRigidBody& b = *s.body;
+    auto clear = [&s] {
+        s.force = s.acceleration = s.impulse = s.velocityChange = Vector3::zero();
+        s.torque = s.angularAcceleration = s.angularImpulse = s.angularVelocityChange = Vector3::zero();
+        s.hasForces = false;
+    };
+    if (s.appliedKinematic || (b.getActivationState() == ISLAND_SLEEPING && !s.hasForces)) {
+        clear();
+        return;
+    }
+    float mass = rb.mass > 0.0f ? rb.mass : 1e-7f;
+    Vector3 g = rb.useGravity ? Physics::gravity() : Vector3::zero();
+    Vector3 v = FromBt(b.getLinearVelocity());
+    v = (v + (g + s.force / mass + s.acceleration) * h + s.impulse / mass + s.velocityChange) *
+        std::max(0.0f, 1.0f - h * rb.drag);
+    Vector3 w = FromBt(b.getAngularVelocity());
+    Vector3 angular = FromBt(b.getInvInertiaTensorWorld() * ToBt(s.torque * h + s.angularImpulse));
+    w = (w + angular + s.angularAcceleration * h + s.angularVelocityChange) * std::max(0.0f, 1.0f - h * rb.angularDrag);
+    clear();
+
+    auto c = rb.constraints;
+    Quaternion rot = FromBt(b.getWorldTransform().getRotation());
+    const RigidbodyConstraints rotationFlags[3] = {RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
+                                                   RigidbodyConstraints::FreezeRotationZ};
+    const Vector3 axes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    for (int i = 0; i < 3; ++i) {
+        if (!HasFlag(c, rotationFlags[i])) continue;
+        Vector3 a = rot * axes[i];
+        w -= a * Vector3::Dot(w, a);
+    }
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionX)) v.x = 0.0f;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionY)) v.y = 0.0f;
+    if (HasFlag(c, RigidbodyConstraints::FreezePositionZ)) v.z = 0.0f;
+    float wm = w.magnitude();
+    if (wm > rb.maxAngularVelocity && wm > 0.0f) w *= rb.maxAngularVelocity / wm;
+    b.setLinearVelocity(ToBt(v));
+    b.setAngularVelocity(ToBt(w));
+
+    if (!s.inBulletWorld) {
+        // Out of the collision world the body still moves; Bullet does not integrate it there.
+        btTransform next;
+        btTransformUtil::integrateTransform(b.getWorldTransform(), ToBt(v), ToBt(w), h, next);
+        b.setWorldTransform(next);
+        b.setInterpolationWorldTransform(next);
+    }
+}
+
+void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
+    RigidbodyState& s = rb.State();
+    Vector3 p;
+    Quaternion q;
+    ObjectPose(s, p, q);
+    bool same = p.x == s.currentPosition.x && p.y == s.currentPosition.y && p.z == s.currentPosition.z &&
+                q.x == s.currentRotation.x && q.y == s.currentRotation.y && q.z == s.currentRotation.z &&
+                q.w == s.currentRotation.w;
+    s.previousPosition = s.hasHistory ? s.currentPosition : p;
+    s.previousRotation = s.hasHistory ? s.currentRotation : q;
+    s.currentPosition = p;
+    s.currentRotation = q;
+    s.hasHistory = true;
+    if (same && !rb.transform()->hasChanged) return;
+    if (rb.interpolation == RigidbodyInterpolation::None) WritePose(rb, p, q);
+}
+
+void PhysicsWorld::Impl::BodyMoved(Rigidbody& rb) {
+    RigidbodyState& s = rb.State();
+    if (s.inBulletWorld) world.updateSingleAabb(s.body.get());
+    PlaceTriggers(rb);
+}
+
+void PhysicsWorld::Impl::WritePose(Rigidbody& rb, Vector3 position, Quaternion rotation) {
+    RigidbodyState& s = rb.State();
+    Transform* t = rb.transform();
+    t->SetPositionAndRotation(position, rotation);
+    t->hasChanged = false;
+    for (Collider* c : s.shapes) c->transform()->hasChanged = false;
+    for (Collider* c : s.triggers) c->transform()->hasChanged = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Engine-side state of a Rigidbody: the Bullet body, its compound shape, the
+// forces gathered since the last step and the pose history.
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/math/quaternion.hpp"
+#include "engine/math/vector3.hpp"
+#include "engine/physics/rigidbody_types.hpp"
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+class WheelCollider;
+
+struct RigidbodyState {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    PhysicsWorld* world = nullptr;
+    bool registered = false;
+    bool inBulletWorld = false;
+
+    std::vector<Collider*> shapes;    // compound children, in order
+    std::vector<Collider*> triggers;  // trigger volumes that follow the body
+    std::vector<WheelCollider*> wheels;
+    bool shapesDirty = true;
+    bool massDirty = true;
+
+    // Gathered since the last step.
+    Vector3 force, acceleration, impulse, velocityChange;
+    Vector3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
+    bool hasForces = false;
+
+    // What the world last applied to Bullet.
+    float appliedMass = -1.0f;
+    bool appliedKinematic = false;
+    bool appliedDetect = true;
+    RigidbodyConstraints appliedConstraints = RigidbodyConstraints::None;
+    float appliedSleepThreshold = -1.0f;
+    Vector3 automaticCom;     // from the colliders, object space
+    Vector3 appliedCom;       // what centerOfMass held when last applied
+    bool comOverride = false;
+    Vector3 comOffset;        // body frame offset of the centre of mass (scaled)
+    Vector3 inertiaPerMass{1, 1, 1};  // diagonal for unit mass, no freezes
+    Vector3 bodyScale{1, 1, 1};
+
+    // Pending moves.
+    bool movePosition = false, moveRotation = false;
+    Vector3 targetPosition;
+    Quaternion targetRotation;
+
+    // Object pose after the last two steps (interpolation) and as last written.
+    Vector3 previousPosition, currentPosition;
+    Quaternion previousRotation, currentRotation;
+    bool hasHistory = false;
+    Vector3 velocityIntoStep;  // linear velocity entering the solve, for relative velocities
+    long long id = 0;
+};
+
+}  // namespace engine
+
+namespace engine {
+
+class Rigidbody;
+
+// Places the body's object pose (position, rotation) in Bullet without an
+// implied velocity: no sweep across the jump, history reset, body woken.
+void TeleportBody(Rigidbody& rb, Vector3 position, Quaternion rotation, bool writeTransform);
+// The object pose the Bullet body stands for (its centre-of-mass offset removed).
+void ObjectPose(const RigidbodyState& s, Vector3& position, Quaternion& rotation);
+
+}  // namespace engine

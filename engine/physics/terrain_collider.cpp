@@ -1,0 +1,77 @@
+#include "engine/physics/terrain_collider.hpp"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/debug.hpp"
+#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/collider_state.hpp"
+#include "engine/physics/shape_key.hpp"
+
+namespace engine {
+namespace {
+
+struct HeightStorage {
+    std::vector<float> metres;
+};
+
+}  // namespace
+
+std::size_t TerrainCollider::ShapeKey() const {
+    return engine::ShapeKey()
+        .AddBits(5)
+        .AddBits(std::size_t(resolution))
+        .Add(size)
+        .AddBits(reinterpret_cast<std::size_t>(heights.data()))
+        .AddBits(heights.size())
+        .Value();
+}
+
+float TerrainCollider::SampleHeight(float localX, float localZ) const {
+    if (resolution < 2 || heights.size() < std::size_t(resolution) * resolution) return 0.0f;
+    float fx = std::clamp(localX / size.x * (resolution - 1), 0.0f, float(resolution - 1));
+    float fz = std::clamp(localZ / size.z * (resolution - 1), 0.0f, float(resolution - 1));
+    int i = std::min(int(fx), resolution - 2), j = std::min(int(fz), resolution - 2);
+    float tx = fx - i, tz = fz - j;
+    auto h = [&](int c, int r) { return heights[std::size_t(r) * resolution + c]; };
+    float a = h(i, j) + (h(i + 1, j) - h(i, j)) * tx;
+    float b = h(i, j + 1) + (h(i + 1, j + 1) - h(i, j + 1)) * tx;
+    return (a + (b - a) * tz) * size.y;
+}
+
+BuiltShape TerrainCollider::BuildShape(Vector3 scale) const {
+    BuiltShape out;
+    if (resolution < 2 || heights.size() != std::size_t(resolution) * resolution) {
+        if (resolution != 0 || !heights.empty()) {
+            Debug::LogError("TerrainCollider on '" + name() + "': " + std::to_string(heights.size()) +
+                            " heights for resolution " + std::to_string(resolution));
+        }
+        return out;
+    }
+    auto storage = std::make_shared<HeightStorage>();
+    storage->metres.resize(heights.size());
+    float yScale = size.y * scale.y;
+    float lo = 0.0f, hi = 0.0f;
+    for (std::size_t k = 0; k < heights.size(); ++k) {
+        float m = heights[k] * yScale;
+        storage->metres[k] = m;
+        lo = k == 0 ? m : std::min(lo, m);
+        hi = k == 0 ? m : std::max(hi, m);
+    }
+    if (hi - lo < 1e-3f) hi = lo + 1e-3f;  // a flat tile still needs a non-empty box
+    float sx = size.x * std::fabs(scale.x) / float(resolution - 1);
+    float sz = size.z * std::fabs(scale.z) / float(resolution - 1);
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(resolution, resolution, storage->metres.data(), lo, hi, 1, false);
+    shape->setLocalScaling(btVector3(sx, 1.0f, sz));
+    shape->buildAccelerator();
+    // Bullet centres the field on its bounding box; the tile's origin is its corner.
+    out.offset = {(resolution - 1) * sx * 0.5f, (lo + hi) * 0.5f, (resolution - 1) * sz * 0.5f};
+    out.shape = std::move(shape);
+    out.keepAlive = storage;
+    out.concave = true;
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,321 @@
+#include "engine/physics/wheel_vehicle.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/collider_state.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/rigidbody_state.hpp"
+#include "engine/physics/wheel_collider.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float SlipSpeedFloor = 1.0f;  // m/s, keeps slips finite near standstill
+constexpr float HoldSpeed = 0.5f;       // below this the tyres hold like static friction
+constexpr float BumpStopFactor = 0.2f;
+constexpr int FrictionPasses = 8;
+constexpr float StiffnessCap = 1e4f;
+constexpr float NormalFloor = 0.1f;
+
+float SafeStiffness(float s) { return std::isnan(s) ? 0.0f : std::clamp(s, 0.0f, StiffnessCap); }
+
+// Per-wheel working values of one step.
+struct WheelStep {
+    WheelCollider* wheel = nullptr;
+    bool grounded = false;
+    Vector3 u, A, P, n, fg, sg, groundVelocity;
+    Rigidbody* groundBody = nullptr;
+    float inertia = 1.0f;
+    float loadN = 0.0f;
+    float limitF = 0.0f, limitS = 0.0f;
+    float accF = 0.0f, accS = 0.0f, accB = 0.0f;
+    Vector3 tyreImpulse;
+};
+
+class BodyView {
+public:
+    explicit BodyView(Rigidbody& rb) : b(*rb.State().body) {}
+    Vector3 com() const { return FromBt(b.getCenterOfMassPosition()); }
+    Vector3 PointVelocity(Vector3 p) const { return FromBt(b.getVelocityInLocalPoint(ToBt(p - com()))); }
+    // Inverse effective mass at p along d.
+    float K(Vector3 p, Vector3 d) const {
+        btVector3 bd = ToBt(d);
+        btVector3 lin = bd * b.getLinearFactor();
+        btVector3 rxd = ToBt(p - com()).cross(bd);
+        return b.getInvMass() * lin.dot(bd) + rxd.dot(b.getInvInertiaTensorWorld() * rxd);
+    }
+    void Impulse(Vector3 j, Vector3 p) { b.applyImpulse(ToBt(j), ToBt(p - com())); }
+
+private:
+    btRigidBody& b;
+};
+
+void GroundReaction(Rigidbody* ground, Vector3 impulse, Vector3 point) {
+    if (!ground || ground->isKinematic || impulse.sqrMagnitude() == 0.0f) return;
+    btRigidBody& g = *ground->State().body;
+    g.applyImpulse(ToBt(-impulse), ToBt(point) - g.getCenterOfMassPosition());
+    g.activate(true);
+}
+
+}  // namespace
+
+void WheelVehicle::ResetWheel(WheelCollider& w) {
+    w.spin = 0.0f;
+    w.grounded = false;
+    w.posed = false;
+    w.lastHit = WheelHit{};
+}
+
+void WheelVehicle::ComputeSprungMasses(Rigidbody& rb) {
+    RigidbodyState& s = rb.State();
+    std::vector<WheelCollider*> wheels;
+    for (WheelCollider* w : s.wheels) {
+        if (w->isActiveAndEnabled()) wheels.push_back(w);
+    }
+    if (wheels.empty()) return;
+    Vector3 x = rb.worldCenterOfMass();
+    Quaternion inv = Quaternion::Inverse(rb.rotation());
+    std::size_t n = wheels.size();
+    std::vector<Vector3> p(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Transform* t = wheels[i]->transform();
+        float cmax = wheels[i]->suspensionDistance * (1.0f - Mathf::Clamp01(wheels[i]->suspensionSpring.targetPosition));
+        p[i] = inv * (t->TransformPoint(wheels[i]->center) - t->up() * cmax - x);
+    }
+    // Rows: sum m = M, sum m x = 0, sum m z = 0; rows with all-zero coefficients are dropped.
+    std::vector<std::vector<double>> rows{std::vector<double>(n, 1.0)};
+    std::vector<double> rhs{rb.mass};
+    for (int axis : {0, 2}) {
+        std::vector<double> row(n);
+        bool any = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            row[i] = p[i][axis];
+            any = any || std::fabs(row[i]) > 1e-6;
+        }
+        if (any) {
+            rows.push_back(row);
+            rhs.push_back(0.0);
+        }
+    }
+    // m = A^T (A A^T)^-1 b; drop the last row while the system is singular.
+    std::vector<double> m(n, rb.mass / double(n));
+    while (!rows.empty()) {
+        std::size_t r = rows.size();
+        std::vector<std::vector<double>> g(r, std::vector<double>(r + 1));
+        for (std::size_t a = 0; a < r; ++a) {
+            for (std::size_t c = 0; c < r; ++c) {
+                double sum = 0.0;
+                for (std::size_t i = 0; i < n; ++i) sum += rows[a][i] * rows[c][i];
+                g[a][c] = sum;
+            }
+            g[a][r] = rhs[a];
+        }
+        bool singular = false;
+        for (std::size_t col = 0; col < r && !singular; ++col) {
+            std::size_t pivot = col;
+            for (std::size_t a = col + 1; a < r; ++a) {
+                if (std::fabs(g[a][col]) > std::fabs(g[pivot][col])) pivot = a;
+            }
+            if (std::fabs(g[pivot][col]) < 1e-9) {
+                singular = true;
+                break;
+            }
+            std::swap(g[col], g[pivot]);
+            for (std::size_t a = 0; a < r; ++a) {
+                if (a == col) continue;
+                double f = g[a][col] / g[col][col];
+                for (std::size_t c = col; c <= r; ++c) g[a][c] -= f * g[col][c];
+            }
+        }
+        if (singular) {
+            rows.pop_back();
+            rhs.pop_back();
+            continue;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            double sum = 0.0;
+            for (std::size_t a = 0; a < r; ++a) sum += rows[a][i] * g[a][r] / g[a][a];
+            m[i] = sum;
+        }
+        break;
+    }
+    double total = 0.0;
+    for (double& v : m) {
+        v = std::max(0.0, v);
+        total += v;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        wheels[i]->sprung = total > 0.0 ? float(m[i] * rb.mass / total) : rb.mass / float(n);
+    }
+}
+
+void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
+    RigidbodyState& s = rb.State();
+    btRigidBody& b = *s.body;
+    if (s.appliedKinematic) return;
+    for (WheelCollider* w : s.wheels) {
+        if (w->isActiveAndEnabled() && w->motorTorque != 0.0f) b.activate(true);
+    }
+    if (b.getActivationState() == ISLAND_SLEEPING) return;
+    ComputeSprungMasses(rb);
+
+    BodyView body(rb);
+    Vector3 g = Physics::gravity();
+    std::vector<WheelStep> steps;
+    steps.reserve(s.wheels.size());
+    for (WheelCollider* w : s.wheels) {
+        if (!w->isActiveAndEnabled()) continue;
+        WheelStep st;
+        st.wheel = w;
+        const Transform* t = w->transform();
+        Vector3 u = t->up(), f0 = t->forward(), right0 = t->right();
+        Vector3 top = t->TransformPoint(w->center);
+        float D = std::max(0.0f, w->suspensionDistance), r = std::max(1e-3f, w->radius);
+        float cmax = D * (1.0f - Mathf::Clamp01(w->suspensionSpring.targetPosition));
+        Vector3 rest = top - u * cmax;
+        float theta = w->steerAngle * Mathf::Deg2Rad;
+        Vector3 f = f0 * std::cos(theta) + Vector3::Cross(u, f0) * std::sin(theta);
+        st.u = u;
+        st.A = rest - u * r + u * w->forceAppPointDistance;
+        st.inertia = std::max(1e-4f, 0.5f * std::max(w->mass, 1e-3f) * r * r);
+        float lead = std::max(0.0f, -Vector3::Dot(body.PointVelocity(st.A), u)) * h;
+
+        RaycastHit hit;
+        bool hitSomething = world.Raycast(top + u * (r + lead), -u, hit, D + 2.0f * r + lead,
+                                          Physics::LayerCollisionMask(w->gameObject()->layer), QueryTriggerInteraction::Ignore, &rb);
+        float travel = hitSomething ? hit.distance - r - lead : 0.0f;
+        st.grounded = hitSomething && travel <= D + r && Vector3::Dot(hit.normal, u) > NormalFloor;
+        w->spin += h * w->motorTorque / st.inertia;
+        if (!st.grounded) {
+            w->visualCenter = top - u * D;
+            w->grounded = false;
+            w->jounce = -D * Mathf::Clamp01(w->suspensionSpring.targetPosition);
+            w->lastHit = WheelHit{};
+            steps.push_back(st);
+            continue;
+        }
+        st.P = hit.point;
+        st.n = hit.normal;
+        st.groundBody = hit.rigidbody;
+        st.groundVelocity = st.groundBody ? st.groundBody->GetPointVelocity(st.P) : Vector3::zero();
+        float dx = cmax + r - travel;
+        float jounce = std::min(dx, cmax);
+        float overshoot = std::max(0.0f, dx - cmax);
+        w->jounce = jounce;
+        w->visualCenter = rest + u * jounce;
+
+        // Suspension: spring and damper as one implicit impulse, plus the sprung weight.
+        Vector3 vA = body.PointVelocity(st.A) - st.groundVelocity;
+        float vj = -Vector3::Dot(vA, u);
+        float k = std::max(0.0f, w->suspensionSpring.spring), c = std::max(0.0f, w->suspensionSpring.damper);
+        float ku = body.K(st.A, u);
+        float P = h * (k * jounce + (c + k * h) * vj) / (1.0f + ku * h * (c + k * h));
+        float Fs = std::max(0.0f, w->sprung * -Vector3::Dot(u, g) + P / h);
+        body.Impulse(u * (Fs * h), st.A);
+        GroundReaction(st.groundBody, u * (Fs * h), st.P);
+        if (dx >= cmax && ku > 0.0f) {
+            float vj2 = -Vector3::Dot(body.PointVelocity(st.A) - st.groundVelocity, u);
+            float lambda = std::max(0.0f, (vj2 + BumpStopFactor * overshoot / h) / ku);
+            body.Impulse(u * lambda, st.A);
+            GroundReaction(st.groundBody, u * lambda, st.P);
+        }
+        st.loadN = Fs * Vector3::Dot(u, st.n) + w->mass * -Vector3::Dot(g, st.n);
+
+        // Ground frame.
+        Vector3 fg = (f - st.n * Vector3::Dot(st.n, f)).normalized();
+        if (fg.sqrMagnitude() == 0.0f) fg = Vector3::Cross(right0, st.n).normalized();
+        st.fg = fg;
+        st.sg = Vector3::Cross(st.n, fg);
+
+        // Slips and the friction limits for this step.
+        vA = body.PointVelocity(st.A) - st.groundVelocity;
+        float vf = Vector3::Dot(vA, st.fg), vs = Vector3::Dot(vA, st.sg);
+        float wr = w->spin * r;
+        float slipF = (vf - wr) / std::max({std::fabs(vf), std::fabs(wr), SlipSpeedFloor});
+        float slipS = std::atan(vs / (std::fabs(vf) + SlipSpeedFloor));
+        float load = std::max(0.0f, st.loadN);
+        float sf = SafeStiffness(w->forwardFriction.stiffness), ss = SafeStiffness(w->sidewaysFriction.stiffness);
+        st.limitF = h * sf * w->forwardFriction.Evaluate(slipF) * load;
+        st.limitS = h * ss * w->sidewaysFriction.Evaluate(slipS) * load;
+        if (std::fabs(vf) < HoldSpeed && std::fabs(wr) < HoldSpeed && w->motorTorque == 0.0f) {
+            st.limitF = h * sf * w->forwardFriction.extremumValue * load;
+        }
+        if (std::fabs(vf) < HoldSpeed && std::fabs(vs) < HoldSpeed) st.limitS = h * ss * w->sidewaysFriction.extremumValue * load;
+        if (st.loadN <= 0.0f) st.limitF = st.limitS = 0.0f;
+
+        w->grounded = true;
+        w->lastHit.point = st.P;
+        w->lastHit.normal = st.n;
+        w->lastHit.forwardDir = st.fg;
+        w->lastHit.sidewaysDir = st.sg;
+        w->lastHit.force = Fs;
+        w->lastHit.forwardSlip = slipF;
+        w->lastHit.sidewaysSlip = slipS;
+        w->lastHit.collider = hit.collider;
+        steps.push_back(st);
+    }
+
+    // Brake, forward and sideways rows, Gauss-Seidel over all wheels.
+    for (int pass = 0; pass < FrictionPasses; ++pass) {
+        for (WheelStep& st : steps) {
+            WheelCollider& w = *st.wheel;
+            float r = std::max(1e-3f, w.radius);
+            if (w.brakeTorque > 0.0f) {
+                float bound = w.brakeTorque * h;
+                float next = std::clamp(st.accB - st.inertia * w.spin, -bound, bound);
+                w.spin += (next - st.accB) / st.inertia;
+                st.accB = next;
+            }
+            if (!st.grounded || (st.limitF <= 0.0f && st.limitS <= 0.0f)) continue;
+            Vector3 vA = body.PointVelocity(st.A) - st.groundVelocity;
+            float uf = Vector3::Dot(st.fg, vA) - w.spin * r;
+            float kf = body.K(st.A, st.fg) + r * r / st.inertia;
+            if (kf > 0.0f) {
+                float next = std::clamp(st.accF - uf / kf, -st.limitF, st.limitF);
+                float d = next - st.accF;
+                st.accF = next;
+                body.Impulse(st.fg * d, st.A);
+                w.spin -= d * r / st.inertia;
+                st.tyreImpulse += st.fg * d;
+            }
+            vA = body.PointVelocity(st.A) - st.groundVelocity;
+            float us = Vector3::Dot(st.sg, vA);
+            float ks = body.K(st.A, st.sg);
+            if (ks > 0.0f) {
+                float next = std::clamp(st.accS - us / ks, -st.limitS, st.limitS);
+                float d = next - st.accS;
+                st.accS = next;
+                body.Impulse(st.sg * d, st.A);
+                st.tyreImpulse += st.sg * d;
+            }
+        }
+    }
+    for (WheelStep& st : steps) {
+        WheelCollider& w = *st.wheel;
+        w.spin /= 1.0f + std::max(0.0f, w.wheelDampingRate) * h / st.inertia;
+        if (st.grounded) GroundReaction(st.groundBody, st.tyreImpulse, st.P);
+        w.spinAngle = std::fmod(w.spinAngle + w.spin * h * Mathf::Rad2Deg, 360.0f);
+        w.posed = true;
+    }
+}
+
+void WheelVehicle::DrawDebug(const WheelCollider& w, const Physics::DebugLine& draw) {
+    const Transform* t = w.transform();
+    Vector3 top = t->TransformPoint(w.center);
+    Vector3 bottom = top - t->up() * (w.suspensionDistance + w.radius);
+    draw(top, bottom, w.isGrounded() ? Color::green() : Color::red());
+    Vector3 p;
+    Quaternion q;
+    w.GetWorldPose(p, q);
+    Vector3 f = q * Vector3::forward() * w.radius, up = q * Vector3::up() * w.radius;
+    draw(p - f, p + f, Color::yellow());
+    draw(p - up, p + up, Color::yellow());
+}
+
+}  // namespace engine
