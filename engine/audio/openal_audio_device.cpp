@@ -22,7 +22,8 @@ namespace {
 
 // One OpenAL source playing one voice of an AudioSource.
 struct Channel {
-    ALuint source = 0;  // 0: no OpenAL source could be had; the voice is silent
+    ALuint source = 0;  // 0: silent for now (the pool is empty) or for good (noBuffer)
+    bool noBuffer = false;
     long long seen = 0;
     bool running = false;
     bool looping = false;
@@ -185,6 +186,23 @@ struct OpenALAudioDevice::Backend {
         return 0;
     }
 
+    // Gives the channel an OpenAL source playing the voice's clip from where the voice is.
+    bool Attach(Channel& ch, const AudioVoice& voice) {
+        if (ch.noBuffer) return false;
+        const ALuint buffer = BufferFor(voice.clip);
+        if (!buffer) {
+            ch.noBuffer = true;
+            return false;
+        }
+        ch.source = AcquireSource();
+        if (!ch.source) return false;
+        alSourcei(ch.source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcef(ch.source, AL_SEC_OFFSET, static_cast<float>(voice.position));
+        ch.running = false;
+        ch.gain = ch.pitch = -1.0f;
+        return true;
+    }
+
     void ReleaseChannel(Channel& ch) {
         if (!ch.source) return;
         // Rewind, not stop: the next voice on this source must start from AL_INITIAL.
@@ -205,20 +223,13 @@ struct OpenALAudioDevice::Backend {
         const bool running = src.isPlaying() && !AudioListener::pause && pitch > 0.0f;
 
         for (const AudioVoice& voice : src.voices()) {
-            auto [it, added] = channels.try_emplace(voice.id);
-            Channel& ch = it->second;
+            Channel& ch = channels[voice.id];
             ch.seen = frame;
-            if (added) {
-                ALuint buffer = BufferFor(voice.clip);
-                ch.source = buffer ? AcquireSource() : 0;
-                if (ch.source) {
-                    alSourcei(ch.source, AL_BUFFER, static_cast<ALint>(buffer));
-                    alSourcef(ch.source, AL_SEC_OFFSET, static_cast<float>(voice.position));
-                }
-            }
+            // A voice without a source tries again each frame: one may have come free.
+            const bool attached = !ch.source && Attach(ch, voice);
             if (!ch.source) continue;
             const bool looping = !voice.oneShot && src.loop;
-            if (looping != ch.looping || added) {
+            if (looping != ch.looping || attached) {
                 ch.looping = looping;
                 alSourcei(ch.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
             }
@@ -231,7 +242,7 @@ struct OpenALAudioDevice::Backend {
                 ch.pitch = pitch;
                 alSourcef(ch.source, AL_PITCH, pitch);
             }
-            if (added || !(alPosition == ch.position)) {
+            if (attached || !(alPosition == ch.position)) {
                 ch.position = alPosition;
                 alSource3f(ch.source, AL_POSITION, alPosition.x, alPosition.y, alPosition.z);
             }
