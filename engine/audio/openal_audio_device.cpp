@@ -46,6 +46,9 @@ struct OpenALAudioDevice::Backend {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;  // loopback devices only
+    // AL_SOFT_deferred_updates: a frame's changes reach the mix together.
+    LPALDEFERUPDATESSOFT deferUpdates = nullptr;
+    LPALPROCESSUPDATESSOFT processUpdates = nullptr;
     bool floatBuffers = false;
     bool canCheckConnection = false;
     bool disconnected = false;
@@ -68,6 +71,14 @@ struct OpenALAudioDevice::Backend {
             return false;
         }
         floatBuffers = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
+        if (alIsExtensionPresent("AL_SOFT_deferred_updates") == AL_TRUE) {
+            deferUpdates = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
+            processUpdates = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
+            if (!deferUpdates || !processUpdates) {
+                deferUpdates = nullptr;
+                processUpdates = nullptr;
+            }
+        }
         canCheckConnection = alcIsExtensionPresent(device, "ALC_EXT_disconnect") == ALC_TRUE;
         ALCint mono = 0;
         alcGetIntegerv(device, ALC_MONO_SOURCES, 1, &mono);
@@ -261,6 +272,7 @@ struct OpenALAudioDevice::Backend {
     void Present() {
         if (!device || !MakeCurrent() || !Connected()) return;
         ++frame;
+        if (deferUpdates) deferUpdates();
         for (const AudioSource* src : AudioSource::All()) {
             if (!src->voices().empty()) Sync(*src);
         }
@@ -280,6 +292,7 @@ struct OpenALAudioDevice::Backend {
             if (it->second.buffer) alDeleteBuffers(1, &it->second.buffer);
             it = buffers.erase(it);
         }
+        if (processUpdates) processUpdates();
     }
 };
 
