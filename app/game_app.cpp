@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
-#include "app/frame_time_display.hpp"
+#include "app/frame_time_toggle.hpp"
+#include "app/screenshot_capture.hpp"
 #include "content/demo/demo_scene.hpp"
 #include "engine/app/engine_loop.hpp"
 #include "engine/app/headless_runner.hpp"
@@ -12,6 +14,7 @@
 #include "engine/input/scripted_input_backend.hpp"
 #include "engine/input/sdl_input_backend.hpp"
 #include "engine/platform/sdl_window.hpp"
+#include "engine/render/renderer.hpp"
 
 namespace app {
 
@@ -20,10 +23,15 @@ using namespace engine;
 namespace {
 
 constexpr long long HeadlessFrames = 600;
+constexpr long long ScreenshotFrames = 60;
 
 }  // namespace
 
 int GameApp::Run() {
+    if (!options.screenshot.empty() && options.frames <= 0) {
+        Debug::Log("--screenshot without --frames: taking frame " + std::to_string(ScreenshotFrames));
+        options.frames = ScreenshotFrames;
+    }
     if (!options.headless && Window::DisplayAvailable()) {
         int exitCode = 0;
         if (RunWindowed(exitCode)) return exitCode;
@@ -34,31 +42,25 @@ int GameApp::Run() {
 
 bool GameApp::RunWindowed(int& exitCode) {
     EngineLoop loop(std::make_unique<RealClock>());
-    WindowOptions windowOptions = WindowOptions::FromSettings();
-    std::unique_ptr<SdlWindow> window = SdlWindow::Open(windowOptions, &loop);
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open(WindowOptions::FromSettings(), &loop);
     if (!window) return false;
 
     auto sdlInput = std::make_unique<SdlInputBackend>();
     SdlInputBackend* sdlInputPtr = sdlInput.get();
     window->events().AddListener(sdlInputPtr);
     InputModule input(std::move(sdlInput), TiltEmulator::FromSettings());
-    FrameTimeDisplay frameTimes(*window, windowOptions.title);
+    // Made while the window's context is current, gone before the window.
+    std::unique_ptr<Renderer> renderer = CreateRenderer(false);
+    renderer->SetViewportSize(window->pixelWidth(), window->pixelHeight());
+    window->onResize = [r = renderer.get()](int w, int h) { r->SetViewportSize(w, h); };
+    FrameTimeToggle frameTimes(*renderer);
     // Window first: its event pump feeds the input module.
     loop.AddModule(window.get());
     loop.AddModule(&input);
     loop.AddModule(&frameTimes);
-
-    auto stats = std::make_shared<content::DemoStats>();
-    auto scene = content::BuildDemoScene(stats);
-    loop.SetScene(scene.get());
-    if (!options.screenshot.empty()) {
-        Debug::LogError("--screenshot: no renderer in this build to take it");
-        exitCode = 1;
-    }
-    long long frames = loop.Run(options.frames > 0 ? options.frames : 0);
-    loop.Shutdown();
+    exitCode = RunScene(loop, *renderer, false);
+    window->onResize = nullptr;
     window->events().RemoveListener(sdlInputPtr);
-    std::printf("DriveGame: %lld frames in a window\n", frames);
     return true;
 }
 
@@ -67,19 +69,36 @@ int GameApp::RunHeadless() {
     // The autopilot's input; nothing is scripted for the demo scene yet.
     InputModule input(std::make_unique<ScriptedInputBackend>());
     loop.AddModule(&input);
+    std::unique_ptr<Renderer> renderer = CreateRenderer(true);
+    return RunScene(loop, *renderer, true);
+}
+
+int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
+    loop.AddModule(&renderer);
+    std::optional<ScreenshotCapture> screenshot;
+    if (!options.screenshot.empty()) {
+        screenshot.emplace(renderer, options.screenshot, options.frames);
+        loop.AddModule(&*screenshot);
+    }
     auto stats = std::make_shared<content::DemoStats>();
     auto scene = content::BuildDemoScene(stats);
     loop.SetScene(scene.get());
-    int exitCode = 0;
-    if (!options.screenshot.empty()) {
-        Debug::LogError("--screenshot needs a window; headless runs draw nothing");
-        exitCode = 1;
+
+    if (headless) {
+        RunReport report = HeadlessRunner::Run(loop, options.frames > 0 ? options.frames : HeadlessFrames);
+        loop.Shutdown();
+        std::printf("DriveGame headless run\n%s", report.ToString().c_str());
+        std::printf("demo: %lld updates, %d seconds counted, %d objects visible\n", stats->updates,
+                    stats->secondsCounted, renderer.lastFrameStats().visibleRenderers);
+    } else {
+        long long frames = loop.Run(options.frames > 0 ? options.frames : 0);
+        loop.Shutdown();
+        std::printf("DriveGame: %lld frames in a window\n", frames);
     }
-    RunReport report = HeadlessRunner::Run(loop, options.frames > 0 ? options.frames : HeadlessFrames);
-    loop.Shutdown();
-    std::printf("DriveGame headless run\n%s", report.ToString().c_str());
-    std::printf("demo: %lld updates, %d seconds counted\n", stats->updates, stats->secondsCounted);
-    return exitCode;
+    loop.SetScene(nullptr);
+    if (screenshot) loop.RemoveModule(&*screenshot);
+    loop.RemoveModule(&renderer);
+    return screenshot && !screenshot->saved() ? 1 : 0;
 }
 
 }  // namespace app

@@ -1,8 +1,13 @@
 #pragma once
 // Puts the engine together and runs the scene: in a window with SDL devices
-// when a display is present, otherwise headless with the null backends and
-// a printed report.
+// and the OpenGL renderer when a display is present, otherwise headless with
+// the null backends and a printed report.
 #include "app/app_options.hpp"
+
+namespace engine {
+class EngineLoop;
+class Renderer;
+}  // namespace engine
 
 namespace app {
 
@@ -16,6 +21,9 @@ private:
     // False when no window could be opened.
     bool RunWindowed(int& exitCode);
     int RunHeadless();
+    // The part both share: renderer, screenshot, the scene, the run. Returns
+    // the exit code.
+    int RunScene(engine::EngineLoop& loop, engine::Renderer& renderer, bool headless);
 
     AppOptions options;
 };
