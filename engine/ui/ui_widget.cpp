@@ -123,36 +123,23 @@ void UIWidget::UpdateAnchors() {
     float right = left + widgetWidth;
     float top = bottom + widgetHeight;
 
-    auto horizontal = [&](const UIAnchor& a) {
+    // Where an anchor puts its side along one axis (0 = x, 1 = y) of the parent.
+    auto place = [&](const UIAnchor& a, int axis) {
         UISides s = TargetSides(a.target.get(), parent);
-        return Mathf::LerpUnclamped(s.left.x, s.right.x, a.relative) + static_cast<float>(a.absolute);
+        float lo = axis == 0 ? s.left.x : s.bottom.y;
+        float hi = axis == 0 ? s.right.x : s.top.y;
+        return Mathf::LerpUnclamped(lo, hi, a.relative) + static_cast<float>(a.absolute);
     };
-    auto vertical = [&](const UIAnchor& a) {
-        UISides s = TargetSides(a.target.get(), parent);
-        return Mathf::LerpUnclamped(s.bottom.y, s.top.y, a.relative) + static_cast<float>(a.absolute);
-    };
-
     // A side without an anchor keeps the size and follows the anchored one.
-    if (leftAnchor.isSet() && rightAnchor.isSet()) {
-        left = horizontal(leftAnchor);
-        right = horizontal(rightAnchor);
-    } else if (leftAnchor.isSet()) {
-        left = horizontal(leftAnchor);
-        right = left + widgetWidth;
-    } else if (rightAnchor.isSet()) {
-        right = horizontal(rightAnchor);
-        left = right - widgetWidth;
-    }
-    if (bottomAnchor.isSet() && topAnchor.isSet()) {
-        bottom = vertical(bottomAnchor);
-        top = vertical(topAnchor);
-    } else if (bottomAnchor.isSet()) {
-        bottom = vertical(bottomAnchor);
-        top = bottom + widgetHeight;
-    } else if (topAnchor.isSet()) {
-        top = vertical(topAnchor);
-        bottom = top - widgetHeight;
-    }
+    auto resolve = [&](const UIAnchor& lowAnchor, const UIAnchor& highAnchor, int axis, int size, float& low,
+                       float& high) {
+        if (lowAnchor.isSet()) low = place(lowAnchor, axis);
+        if (highAnchor.isSet()) high = place(highAnchor, axis);
+        if (lowAnchor.isSet() && !highAnchor.isSet()) high = low + size;
+        if (highAnchor.isSet() && !lowAnchor.isSet()) low = high - size;
+    };
+    resolve(leftAnchor, rightAnchor, 0, widgetWidth, left, right);
+    resolve(bottomAnchor, topAnchor, 1, widgetHeight, bottom, top);
 
     // Sides that cross give an empty widget at the left or bottom one.
     widgetWidth = std::max(0, Mathf::RoundToInt(right - left));
