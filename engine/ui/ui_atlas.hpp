@@ -28,8 +28,9 @@ public:
     const UISpriteData* GetSprite(std::string_view name) const;
     std::vector<std::string> GetSpriteNames() const;
 
-    UIImage& image() { return packed.image(); }
-    const UIImage& image() const { return packed.image(); }
+    UIPackedImage& pixels() { return packed; }
+    const UIPackedImage& pixels() const { return packed; }
+    const Texture2D& texture() const { return packed.texture(); }
 
     // The engine's built-in atlas, painted on first use (see UIAtlasPainter).
     static std::shared_ptr<UIAtlas> Default();

@@ -9,7 +9,7 @@ namespace engine {
 UISpriteData* UIAtlasPainter::Paint(UIAtlas& atlas, const std::string& name, int w, int h, const Shape& shape) {
     UISpriteData* s = atlas.Add(name, w, h);
     if (!s) return nullptr;
-    UIImage& img = atlas.image();
+    UIPackedImage& img = atlas.pixels();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             int inside = 0;
@@ -22,6 +22,7 @@ UISpriteData* UIAtlasPainter::Paint(UIAtlas& atlas, const std::string& name, int
             img.SetPixel(s->rect.x + x, s->rect.y + y, Color32{255, 255, 255, a});
         }
     }
+    img.Apply();
     return s;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/render/overlay_batch.hpp"
+#include "engine/ui/ui_draw_list.hpp"
 #include "engine/ui/ui_event_handler.hpp"
 #include "engine/ui/ui_panel.hpp"
 #include "engine/ui/ui_root.hpp"
@@ -161,6 +163,42 @@ void UICamera::Update() {
     events.Process(*this, *inputSource, unitsPerPixel);
 }
 
-void UICamera::OnDisable() { events.Reset(); }
+UICamera::UICamera() = default;
+
+// A camera torn down with its scene may never see OnDisable.
+UICamera::~UICamera() {
+    if (overlayHandle != 0) Overlays::Remove(overlayHandle);
+}
+
+void UICamera::OnEnable() {
+    if (overlayHandle == 0) overlayHandle = Overlays::Add(drawOrder, [this](OverlayBatch& batch) { DrawOverlay(batch); });
+}
+
+void UICamera::OnDisable() {
+    events.Reset();
+    if (overlayHandle != 0) Overlays::Remove(overlayHandle);
+    overlayHandle = 0;
+}
+
+void UICamera::DrawOverlay(OverlayBatch& batch) {
+    if (!drawList) drawList = std::make_unique<UIDrawList>();
+    drawList->Build(*this);
+    const auto h = static_cast<float>(batch.height());
+    const std::vector<UIVertex>& v = drawList->vertices;
+    for (const UIBatch& b : drawList->batches) {
+        for (std::size_t q = b.firstVertex; q + 3 < b.firstVertex + b.vertexCount; q += 4) {
+            // Ours: bottom-left, top-left, top-right, bottom-right with y up.
+            // The overlay's: top-left, top-right, bottom-right, bottom-left with y down.
+            const std::size_t order[4] = {q + 1, q + 2, q + 3, q};
+            std::array<Vector2, 4> corners, uvs;
+            for (int i = 0; i < 4; ++i) {
+                const UIVertex& src = v[order[i]];
+                corners[static_cast<std::size_t>(i)] = {src.position.x, h - src.position.y};
+                uvs[static_cast<std::size_t>(i)] = src.uv;
+            }
+            batch.DrawQuad(corners, uvs, b.texture, v[q].color.ToColor());
+        }
+    }
+}
 
 }  // namespace engine

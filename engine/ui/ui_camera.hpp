@@ -2,8 +2,9 @@
 // The interface's orthographic camera and its pointer handling. It looks
 // along +z from its transform at a view `orthographicSize` world units high
 // (half height, as cameras count it) across the whole screen, finds the
-// widgets of its UI root in draw order, hit-tests them and sends the
-// pointer events of its input source to the top one.
+// widgets of its UI root in draw order, hit-tests them, sends the pointer
+// events of its input source to the top one, and hands its draw list to
+// the renderer's overlay pass while it is enabled.
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,9 @@
 
 namespace engine {
 
+class OverlayBatch;
 class UIRoot;
+class UIDrawList;
 
 // A widget as the camera sees it this frame.
 struct UIWidgetEntry {
@@ -32,7 +35,11 @@ struct UIWidgetEntry {
 
 class UICamera : public Component {
 public:
+    UICamera();
+    ~UICamera() override;
     float orthographicSize = 1.0f;
+    // Interfaces draw after the 3D scene, lower orders first.
+    int drawOrder = 0;
     // Where pointers come from (the engine's input unless replaced); none
     // means the interface takes no input.
     std::shared_ptr<UIInputSource> inputSource = std::make_shared<EngineUIInput>();
@@ -64,9 +71,17 @@ public:
     // The camera an interface object is seen through.
     static UICamera* Find(const Transform* t);
 
+    // Adds this frame's widgets to the renderer's 2D pass (screen rows down).
+    void DrawOverlay(OverlayBatch& batch);
+
     int ExecutionOrder() const override { return -50; }
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
+
+private:
+    int overlayHandle = 0;
+    std::unique_ptr<UIDrawList> drawList;
 };
 
 }  // namespace engine

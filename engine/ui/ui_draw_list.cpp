@@ -15,12 +15,13 @@ void UIDrawList::Build(const UICamera& camera) {
     camera.CollectWidgets(entries);
     for (const UIWidgetEntry& e : entries) {
         UIWidget* w = e.widget;
-        const UIImage* img = w->image();
-        if (!img || e.finalAlpha() <= 0.0f) continue;
+        if (!w->texture() || e.finalAlpha() <= 0.0f) continue;
         scratch.Clear();
         w->Fill(scratch);
+        // Asked after Fill: laying text out may move the glyphs to a larger texture.
+        const Texture* img = w->texture();
         if (scratch.vertices.empty()) continue;
-        if (batches.empty() || batches.back().image != img) batches.push_back(UIBatch{img, vertices.size(), 0});
+        if (batches.empty() || batches.back().texture != img) batches.push_back(UIBatch{img, vertices.size(), 0});
         bool faded = e.inheritedAlpha < 1.0f;
         for (UIVertex v : scratch.vertices) {
             v.position = e.localToScreen.MultiplyPoint3x4(v.position);

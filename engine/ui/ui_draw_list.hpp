@@ -10,10 +10,10 @@
 
 namespace engine {
 
-class UIImage;
+class Texture;
 
 struct UIBatch {
-    const UIImage* image = nullptr;
+    const Texture* texture = nullptr;
     std::size_t firstVertex = 0;
     std::size_t vertexCount = 0;  // four per quad
 };

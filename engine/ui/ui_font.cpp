@@ -89,12 +89,12 @@ const UIGlyph& UIFont::Glyph(char32_t codePoint, int pixelSize) {
     if (w > 0 && h > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
         UIAtlasRect r;
         if (glyphs->Allocate(w, h, r)) {
-            UIImage& img = glyphs->image();
             // FreeType rows run top-down; the atlas is bottom-up.
             for (int y = 0; y < h; ++y) {
                 const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-                for (int x = 0; x < w; ++x) img.SetPixel(r.x + x, r.y + (h - 1 - y), Color32{255, 255, 255, row[x]});
+                for (int x = 0; x < w; ++x) glyphs->SetPixel(r.x + x, r.y + (h - 1 - y), Color32{255, 255, 255, row[x]});
             }
+            glyphs->Apply();
             g.rect = r;
         } else {
             Debug::LogWarning("UIFont: the glyph atlas is full; a glyph is left out");

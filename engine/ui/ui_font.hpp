@@ -57,7 +57,7 @@ public:
 
     UIFont& regular() { return *regularFont; }
     UIFont& bold() { return *boldFont; }
-    const UIImage& glyphImage() const { return atlas->image(); }
+    const Texture2D& glyphTexture() const { return atlas->texture(); }
 
     // Loaded on first use.
     static UIFontLibrary& Default();

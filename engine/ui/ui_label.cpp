@@ -107,7 +107,7 @@ int UILabel::lineCount() {
     return block.lineCount;
 }
 
-const UIImage* UILabel::image() const { return &fonts().glyphImage(); }
+const Texture* UILabel::texture() const { return &fonts().glyphTexture(); }
 
 void UILabel::Fill(UIGeometry& out) {
     ProcessText();
@@ -124,7 +124,7 @@ void UILabel::Fill(UIGeometry& out) {
     x0 = std::round(x0);
     y0 = std::round(y0);
 
-    const UIImage& img = fonts().glyphImage();
+    const Texture2D& img = fonts().glyphTexture();
     float iw = static_cast<float>(std::max(1, img.width())), ih = static_cast<float>(std::max(1, img.height()));
     Color32 plain = drawColor();
     for (const UIPlacedGlyph& g : block.glyphs) {

@@ -47,7 +47,7 @@ public:
     void ProcessText();
 
     void Fill(UIGeometry& out) override;
-    const UIImage* image() const override;
+    const Texture* texture() const override;
     void Update() override;
 
 private:

@@ -37,12 +37,12 @@ void UISprite::MakePixelPerfect() {
     if (const UISpriteData* s = GetSprite()) SetDimensions(s->rect.width, s->rect.height);
 }
 
-const UIImage* UISprite::image() const { return &atlas()->image(); }
+const Texture* UISprite::texture() const { return &atlas()->texture(); }
 
 void UISprite::Fill(UIGeometry& out) {
     const UISpriteData* s = GetSprite();
     if (!s) return;
-    const UIImage& img = atlas()->image();
+    const Texture2D& img = atlas()->texture();
     float iw = static_cast<float>(std::max(1, img.width())), ih = static_cast<float>(std::max(1, img.height()));
     UICorners c = localCorners();
     Color32 col = drawColor();

@@ -31,7 +31,7 @@ public:
     void MakePixelPerfect();
 
     void Fill(UIGeometry& out) override;
-    const UIImage* image() const override;
+    const Texture* texture() const override;
 
 private:
     void Lookup();

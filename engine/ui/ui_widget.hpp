@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class UIImage;
+class Texture;
 class UIPanel;
 
 enum class UIPivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -81,7 +81,7 @@ public:
     // empty widget). Vertex alphas carry the widget's own alpha; the draw
     // list multiplies in the alpha of the panels and widgets above.
     virtual void Fill(UIGeometry& /*out*/) {}
-    virtual const UIImage* image() const { return nullptr; }
+    virtual const Texture* texture() const { return nullptr; }
     // The colour the vertices get: the widget colour with its own alpha, or
     // another colour (markup) under the same alpha.
     Color32 drawColor() const;

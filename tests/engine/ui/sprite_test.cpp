@@ -24,7 +24,7 @@ TEST_F(SpriteTest, TheBuiltInAtlasHasTheSpritesTheGameNames) {
         int solid = 0, clear = 0;
         for (int y = 0; y < s->rect.height; ++y) {
             for (int x = 0; x < s->rect.width; ++x) {
-                auto a = atlas->image().GetPixel(s->rect.x + x, s->rect.y + y).a;
+                auto a = atlas->pixels().GetPixel(s->rect.x + x, s->rect.y + y).a;
                 solid += a == 255;
                 clear += a == 0;
             }
@@ -97,9 +97,9 @@ TEST_F(SpriteTest, DrawListBatchesRunsOfTheSamePictureInDepthOrder) {
     UIDrawList list;
     list.Build(*camera);
     ASSERT_EQ(list.batches.size(), 3u);
-    EXPECT_EQ(list.batches[0].image, &UIAtlas::Default()->image());
+    EXPECT_EQ(list.batches[0].texture, &UIAtlas::Default()->texture());
     EXPECT_EQ(list.batches[0].vertexCount, 8u);  // panel and icon together
-    EXPECT_EQ(list.batches[1].image, &UIFontLibrary::Default().glyphImage());
+    EXPECT_EQ(list.batches[1].texture, &UIFontLibrary::Default().glyphTexture());
     EXPECT_EQ(list.batches[1].vertexCount, 9u * 4u);
     EXPECT_EQ(list.batches[2].vertexCount, 4u);
 
