@@ -4,6 +4,7 @@
 // first referenced, strings and libraries when written, value types inline
 // with negative ids), class metadata once per class, null runs in arrays.
 #include <string>
+#include <utility>
 
 #include "formats/growable_buffer.hpp"
 #include "formats/nrbf_graph.hpp"
