@@ -76,7 +76,8 @@ TEST_F(UIScreenshotTest, PanelWithASpriteAndALabel) {
     panel->SetSpriteName("Panel");
     panel->SetType(UISprite::Type::Sliced);
     panel->SetColor(Color{0.1f, 0.2f, 0.6f, 1});
-    auto* icon = Widget<UISprite>("Icon", panel->transform(), {-70, 0}, 60, 60, 1);
+    // Off centre vertically, so a picture drawn upside down is caught.
+    auto* icon = Widget<UISprite>("Icon", panel->transform(), {-70, 25}, 40, 40, 1);
     icon->SetSpriteName("Circle");
     icon->SetColor(Color{1, 0, 0, 1});
     auto* label = Widget<UILabel>("Label", panel->transform(), {40, 0}, 130, 60, 1);
@@ -103,7 +104,8 @@ TEST_F(UIScreenshotTest, PanelWithASpriteAndALabel) {
         return std::abs(c.r - r) <= 12 && std::abs(c.g - g) <= 12 && std::abs(c.b - b) <= 12;
     };
     Color32 outside = at(-150, 90);
-    EXPECT_TRUE(near(at(-70, 0), 255, 0, 0)) << "icon centre";
+    EXPECT_TRUE(near(at(-70, 25), 255, 0, 0)) << "icon centre";
+    EXPECT_TRUE(near(at(-70, -25), 26, 51, 153)) << "below the icon";
     EXPECT_TRUE(near(at(-110, 50), 26, 51, 153)) << "panel inside its rounded corner";
     EXPECT_FALSE(near(outside, 26, 51, 153)) << "outside the panel";
     // The rounded corner lets the background through.
