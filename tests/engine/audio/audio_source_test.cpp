@@ -122,9 +122,10 @@ TEST_F(AudioSourceTest, DisabledOrInactiveSourcesStopAndCannotPlay) {
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeStartsOnEveryEnable) {
-    // Built before the scene wakes, like an authored source.
-    testing_support::SceneFixture::SetUp();
-    loop->AddModule(device.get());
+    // Built before its scene wakes, like an authored source.
+    auto built = std::make_unique<Scene>("Built");
+    loop->SetScene(built.get());
+    scene = std::move(built);
     auto* go = scene->CreateGameObject("Music");
     auto* s = go->AddComponent<AudioSource>();
     s->clip = AudioSynth::Tone(220.0f, 1.0f);
