@@ -32,6 +32,7 @@ struct CameraState {
     float fogStart = 0, fogEnd = 300, fogDensity = 0.01f;
     // World to shadow-map clip space; used when shadows is set.
     bool shadows = false;
+    float shadowStrength = 0.6f;
     Matrix4x4 shadowMatrix;
 };
 

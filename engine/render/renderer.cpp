@@ -237,6 +237,7 @@ void Renderer::DrawShadows(Camera& camera, const std::vector<DrawItem>& items, C
     }
     device->EndShadowPass();
     state.shadows = true;
+    state.shadowStrength = light->shadowStrength;
     state.shadowMatrix = lightViewProjection;
 }
 

@@ -1,0 +1,429 @@
+#include "engine/render/gl/gl_device.hpp"
+
+#include <algorithm>
+
+#include "engine/core/debug.hpp"
+#include "engine/core/graphics.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/overlay_batch.hpp"
+#include "engine/render/texture.hpp"
+
+namespace engine {
+namespace {
+
+GLenum ToGl(CompareFunction f) {
+    switch (f) {
+        case CompareFunction::Never: return GL_NEVER;
+        case CompareFunction::Less: return GL_LESS;
+        case CompareFunction::Equal: return GL_EQUAL;
+        case CompareFunction::LessEqual: return GL_LEQUAL;
+        case CompareFunction::Greater: return GL_GREATER;
+        case CompareFunction::NotEqual: return GL_NOTEQUAL;
+        case CompareFunction::GreaterEqual: return GL_GEQUAL;
+        case CompareFunction::Disabled:
+        case CompareFunction::Always: return GL_ALWAYS;
+    }
+    return GL_ALWAYS;
+}
+
+GLenum ToGl(StencilOp op) {
+    switch (op) {
+        case StencilOp::Keep: return GL_KEEP;
+        case StencilOp::Zero: return GL_ZERO;
+        case StencilOp::Replace: return GL_REPLACE;
+        case StencilOp::IncrementSaturate: return GL_INCR;
+        case StencilOp::DecrementSaturate: return GL_DECR;
+        case StencilOp::Invert: return GL_INVERT;
+        case StencilOp::IncrementWrap: return GL_INCR_WRAP;
+        case StencilOp::DecrementWrap: return GL_DECR_WRAP;
+    }
+    return GL_KEEP;
+}
+
+}  // namespace
+
+std::unique_ptr<GlDevice> GlDevice::Create() {
+    if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl()) {
+        Debug::LogError("OpenGL renderer: needs a current OpenGL 3.3 core context (have version " +
+                        std::to_string(epoxy_gl_version()) + ")");
+        return nullptr;
+    }
+    std::unique_ptr<GlDevice> device(new GlDevice());
+    std::string error;
+    if (!device->Init(error)) {
+        Debug::LogError("OpenGL renderer: " + error);
+        return nullptr;
+    }
+    return device;
+}
+
+bool GlDevice::Init(std::string& error) {
+    const ShaderProgram kinds[6] = {ShaderProgram::Lit,      ShaderProgram::Unlit,       ShaderProgram::UI,
+                                    ShaderProgram::BlitCopy, ShaderProgram::StencilMask, ShaderProgram::StencilComposite};
+    for (ShaderProgram kind : kinds) {
+        programs[static_cast<std::size_t>(kind)] = GlProgram::Build(GlShaderSources::For(kind), error);
+        if (!programs[static_cast<std::size_t>(kind)]) return false;
+    }
+    shadowProgram = GlProgram::Build(GlShaderSources::ShadowCaster(), error);
+    if (!shadowProgram) return false;
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &cache.instanceBuffer);
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayBuffer);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+
+    shadowSize = Graphics::activeTier() == 0 ? 1024 : 2048;
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        error = "could not set up its buffers";
+        return false;
+    }
+    return true;
+}
+
+GlDevice::~GlDevice() {
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteVertexArrays(1, &overlayVao);
+    glDeleteBuffers(1, &overlayBuffer);
+    glDeleteTextures(1, &shadowMap);
+    glDeleteFramebuffers(1, &shadowFbo);
+}
+
+void GlDevice::BeginFrame(int width, int height) {
+    if (!screen || screen->width() != width || screen->height() != height) {
+        screen = std::make_unique<RenderTexture>(width, height, 24);
+        screenDrawn = false;
+    }
+    screenWidth = width;
+    screenHeight = height;
+    SetRenderTarget(nullptr, nullptr);
+    SetViewport(0, 0, width, height);
+    // No camera drawing to the screen leaves it black, not last frame's picture.
+    Clear(true, true, Color(0, 0, 0, 1));
+    glFrontFace(GL_CW);  // the world is left-handed: front faces are clockwise
+}
+
+void GlDevice::EndFrame() {
+    GLuint fbo = cache.FramebufferFor(*screen, screen.get());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    screenDrawn = true;
+}
+
+void GlDevice::BindTarget() {
+    RenderTexture* colour = colourTarget ? colourTarget : screen.get();
+    RenderTexture* depth = depthTarget ? depthTarget : (colourTarget ? nullptr : screen.get());
+    if (!colour) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, cache.FramebufferFor(*colour, depth));
+}
+
+void GlDevice::SetRenderTarget(RenderTexture* colour, RenderTexture* depth) {
+    colourTarget = colour;
+    // The screen keeps its own depth; a texture without a named depth uses its own.
+    depthTarget = depth ? depth : colour;
+    BindTarget();
+}
+
+void GlDevice::SetViewport(int x, int y, int width, int height) {
+    viewport[0] = x;
+    viewport[1] = y;
+    viewport[2] = std::max(1, width);
+    viewport[3] = std::max(1, height);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void GlDevice::Clear(bool colour, bool depth, Color value) {
+    GLbitfield bits = 0;
+    if (colour) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(value.r, value.g, value.b, value.a);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearDepth(1.0);
+        glClearStencil(0);
+        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    if (!bits) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::SetCamera(const CameraState& state) { camera = state; }
+
+GlProgram& GlDevice::ProgramFor(const Material& material) {
+    return *programs[static_cast<std::size_t>(material.shader()->program)];
+}
+
+void GlDevice::ApplyState(const Material& material) {
+    const Shader& s = *material.shader();
+    switch (s.blend) {
+        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(ToGl(s.zTest));
+    glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+    if (s.cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(s.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+    const StencilState& st = material.stencil;
+    if (st.comparison == CompareFunction::Disabled) {
+        glDisable(GL_STENCIL_TEST);
+    } else {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(ToGl(st.comparison), st.ref, static_cast<GLuint>(st.readMask));
+        glStencilOp(ToGl(st.failOperation), ToGl(st.zFailOperation), ToGl(st.passOperation));
+        glStencilMask(static_cast<GLuint>(st.writeMask));
+    }
+}
+
+void GlDevice::BindMaterial(GlProgram& program, const Material& material, const Texture* mainOverride) {
+    glUseProgram(program.id());
+    for (const GlProgram::MaterialUniform& u : program.materialUniforms()) {
+        switch (u.kind) {
+            case GlProgram::UniformKind::Color: {
+                Color c = material.GetColor(u.name);
+                glUniform4f(u.location, c.r, c.g, c.b, c.a);
+                break;
+            }
+            case GlProgram::UniformKind::Float: glUniform1f(u.location, material.GetFloat(u.name)); break;
+            case GlProgram::UniformKind::Texture: {
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+                bool main = mainOverride && u.name == "_MainTex";
+                std::shared_ptr<Texture> owned = main ? nullptr : material.GetTexture(u.name);
+                glBindTexture(GL_TEXTURE_2D, cache.TextureFor(main ? mainOverride : owned.get()));
+                break;
+            }
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlDevice::SetCameraUniforms(GlProgram& p) {
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, camera.view.m);
+    glUniformMatrix4fv(p.projection, 1, GL_FALSE, camera.projection.m);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, camera.shadowMatrix.m);
+    glUniform3f(p.lightDir, camera.lightDirection.x, camera.lightDirection.y, camera.lightDirection.z);
+    glUniform3f(p.lightColor, camera.lightColor.r, camera.lightColor.g, camera.lightColor.b);
+    glUniform3f(p.ambient, camera.ambient.r, camera.ambient.g, camera.ambient.b);
+    glUniform3f(p.cameraPos, camera.position.x, camera.position.y, camera.position.z);
+    glUniform1i(p.fogMode, camera.fog ? camera.fogMode : 0);
+    glUniform4f(p.fogColor, camera.fogColor.r, camera.fogColor.g, camera.fogColor.b, camera.fogColor.a);
+    glUniform3f(p.fogParams, camera.fogStart, camera.fogEnd, camera.fogDensity);
+    glUniform1i(p.shadows, camera.shadows ? 1 : 0);
+    glUniform1f(p.shadowStrength, camera.shadowStrength);
+    glActiveTexture(GL_TEXTURE0 + GlProgram::ShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlDevice::SetModelConstant(const Matrix4x4& model) {
+    for (GLuint i = 0; i < 4; ++i) {
+        glDisableVertexAttribArray(4 + i);
+        glVertexAttrib4fv(4 + i, &model.m[i * 4]);
+    }
+}
+
+void GlDevice::BindInstances(const std::vector<Matrix4x4>& models) {
+    glBindBuffer(GL_ARRAY_BUFFER, cache.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Matrix4x4)), models.data(),
+                 GL_STREAM_DRAW);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(4 + i);
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                              reinterpret_cast<void*>(static_cast<std::size_t>(i) * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + i, 1);
+    }
+}
+
+void GlDevice::Draw(const Mesh& mesh, const Material& material, const Matrix4x4& model) {
+    const GlResourceCache::GpuMesh* gpu = cache.MeshFor(mesh);
+    if (!gpu || gpu->indexCount == 0) return;
+    GlProgram& program = ProgramFor(material);
+    ApplyState(material);
+    BindMaterial(program, material, nullptr);
+    SetCameraUniforms(program);
+    glBindVertexArray(gpu->vao);
+    SetModelConstant(model);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    ++stats.instances;
+    stats.triangles += gpu->indexCount / 3;
+}
+
+void GlDevice::DrawInstanced(const Mesh& mesh, const Material& material, const std::vector<Matrix4x4>& models) {
+    const GlResourceCache::GpuMesh* gpu = cache.MeshFor(mesh);
+    if (!gpu || gpu->indexCount == 0 || models.empty()) return;
+    GlProgram& program = ProgramFor(material);
+    ApplyState(material);
+    BindMaterial(program, material, nullptr);
+    SetCameraUniforms(program);
+    glBindVertexArray(gpu->vao);
+    BindInstances(models);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(models.size()));
+    for (GLuint i = 0; i < 4; ++i) glVertexAttribDivisor(4 + i, 0);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(models.size());
+    stats.triangles += gpu->indexCount / 3 * static_cast<int>(models.size());
+}
+
+void GlDevice::BeginShadowPass(const Matrix4x4& lightViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(shadowProgram->id());
+    glUniformMatrix4fv(shadowProgram->lightViewProjection, 1, GL_FALSE, lightViewProjection.m);
+}
+
+void GlDevice::DrawShadowCaster(const Mesh& mesh, const Matrix4x4& model) {
+    const GlResourceCache::GpuMesh* gpu = cache.MeshFor(mesh);
+    if (!gpu || gpu->indexCount == 0) return;
+    glBindVertexArray(gpu->vao);
+    SetModelConstant(model);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+}
+
+void GlDevice::EndShadowPass() {
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    BindTarget();
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void GlDevice::Blit(Texture* source, const Material& material) {
+    GlProgram& program = ProgramFor(material);
+    ApplyState(material);
+    BindMaterial(program, material, source);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
+void GlDevice::DrawOverlay(const OverlayBatch& batch) {
+    const auto& quads = batch.Quads();
+    if (quads.empty()) return;
+    std::vector<float> data;
+    data.reserve(quads.size() * 6 * 8);
+    for (const OverlayQuad& q : quads) {
+        for (int corner : {0, 1, 2, 0, 2, 3}) {
+            const Vector2 p = q.corners[static_cast<std::size_t>(corner)];
+            const Vector2 uv = q.uvs[static_cast<std::size_t>(corner)];
+            data.insert(data.end(), {p.x, p.y, uv.x, uv.y, q.color.r, q.color.g, q.color.b, q.color.a});
+        }
+    }
+    GlProgram& program = *programs[static_cast<std::size_t>(ShaderProgram::UI)];
+    glUseProgram(program.id());
+    glUniform2f(program.screenSize, static_cast<float>(batch.width()), static_cast<float>(batch.height()));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    // One draw per run of quads sharing a texture and a scissor.
+    std::size_t start = 0;
+    while (start < quads.size()) {
+        std::size_t end = start + 1;
+        const OverlayQuad& first = quads[start];
+        auto sameScissor = [&](const OverlayQuad& q) {
+            return q.scissored == first.scissored &&
+                   (!q.scissored || (q.scissor.x == first.scissor.x && q.scissor.y == first.scissor.y &&
+                                     q.scissor.width == first.scissor.width && q.scissor.height == first.scissor.height));
+        };
+        while (end < quads.size() && quads[end].texture == first.texture && sameScissor(quads[end])) ++end;
+        if (first.scissored) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(first.scissor.x), static_cast<GLint>(first.scissor.y),
+                      static_cast<GLsizei>(std::max(0.0f, first.scissor.width)),
+                      static_cast<GLsizei>(std::max(0.0f, first.scissor.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(first.texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+        ++stats.drawCalls;
+        start = end;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+bool GlDevice::ReadPixels(int x, int y, int width, int height, std::vector<Color32>& out) {
+    out.resize(static_cast<std::size_t>(width) * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlDevice::ReadScreen(int& width, int& height, std::vector<Color32>& out) {
+    if (!screen || !screenDrawn) return false;
+    width = screen->width();
+    height = screen->height();
+    RenderTexture* colour = colourTarget;
+    RenderTexture* depth = depthTarget;
+    SetRenderTarget(nullptr, nullptr);
+    bool ok = ReadPixels(0, 0, width, height, out);
+    SetRenderTarget(colour, depth);
+    return ok;
+}
+
+}  // namespace engine

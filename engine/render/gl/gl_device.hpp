@@ -1,0 +1,68 @@
+#pragma once
+// The OpenGL 3.3 core device. The screen is an off-screen target of the
+// drawable's size with depth and stencil, copied to the window at the end
+// of the frame, so screenshots can read the last frame at any time.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/render/gl/gl_program.hpp"
+#include "engine/render/gl/gl_resource_cache.hpp"
+#include "engine/render/graphics_device.hpp"
+#include "engine/render/render_texture.hpp"
+
+namespace engine {
+
+class GlDevice : public GraphicsDevice {
+public:
+    // Null (logged) without a current OpenGL 3.3 context or when a built-in program fails.
+    static std::unique_ptr<GlDevice> Create();
+    ~GlDevice() override;
+
+    bool IsNull() const override { return false; }
+    void BeginFrame(int width, int height) override;
+    void EndFrame() override;
+    void SetRenderTarget(RenderTexture* colour, RenderTexture* depth) override;
+    void SetViewport(int x, int y, int width, int height) override;
+    void Clear(bool colour, bool depth, Color value) override;
+    void SetCamera(const CameraState& camera) override;
+    void Draw(const Mesh& mesh, const Material& material, const Matrix4x4& model) override;
+    void DrawInstanced(const Mesh& mesh, const Material& material, const std::vector<Matrix4x4>& models) override;
+    void BeginShadowPass(const Matrix4x4& lightViewProjection) override;
+    void DrawShadowCaster(const Mesh& mesh, const Matrix4x4& model) override;
+    void EndShadowPass() override;
+    void Blit(Texture* source, const Material& material) override;
+    void DrawOverlay(const OverlayBatch& batch) override;
+    void ReleaseResources(const std::vector<std::uint64_t>& ids) override { cache.Release(ids); }
+    bool ReadPixels(int x, int y, int width, int height, std::vector<Color32>& out) override;
+    bool ReadScreen(int& width, int& height, std::vector<Color32>& out) override;
+
+private:
+    GlDevice() = default;
+    bool Init(std::string& error);
+    GlProgram& ProgramFor(const Material& material);
+    void ApplyState(const Material& material);
+    void BindMaterial(GlProgram& program, const Material& material, const Texture* mainOverride);
+    void SetCameraUniforms(GlProgram& program);
+    void SetModelConstant(const Matrix4x4& model);
+    void BindInstances(const std::vector<Matrix4x4>& models);
+    void BindTarget();
+
+    GlResourceCache cache;
+    std::array<std::unique_ptr<GlProgram>, 6> programs;
+    std::unique_ptr<GlProgram> shadowProgram;
+    std::unique_ptr<RenderTexture> screen;
+    bool screenDrawn = false;
+    CameraState camera;
+    GLuint emptyVao = 0;
+    GLuint overlayVao = 0;
+    GLuint overlayBuffer = 0;
+    GLuint shadowMap = 0;
+    GLuint shadowFbo = 0;
+    int shadowSize = 2048;
+    int viewport[4] = {0, 0, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/render/gl/gl_shader_sources.hpp"
+
+namespace engine {
+namespace {
+
+// Meshes: the model matrix is a per-instance attribute (a constant for single draws).
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in mat4 a_Model;
+uniform mat4 u_View;
+uniform mat4 u_Projection;
+uniform mat4 u_ShadowMatrix;
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+out vec2 v_UV;
+out vec4 v_Color;
+out vec4 v_ShadowPos;
+out float v_ViewDepth;
+void main() {
+    vec4 world = a_Model * vec4(a_Position, 1.0);
+    v_WorldPos = world.xyz;
+    v_Normal = transpose(inverse(mat3(a_Model))) * a_Normal;
+    v_UV = a_UV;
+    v_Color = a_Color;
+    v_ShadowPos = u_ShadowMatrix * world;
+    vec4 view = u_View * world;
+    v_ViewDepth = -view.z;
+    gl_Position = u_Projection * view;
+}
+)";
+
+// Shared by lit and unlit fragments.
+#define FOG_CODE                                                              \
+    "uniform int u_FogMode;\n"                                                \
+    "uniform vec4 u_FogColor;\n"                                              \
+    "uniform vec3 u_FogParams;\n"                                             \
+    "vec3 ApplyFog(vec3 c, float d) {\n"                                      \
+    "    float f = 1.0;\n"                                                    \
+    "    if (u_FogMode == 1) f = (u_FogParams.y - d) / max(u_FogParams.y - u_FogParams.x, 1e-4);\n" \
+    "    else if (u_FogMode == 2) f = exp(-u_FogParams.z * d);\n"             \
+    "    else if (u_FogMode == 3) f = exp(-(u_FogParams.z * d) * (u_FogParams.z * d));\n" \
+    "    return mix(u_FogColor.rgb, c, clamp(f, 0.0, 1.0));\n"                \
+    "}\n"
+
+const char* kLitFragment = "#version 330 core\n" FOG_CODE R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _EmissionColor;
+uniform float _Glossiness;
+uniform vec3 u_LightDir;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform vec3 u_CameraPos;
+uniform int u_Shadows;
+uniform float u_ShadowStrength;
+uniform sampler2DShadow u_ShadowMap;
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_UV;
+in vec4 v_Color;
+in vec4 v_ShadowPos;
+in float v_ViewDepth;
+out vec4 fragColor;
+float Shadow(float ndl) {
+    if (u_Shadows == 0) return 1.0;
+    vec3 p = v_ShadowPos.xyz / v_ShadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = mix(0.004, 0.0008, ndl);
+    vec2 texel = 1.0 / vec2(textureSize(u_ShadowMap, 0));
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * texel;
+        lit += texture(u_ShadowMap, vec3(p.xy + o, p.z - bias));
+    }
+    return mix(1.0, lit * 0.25, u_ShadowStrength);
+}
+void main() {
+    vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
+    vec3 n = normalize(v_Normal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, -u_LightDir), 0.0);
+    float shade = ndl > 0.0 ? Shadow(ndl) : 1.0;
+    vec3 c = albedo.rgb * (u_Ambient + u_LightColor * ndl * shade);
+    if (_Glossiness > 0.0) {
+        vec3 h = normalize(normalize(u_CameraPos - v_WorldPos) - u_LightDir);
+        c += u_LightColor * pow(max(dot(n, h), 0.0), exp2(_Glossiness * 10.0 + 1.0)) * _Glossiness * shade * step(0.0, ndl);
+    }
+    c += _EmissionColor.rgb;
+    fragColor = vec4(ApplyFog(c, v_ViewDepth), albedo.a);
+}
+)";
+
+const char* kUnlitFragment = "#version 330 core\n" FOG_CODE R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+in vec2 v_UV;
+in vec4 v_Color;
+in float v_ViewDepth;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, v_UV) * _Color * v_Color;
+    fragColor = vec4(ApplyFog(c.rgb, v_ViewDepth), c.a);
+}
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec2 a_UV;
+layout(location = 2) in vec4 a_Color;
+uniform vec2 u_ScreenSize;
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+    v_UV = a_UV;
+    v_Color = a_Color;
+    gl_Position = vec4(a_Position / u_ScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+uniform sampler2D _MainTex;
+in vec2 v_UV;
+in vec4 v_Color;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_UV) * v_Color; }
+)";
+
+// One triangle that covers the target, no vertex data.
+const char* kScreenVertex = R"(#version 330 core
+out vec2 v_UV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    v_UV = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kBlitFragment = R"(#version 330 core
+uniform sampler2D _MainTex;
+in vec2 v_UV;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_UV); }
+)";
+
+const char* kStencilMaskFragment = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kStencilCompositeFragment = R"(#version 330 core
+uniform sampler2D _MainTex;
+uniform sampler2D _StencilTempTexture;
+in vec2 v_UV;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, v_UV);
+    float mask = texture(_StencilTempTexture, v_UV).r;
+    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    fragColor = vec4(mix(vec3(grey), c.rgb, mask), c.a);
+}
+)";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 4) in mat4 a_Model;
+uniform mat4 u_LightViewProjection;
+void main() { gl_Position = u_LightViewProjection * a_Model * vec4(a_Position, 1.0); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+}  // namespace
+
+GlShaderSource GlShaderSources::For(ShaderProgram program) {
+    switch (program) {
+        case ShaderProgram::Lit: return {kMeshVertex, kLitFragment};
+        case ShaderProgram::Unlit: return {kMeshVertex, kUnlitFragment};
+        case ShaderProgram::UI: return {kUiVertex, kUiFragment};
+        case ShaderProgram::BlitCopy: return {kScreenVertex, kBlitFragment};
+        case ShaderProgram::StencilMask: return {kScreenVertex, kStencilMaskFragment};
+        case ShaderProgram::StencilComposite: return {kScreenVertex, kStencilCompositeFragment};
+    }
+    return {kMeshVertex, kUnlitFragment};
+}
+
+GlShaderSource GlShaderSources::ShadowCaster() { return {kShadowVertex, kShadowFragment}; }
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "gl_test_context.hpp"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+namespace testing_support {
+
+GlTestContext::GlTestContext() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        why = "no display (run under xvfb-run)";
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("SDL video: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) {
+        why = std::string("SDL window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    } else if (epoxy_gl_version() < 33) {
+        why = "OpenGL " + std::to_string(epoxy_gl_version()) + " is below 3.3";
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+    }
+}
+
+GlTestContext::~GlTestContext() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (window || context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace testing_support
