@@ -1,0 +1,318 @@
+// The OpenGL renderer under a real context (Xvfb and Mesa's software
+// renderer in CI): pictures, stencil masks, instancing, overlays, shadows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/graphics.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/command_buffer.hpp"
+#include "engine/render/image_effect.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_builder.hpp"
+#include "engine/render/mesh_filter.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/render_texture.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/texture2d.hpp"
+#include "gl_test_context.hpp"
+#include "support/scene_fixture.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+class GlRenderer : public testing_support::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        RenderSettings::Reset();
+        Shader::ClearGlobals();
+        if (!gl.ok()) return;
+        renderer = CreateRenderer(false);
+        ASSERT_FALSE(renderer->isHeadless());
+        renderer->SetViewportSize(kWidth, kHeight);
+        loop->AddModule(renderer.get());
+        camObject = scene->CreateGameObject("Main Camera");
+        camObject->tag = "MainCamera";
+        camera = camObject->AddComponent<Camera>();
+    }
+    void TearDown() override {
+        if (renderer) loop->RemoveModule(renderer.get());
+        renderer.reset();
+        Screen::width = 1280;
+        Screen::height = 720;
+        Shader::ClearGlobals();
+        SceneFixture::TearDown();
+    }
+
+    GameObject* AddBox(const char* name, Vector3 position, std::shared_ptr<Material> material, Vector3 size = {1, 1, 1}) {
+        GameObject* go = scene->CreateGameObject(name);
+        go->transform()->SetPosition(position);
+        go->AddComponent<MeshFilter>()->mesh = MeshBuilder::Box(size);
+        go->AddComponent<MeshRenderer>()->SetMaterial(std::move(material));
+        return go;
+    }
+    static std::shared_ptr<Material> Solid(Color c, const char* shader = "Unlit/Color") {
+        auto m = std::make_shared<Material>(Shader::Find(shader));
+        m->SetColor(c);
+        return m;
+    }
+    // The last frame, read back through a screenshot file.
+    std::unique_ptr<Texture2D> Screenshot() {
+        auto path = std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()) + ".png");
+        EXPECT_TRUE(renderer->SaveScreenshot(path.string()));
+        std::ifstream file(path, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(path);
+        auto image = std::make_unique<Texture2D>(1, 1);
+        EXPECT_TRUE(image->LoadImage(bytes));
+        return image;
+    }
+    static Color32 Pixel(const Texture2D& t, int x, int y) { return Color32::From(t.GetPixel(x, y)); }
+    static Color32 Read(RenderTexture& rt, int x, int y) {
+        Graphics::SetRenderTarget(&rt);
+        Texture2D out(1, 1);
+        EXPECT_TRUE(out.ReadPixels(Rect(static_cast<float>(x), static_cast<float>(y), 1, 1), 0, 0));
+        return out.GetPixels32()[0];
+    }
+
+    testing_support::GlTestContext gl;
+    std::unique_ptr<Renderer> renderer;
+    GameObject* camObject = nullptr;
+    Camera* camera = nullptr;
+};
+
+void ExpectNear(Color32 got, Color32 want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST_F(GlRenderer, ARedBoxInFrontGivesARedCentreAndSkyCorners) {
+    SKIP_WITHOUT_GL(gl);
+    RenderSettings::skyColor = Color(0.2f, 0.4f, 0.8f);
+    GameObject* sun = scene->CreateGameObject("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(50, 20, 0));
+    sun->AddComponent<Light>();
+    AddBox("Red box", {0, 0, 5}, Solid(Color::red(), "Standard"));
+    scene->Awaken();
+    RunFrames(1);
+
+    auto shotPtr = Screenshot();
+    const Texture2D& shot = *shotPtr;
+    ASSERT_EQ(shot.width(), kWidth);
+    ASSERT_EQ(shot.height(), kHeight);
+    Color32 centre = Pixel(shot, kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 30);
+    EXPECT_LT(centre.b, 30);
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}}) {
+        ExpectNear(Pixel(shot, x, y), Color32::From(RenderSettings::skyColor), 1, "corner");
+    }
+}
+
+TEST_F(GlRenderer, ObjectsAppearWhereTheCameraProjectsThem) {
+    SKIP_WITHOUT_GL(gl);
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    Vector3 place{2, 1, 10};
+    AddBox("Green", place, Solid(Color::green()), {0.5f, 0.5f, 0.5f});
+    scene->Awaken();
+    RunFrames(1);
+    Vector3 screen = camera->WorldToScreenPoint(place);
+    auto shotPtr = Screenshot();
+    const Texture2D& shot = *shotPtr;
+    ExpectNear(Pixel(shot, static_cast<int>(screen.x), static_cast<int>(screen.y)), Color32(0, 255, 0), 1, "box");
+    ExpectNear(Pixel(shot, kWidth / 2, kHeight / 2), Color32(0, 0, 0), 1, "centre");
+    // Up and right on screen are up and right in the picture (a left-right flip would fail here).
+    EXPECT_GT(screen.x, kWidth / 2);
+    EXPECT_GT(screen.y, kHeight / 2);
+}
+
+TEST_F(GlRenderer, StencilWrittenByOneObjectMasksTheBlit) {
+    SKIP_WITHOUT_GL(gl);
+    auto cameraTexture = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
+    auto maskTexture = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
+    auto buffer = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
+    camera->targetTexture = cameraTexture;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0, 0, 1);
+    auto writer = Solid(Color::red());
+    writer->stencil.comparison = CompareFunction::Always;
+    writer->stencil.passOperation = StencilOp::Replace;
+    writer->stencil.ref = 1;
+    AddBox("Stencil writer", {-1.5f, 0, 5}, writer);
+    AddBox("Plain", {1.5f, 0, 5}, Solid(Color::green()));
+
+    // The command buffer form of the two-pass effect.
+    auto postprocess = std::make_shared<Material>(Shader::Find("StencilToBlackAndWhite"));
+    auto stencilIsOn = std::make_shared<Material>(Shader::Find("Hidden/StencilComposite"));
+    auto cmd = std::make_shared<CommandBuffer>();
+    cmd->name = "cmdBuffer";
+    cmd->SetRenderTarget(maskTexture);
+    cmd->ClearRenderTarget(true, true, Color::black());
+    cmd->SetRenderTarget(maskTexture, cameraTexture);
+    cmd->Blit(cameraTexture, BuiltinRenderTextureType::CurrentActive, postprocess);
+    cmd->SetGlobalTexture("_StencilTempTexture", maskTexture);
+    cmd->SetRenderTarget(buffer, cameraTexture);
+    cmd->Blit(cameraTexture, BuiltinRenderTextureType::CurrentActive, stencilIsOn);
+    camera->AddCommandBuffer(CameraEvent::BeforeImageEffects, cmd);
+    scene->Awaken();
+    RunFrames(1);
+
+    Vector3 left = camera->WorldToScreenPoint({-1.5f, 0, 5});
+    Vector3 right = camera->WorldToScreenPoint({1.5f, 0, 5});
+    int ly = static_cast<int>(left.y), lx = static_cast<int>(left.x), rx = static_cast<int>(right.x);
+    ExpectNear(Read(*maskTexture, lx, ly), Color32(255, 255, 255), 0, "mask under the writer");
+    ExpectNear(Read(*maskTexture, rx, ly), Color32(0, 0, 0), 0, "mask under the plain box");
+    ExpectNear(Read(*maskTexture, 2, 2), Color32(0, 0, 0), 0, "mask on the background");
+
+    // Composite: colour inside the mask, grey outside it.
+    ExpectNear(Read(*buffer, lx, ly), Color32(255, 0, 0), 1, "writer keeps its colour");
+    Color32 plain = Read(*buffer, rx, ly);
+    EXPECT_NEAR(plain.r, plain.g, 1);
+    EXPECT_NEAR(plain.g, plain.b, 1);
+    EXPECT_NEAR(plain.g, 150, 2);  // 0.587 of green
+}
+
+// The direct form: after the camera has drawn into its texture, blit the
+// mask and the composite, the last to the screen.
+class StencilGraphicsBlit : public ImageEffect {
+public:
+    std::shared_ptr<RenderTexture> mask = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
+    std::shared_ptr<Material> postprocess = std::make_shared<Material>(Shader::Find("StencilToBlackAndWhite"));
+    std::shared_ptr<Material> stencilIsOn = std::make_shared<Material>(Shader::Find("Hidden/StencilComposite"));
+    void OnRenderImage(RenderTexture* source, RenderTexture*) override {
+        Graphics::SetRenderTarget(mask.get());
+        Graphics::ClearRenderTarget(true, true, Color::black());
+        Graphics::SetRenderTarget(mask.get(), source);
+        Graphics::Blit(source, postprocess.get());
+        stencilIsOn->SetTexture("_StencilTempTexture", mask);
+        Graphics::Blit(source, nullptr, stencilIsOn.get());
+    }
+};
+
+TEST_F(GlRenderer, AnImageEffectSeesTheCameraStencilAndDrawsToTheScreen) {
+    SKIP_WITHOUT_GL(gl);
+    camera->targetTexture = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    camObject->AddComponent<StencilGraphicsBlit>();
+    auto writer = Solid(Color::red());
+    writer->stencil.passOperation = StencilOp::Replace;
+    writer->stencil.ref = 1;
+    AddBox("Stencil writer", {-1.5f, 0, 5}, writer);
+    AddBox("Plain", {1.5f, 0, 5}, Solid(Color::red()));
+    scene->Awaken();
+    RunFrames(1);
+    auto shotPtr = Screenshot();
+    const Texture2D& shot = *shotPtr;
+    Vector3 left = camera->WorldToScreenPoint({-1.5f, 0, 5});
+    Vector3 right = camera->WorldToScreenPoint({1.5f, 0, 5});
+    ExpectNear(Pixel(shot, static_cast<int>(left.x), static_cast<int>(left.y)), Color32(255, 0, 0), 1, "in colour");
+    ExpectNear(Pixel(shot, static_cast<int>(right.x), static_cast<int>(right.y)), Color32(76, 76, 76), 1, "grey");
+}
+
+TEST_F(GlRenderer, InstancedBoxesEachUseTheirMatrix) {
+    SKIP_WITHOUT_GL(gl);
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    scene->Awaken();
+    auto box = MeshBuilder::Box({0.6f, 0.6f, 0.6f});
+    auto material = Solid(Color::yellow());
+    std::vector<Vector3> places = {{-2, 0, 8}, {0, 1.5f, 8}, {2, -1, 8}};
+    std::vector<Matrix4x4> matrices;
+    for (Vector3 p : places) matrices.push_back(Matrix4x4::Translate(p));
+    Graphics::DrawMeshInstanced(box, material, matrices);
+    RunFrames(1);
+    EXPECT_EQ(renderer->lastFrameStats().device.instances, 3);
+    auto shotPtr = Screenshot();
+    const Texture2D& shot = *shotPtr;
+    for (Vector3 p : places) {
+        Vector3 s = camera->WorldToScreenPoint(p);
+        ExpectNear(Pixel(shot, static_cast<int>(s.x), static_cast<int>(s.y)), Color32::From(Color::yellow()), 1,
+                   "instance");
+    }
+    ExpectNear(Pixel(shot, kWidth / 2, kHeight / 2), Color32(0, 0, 0), 1, "between instances");
+}
+
+TEST_F(GlRenderer, OverlayQuadsUseBottomLeftPixelsTexturesAndScissor) {
+    SKIP_WITHOUT_GL(gl);
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    scene->Awaken();
+    auto checker = std::make_shared<Texture2D>(2, 1);
+    checker->filterMode = FilterMode::Point;
+    checker->SetPixel(0, 0, Color::blue());
+    checker->SetPixel(1, 0, Color::white());
+    checker->Apply();
+    int handle = Overlays::Add(0, [&](OverlayBatch& b) {
+        b.DrawQuad(Rect(10, 10, 20, 10), checker.get(), Color::white());
+        b.SetScissor(Rect(100, 0, 10, kHeight));
+        b.DrawQuad(Rect(90, 50, 40, 40), nullptr, Color(1, 0, 0, 0.5f));
+    });
+    RunFrames(1);
+    Overlays::Remove(handle);
+    auto shotPtr = Screenshot();
+    const Texture2D& shot = *shotPtr;
+    ExpectNear(Pixel(shot, 12, 12), Color32(0, 0, 255), 1, "left half of the texture");
+    ExpectNear(Pixel(shot, 27, 18), Color32(255, 255, 255), 1, "right half");
+    ExpectNear(Pixel(shot, 105, 70), Color32(128, 0, 0), 2, "half transparent red inside the scissor");
+    ExpectNear(Pixel(shot, 95, 70), Color32(0, 0, 0), 1, "clipped by the scissor");
+}
+
+TEST_F(GlRenderer, ABoxCastsAShadowOnTheGround) {
+    SKIP_WITHOUT_GL(gl);
+    camObject->transform()->SetPosition({0, 6, -6});
+    camObject->transform()->LookAt(Vector3{0, 0, 2});
+    GameObject* sun = scene->CreateGameObject("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(90, 0, 0));  // straight down
+    auto* light = sun->AddComponent<Light>();
+    light->shadows = LightShadows::Simple;
+    GameObject* ground = scene->CreateGameObject("Ground");
+    ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(20, 20, 1);
+    ground->AddComponent<MeshRenderer>()->SetMaterial(Solid(Color::white(), "Standard"));
+    AddBox("Caster", {0, 2, 2}, Solid(Color::white(), "Standard"), {1.5f, 0.2f, 1.5f});
+    scene->Awaken();
+    RunFrames(1);
+    auto shotPtr = Screenshot();
+    const Texture2D& shot = *shotPtr;
+    // Under the box: the shadow is on the ground below it (the box hides part of it, so look at the edge).
+    Vector3 under = camera->WorldToScreenPoint({0, 0, 2.6f});
+    Vector3 open = camera->WorldToScreenPoint({3, 0, 2});
+    Color32 shaded = Pixel(shot, static_cast<int>(under.x), static_cast<int>(under.y));
+    Color32 lit = Pixel(shot, static_cast<int>(open.x), static_cast<int>(open.y));
+    EXPECT_LT(shaded.r + 40, lit.r) << "shaded " << int(shaded.r) << " lit " << int(lit.r);
+}
+
+TEST_F(GlRenderer, VisibilityCallsFireAsWithTheNullRenderer) {
+    SKIP_WITHOUT_GL(gl);
+    class Counter : public Component {
+    public:
+        int in = 0, out = 0;
+        void OnBecameVisible() override { ++in; }
+        void OnBecameInvisible() override { ++out; }
+    };
+    GameObject* box = AddBox("Box", {0, 0, 10}, Solid(Color::red()));
+    auto* counter = box->AddComponent<Counter>();
+    scene->Awaken();
+    RunFrames(1);
+    box->transform()->SetPosition({0, 0, -10});
+    RunFrames(1);
+    box->transform()->SetPosition({0, 0, 10});
+    RunFrames(1);
+    EXPECT_EQ(counter->in, 2);
+    EXPECT_EQ(counter->out, 1);
+}
+
+}  // namespace
+}  // namespace engine
