@@ -7,8 +7,9 @@
 namespace engine {
 
 void OverlayBatch::DrawQuad(Rect s, const Texture* texture, Color color, Rect uv) {
+    // Screen rows run down, texture rows up: the top edge samples the top of the uv rectangle.
     DrawQuad({Vector2{s.x, s.y}, {s.xMax(), s.y}, {s.xMax(), s.yMax()}, {s.x, s.yMax()}},
-             {Vector2{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}}, texture, color);
+             {Vector2{uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}, {uv.x, uv.y}}, texture, color);
 }
 
 void OverlayBatch::DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,

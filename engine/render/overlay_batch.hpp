@@ -1,7 +1,7 @@
 #pragma once
 // 2D drawing over the finished 3D frame, for the UI toolkit and the
-// frame-time overlay. Coordinates are screen pixels from the bottom-left
-// corner, y up (as Screen and Camera screen points). Quads are drawn in the order given with the "UI" shader: vertex
+// frame-time overlay. Coordinates are screen pixels from the top-left corner,
+// y down (unlike Camera screen points, which start bottom-left). Quads are drawn in the order given with the "UI" shader: vertex
 // colour × texture, alpha blended, no depth.
 #include <array>
 #include <functional>
@@ -16,13 +16,13 @@ namespace engine {
 class Texture;
 
 struct OverlayQuad {
-    // Corners in order bottom-left, bottom-right, top-right, top-left.
+    // Corners in order top-left, top-right, bottom-right, bottom-left.
     std::array<Vector2, 4> corners;
     std::array<Vector2, 4> uvs;
     const Texture* texture = nullptr;  // nullptr: plain colour
     Color color = Color::white();
     bool scissored = false;
-    Rect scissor;  // pixels, bottom-left origin
+    Rect scissor;  // pixels, top-left origin
 };
 
 class OverlayBatch {

@@ -392,7 +392,8 @@ void GlDevice::DrawOverlay(const OverlayBatch& batch) {
         while (end < quads.size() && quads[end].texture == first.texture && sameScissor(quads[end])) ++end;
         if (first.scissored) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(first.scissor.x), static_cast<GLint>(first.scissor.y),
+            glScissor(static_cast<GLint>(first.scissor.x),
+                      static_cast<GLint>(static_cast<float>(batch.height()) - first.scissor.yMax()),
                       static_cast<GLsizei>(std::max(0.0f, first.scissor.width)),
                       static_cast<GLsizei>(std::max(0.0f, first.scissor.height)));
         } else {

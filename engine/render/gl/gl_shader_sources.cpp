@@ -116,7 +116,8 @@ out vec4 v_Color;
 void main() {
     v_UV = a_UV;
     v_Color = a_Color;
-    gl_Position = vec4(a_Position / u_ScreenSize * 2.0 - 1.0, 0.0, 1.0);
+    vec2 p = a_Position / u_ScreenSize * 2.0 - 1.0;
+    gl_Position = vec4(p.x, -p.y, 0.0, 1.0);  // overlay pixels count rows from the top
 }
 )";
 

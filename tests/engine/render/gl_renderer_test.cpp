@@ -245,29 +245,31 @@ TEST_F(GlRenderer, InstancedBoxesEachUseTheirMatrix) {
     ExpectNear(Pixel(shot, kWidth / 2, kHeight / 2), Color32(0, 0, 0), 1, "between instances");
 }
 
-TEST_F(GlRenderer, OverlayQuadsUseBottomLeftPixelsTexturesAndScissor) {
+TEST_F(GlRenderer, OverlayQuadsUseTopLeftPixelsTexturesAndScissor) {
     SKIP_WITHOUT_GL(gl);
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color::black();
     scene->Awaken();
-    auto checker = std::make_shared<Texture2D>(2, 1);
+    auto checker = std::make_shared<Texture2D>(1, 2);
     checker->filterMode = FilterMode::Point;
-    checker->SetPixel(0, 0, Color::blue());
-    checker->SetPixel(1, 0, Color::white());
+    checker->SetPixel(0, 0, Color::blue());   // bottom row
+    checker->SetPixel(0, 1, Color::white());  // top row
     checker->Apply();
     int handle = Overlays::Add(0, [&](OverlayBatch& b) {
-        b.DrawQuad(Rect(10, 10, 20, 10), checker.get(), Color::white());
-        b.SetScissor(Rect(100, 0, 10, kHeight));
-        b.DrawQuad(Rect(90, 50, 40, 40), nullptr, Color(1, 0, 0, 0.5f));
+        b.DrawQuad(Rect(10, 10, 20, 20), checker.get(), Color::white());
+        b.SetScissor(Rect(100, 40, 10, 20));
+        b.DrawQuad(Rect(90, 30, 40, 40), nullptr, Color(1, 0, 0, 0.5f));
     });
     RunFrames(1);
     Overlays::Remove(handle);
     auto shotPtr = Screenshot();
-    const Texture2D& shot = *shotPtr;
-    ExpectNear(Pixel(shot, 12, 12), Color32(0, 0, 255), 1, "left half of the texture");
-    ExpectNear(Pixel(shot, 27, 18), Color32(255, 255, 255), 1, "right half");
-    ExpectNear(Pixel(shot, 105, 70), Color32(128, 0, 0), 2, "half transparent red inside the scissor");
-    ExpectNear(Pixel(shot, 95, 70), Color32(0, 0, 0), 1, "clipped by the scissor");
+    // Overlay rows count from the top; the picture's from the bottom.
+    auto fromTop = [&](int x, int y) { return Pixel(*shotPtr, x, kHeight - 1 - y); };
+    ExpectNear(fromTop(15, 12), Color32(255, 255, 255), 1, "the texture's top row at the top");
+    ExpectNear(fromTop(15, 27), Color32(0, 0, 255), 1, "its bottom row below");
+    ExpectNear(fromTop(105, 50), Color32(128, 0, 0), 2, "half transparent red inside the scissor");
+    ExpectNear(fromTop(95, 50), Color32(0, 0, 0), 1, "clipped left of the scissor");
+    ExpectNear(fromTop(105, 35), Color32(0, 0, 0), 1, "clipped above the scissor");
 }
 
 TEST_F(GlRenderer, ABoxCastsAShadowOnTheGround) {
