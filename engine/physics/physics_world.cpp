@@ -94,6 +94,12 @@ void PhysicsWorld::RefreshPairs() {
     for (int i = 0; i < objects.size(); ++i) impl->world.refreshBroadphaseProxy(objects[i]);
 }
 
+int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
+int PhysicsWorld::CollisionObjectCount() const { return impl->world.getNumCollisionObjects(); }
+int PhysicsWorld::OverlappingPairCount() const {
+    return impl->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl;
     if (dt <= 0.0f) return;

@@ -19,3 +19,258 @@ TEST_F(RigidbodyTest, DroppedBoxComesToRestOnTheGround) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+class FreeBodyTest : public PhysicsScene {
+protected:
+    Rigidbody* Floating(Vector3 position = {0, 10, 0}) {
+        Rigidbody* rb = Box("Body", position);
+        rb->useGravity = false;
+        return rb;
+    }
+};
+
+TEST_F(FreeBodyTest, DragScalesVelocityByOneMinusStepTimesDragEachStep) {
+    Rigidbody* rb = Floating();
+    rb->drag = 2.0f;
+    Start();
+    rb->SetVelocity({10, 0, 0});
+    Steps(25);
+    EXPECT_NEAR(rb->velocity().x, 10.0f * std::pow(1.0f - step * 2.0f, 25.0f), 1e-3f);
+}
+
+TEST_F(FreeBodyTest, DragAtOrAboveTheStepRateStopsInOneStep) {
+    Rigidbody* rb = Floating();
+    rb->drag = 1.0f / step;
+    Start();
+    rb->SetVelocity({10, 0, 0});
+    Steps(1);
+    EXPECT_EQ(rb->velocity().x, 0.0f);
+}
+
+TEST_F(FreeBodyTest, AngularDragFollowsTheSameFormula) {
+    Rigidbody* rb = Floating();
+    rb->angularDrag = 10.0f;  // more than Bullet's own damping can express
+    Start();
+    rb->SetAngularVelocity({0, 5, 0});
+    Steps(3);
+    EXPECT_NEAR(rb->angularVelocity().y, 5.0f * std::pow(1.0f - step * 10.0f, 3.0f), 1e-3f);
+}
+
+TEST_F(FreeBodyTest, GravityFallsAtNineEightOne) {
+    Rigidbody* rb = Floating();
+    rb->useGravity = true;
+    rb->drag = 0.0f;
+    Start();
+    Steps(50);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 50 * step, 1e-3f);
+}
+
+TEST_F(FreeBodyTest, ForceModesChangeVelocityAsTheirUnitsSay) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // velocity change after one step for 2 units on a 4 kg body
+    };
+    for (Case c : {Case{ForceMode::Force, 2.0f * 0.02f / 4.0f}, Case{ForceMode::Acceleration, 2.0f * 0.02f},
+                   Case{ForceMode::Impulse, 2.0f / 4.0f}, Case{ForceMode::VelocityChange, 2.0f}}) {
+        Rigidbody* rb = Floating();
+        rb->mass = 4.0f;
+        Start();
+        rb->AddForce({2, 0, 0}, c.mode);
+        EXPECT_EQ(rb->velocity().x, 0.0f) << "forces wait for the step";
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-5f) << int(c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-5f) << "forces are cleared after the step";
+        Object::DestroyImmediate(rb->gameObject());
+    }
+}
+
+TEST_F(FreeBodyTest, ForceAtAnOffsetAlsoTurnsTheBody) {
+    Rigidbody* rb = Floating({0, 0, 0});
+    rb->angularDrag = 0.0f;
+    Start();
+    rb->AddForceAtPosition({0, 0, 10}, rb->worldCenterOfMass() + Vector3{1, 0, 0}, ForceMode::Impulse);
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-4f);
+    EXPECT_LT(rb->angularVelocity().y, 0.0f) << "a push forward on the right side turns left";
+}
+
+TEST_F(FreeBodyTest, FrozenRotationAxesStayFrozen) {
+    Rigidbody* rb = Floating();
+    rb->angularDrag = 0.0f;
+    rb->constraints = RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ;
+    Start();
+    rb->AddTorque({30, 20, 30}, ForceMode::VelocityChange);
+    Steps(20);
+    Vector3 e = rb->rotation().eulerAngles();
+    EXPECT_NEAR(std::fmod(e.x + 180.0f, 360.0f) - 180.0f, 0.0f, 1e-3f);
+    EXPECT_NEAR(std::fmod(e.z + 180.0f, 360.0f) - 180.0f, 0.0f, 1e-3f);
+    EXPECT_GT(std::fabs(rb->angularVelocity().y), 1.0f) << "the free axis still turns";
+}
+
+TEST_F(FreeBodyTest, FrozenPositionAxesHoldInWorldSpace) {
+    Ground();
+    Rigidbody* rb = Box("Body", {0, 3, 0});
+    rb->constraints = RigidbodyConstraints::FreezePositionY;
+    Start();
+    rb->SetVelocity({1, 0, 0});
+    Steps(30);
+    EXPECT_NEAR(rb->position().y, 3.0f, 1e-5f);
+    EXPECT_GT(rb->position().x, 0.5f);
+}
+
+TEST_F(FreeBodyTest, AngularSpeedIsCappedAtTheMaximum) {
+    Rigidbody* rb = Floating();
+    rb->angularDrag = 0.0f;
+    Start();
+    rb->AddTorque({0, 100, 0}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(rb->angularVelocity().magnitude(), 7.0f, 1e-4f);
+}
+
+TEST_F(FreeBodyTest, CollisionDetectionOffTakesTheBodyOutButItStillMoves) {
+    Ground();
+    Rigidbody* rb = Box("Parked", {0, 2, 0});
+    Start();
+    Steps(1);
+    PhysicsWorld& world = PhysicsWorld::Of(*scene);
+    int objects = world.CollisionObjectCount();
+    rb->detectCollisions = false;
+    Steps(StepsFor(1.0f));
+    EXPECT_EQ(world.CollisionObjectCount(), objects - 1);
+    EXPECT_LT(rb->position().y, -1.0f) << "falls through the ground";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 50, 0}, Vector3::down(), hit, 100.0f));
+    EXPECT_EQ(hit.collider->name(), "Ground");
+    rb->detectCollisions = true;
+    Steps(1);
+    EXPECT_EQ(world.CollisionObjectCount(), objects);
+}
+
+TEST_F(FreeBodyTest, ParkedBodiesAtOnePointMakeNoPairs) {
+    for (int i = 0; i < 20; ++i) {
+        Rigidbody* rb = Box("Car", {0, -10000, 0});
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        rb->detectCollisions = false;
+    }
+    Start();
+    Steps(2);
+    EXPECT_EQ(PhysicsWorld::Of(*scene).OverlappingPairCount(), 0);
+}
+
+TEST_F(FreeBodyTest, TransformWritesTeleportAndKeepVelocity) {
+    Rigidbody* rb = Floating();
+    rb->angularDrag = 0.0f;
+    Start();
+    rb->SetVelocity({0, 0, 3});
+    Steps(1);
+    rb->transform()->SetPosition({4496, 10, 0});
+    Steps(1);
+    EXPECT_NEAR(rb->position().x, 4496.0f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().z, 3.0f, 1e-4f);
+    EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-4f) << "no velocity implied by the jump";
+}
+
+TEST_F(FreeBodyTest, CentreOfMassOverrideKeepsThePoseAndResets) {
+    Rigidbody* rb = Floating({1, 2, 3});
+    Start();
+    Steps(1);
+    EXPECT_TRUE(rb->centerOfMass == Vector3::zero());
+    rb->centerOfMass = {0, -0.5f, 0};
+    Steps(1);
+    EXPECT_NEAR(rb->worldCenterOfMass().y, 1.5f, 1e-4f);
+    EXPECT_NEAR(rb->position().y, 2.0f, 1e-4f);
+    rb->ResetCenterOfMass();
+    Steps(1);
+    EXPECT_NEAR(rb->worldCenterOfMass().y, 2.0f, 1e-4f);
+}
+
+TEST_F(FreeBodyTest, CompoundCentreOfMassIsTheVolumeWeightedCentroid) {
+    Rigidbody* rb = Floating({0, 0, 0});
+    GameObject* child = scene->CreateGameObject("Wing", rb->transform());
+    child->transform()->SetLocalPosition({3, 0, 0});
+    child->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    Start();
+    Steps(1);
+    EXPECT_NEAR(rb->centerOfMass.x, 1.5f, 1e-4f);
+}
+
+TEST_F(FreeBodyTest, BodiesAtRestFallAsleepAndForcesWakeThem) {
+    Ground();
+    Rigidbody* rb = Box("Box", {0, 0.5f, 0});
+    Start();
+    Steps(StepsFor(3.0f));
+    EXPECT_TRUE(rb->IsSleeping());
+    rb->AddForce({0, 100, 0}, ForceMode::Impulse);
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(1);
+    EXPECT_GT(rb->velocity().y, 1.0f);
+}
+
+TEST_F(FreeBodyTest, InterpolatedTransformsBlendTheLastTwoSteps) {
+    Rigidbody* rb = Floating({0, 0, 0});
+    rb->interpolation = RigidbodyInterpolation::Interpolate;
+    UseStep(0.04f);
+    frameSeconds = 0.02f;
+    loop = std::make_unique<EngineLoop>(std::make_unique<DeterministicClock>(0.02));
+    loop->SetScene(scene.get());
+    Start();
+    rb->SetVelocity({1, 0, 0});
+    RunFrames(4);  // two steps done
+    float physics = rb->position().x;
+    float shown = rb->transform()->position().x;
+    EXPECT_LT(shown, physics);
+    EXPECT_GE(shown, physics - 0.04f - 1e-5f);
+}
+
+class KinematicTest : public PhysicsScene {};
+
+TEST_F(KinematicTest, AKinematicBodyMovedEveryStepPushesADynamicBox) {
+    Ground();
+    Rigidbody* pusher = Box("Pusher", {-3, 0.5f, 0}, {1, 1, 1});
+    pusher->isKinematic = true;
+    Rigidbody* box = Box("Box", {0, 0.5f, 0});
+    class Mover : public Component {
+    public:
+        Rigidbody* body = nullptr;
+        void FixedUpdate() override { body->MovePosition(body->position() + Vector3{2.0f * Time::deltaTime(), 0, 0}); }
+    };
+    pusher->gameObject()->AddComponent<Mover>()->body = pusher;
+    Start();
+    Steps(StepsFor(3.0f));
+    EXPECT_NEAR(pusher->position().x, 3.0f, 1e-3f);
+    EXPECT_GT(box->position().x, 3.4f) << "pushed ahead of the kinematic body";
+    EXPECT_NEAR(pusher->velocity().x, 2.0f, 1e-3f) << "the implied velocity";
+}
+
+TEST_F(KinematicTest, KinematicBodiesIgnoreForcesAndGravity) {
+    Rigidbody* rb = Box("Car", {0, 5, 0});
+    rb->isKinematic = true;
+    Start();
+    rb->AddForce({0, 100, 0}, ForceMode::VelocityChange);
+    Steps(10);
+    EXPECT_EQ(rb->position().y, 5.0f);
+}
+
+TEST_F(KinematicTest, TurningKinematicStopsTheBodyAndBackLetsItFall) {
+    Rigidbody* rb = Box("Car", {0, 5, 0});
+    Start();
+    Steps(10);
+    rb->isKinematic = true;
+    Steps(1);
+    EXPECT_EQ(rb->velocity().y, 0.0f);
+    float y = rb->position().y;
+    Steps(10);
+    EXPECT_EQ(rb->position().y, y);
+    rb->isKinematic = false;
+    rb->SetVelocity({0, 1, 0});
+    Steps(10);
+    EXPECT_LT(rb->position().y, y);
+}
+
+}  // namespace
+}  // namespace physics_test
