@@ -173,7 +173,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
                            QueryTriggerInteraction triggers, const Rigidbody* ignoreBody) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
-    if (impl->structureDirty && !impl->stepping) impl->SyncStructure();
+    if (impl->structureDirty && !impl->stepping) impl->Sync();
     float length = std::min(maxDistance, Physics::MaxRayDistance);
     bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                        (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
@@ -189,7 +189,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
                                                  QueryTriggerInteraction triggers) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return {};
-    if (impl->structureDirty && !impl->stepping) impl->SyncStructure();
+    if (impl->structureDirty && !impl->stepping) impl->Sync();
     float length = std::min(maxDistance, Physics::MaxRayDistance);
     bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                        (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);

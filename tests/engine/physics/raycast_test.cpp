@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/layer_mask.hpp"
+#include "engine/physics/mesh_collider.hpp"
+#include "engine/physics/sphere_collider.hpp"
+#include "engine/physics/terrain_collider.hpp"
+#include "physics_test_scene.hpp"
+
+namespace physics_test {
+namespace {
+
+class RaycastTest : public PhysicsScene {
+protected:
+    GameObject* StaticBox(const char* name, Vector3 position, int layer = 0) {
+        GameObject* go = scene->CreateGameObject(name);
+        go->layer = layer;
+        go->transform()->SetPosition(position);
+        go->AddComponent<BoxCollider>();
+        return go;
+    }
+};
+
+TEST_F(RaycastTest, HitReportsPointNormalDistanceAndCollider) {
+    StaticBox("Wall", {0, 0, 10});
+    Start();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    EXPECT_EQ(hit.collider->name(), "Wall");
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.transform(), hit.collider->transform());
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 9.0f)) << "beyond the largest distance";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::zero(), 100.0f)) << "no direction";
+}
+
+TEST_F(RaycastTest, LayerMasksDecideWhatIsHit) {
+    LayerMask::SetLayerName(8, "Road");
+    StaticBox("Near", {0, 0, 5}, 9);
+    StaticBox("Road", {0, 0, 10}, 8);
+    StaticBox("Hidden", {0, 0, 2}, 2);  // "Ignore Raycast"
+    Start();
+    struct Case {
+        int mask;
+        const char* expected;
+    };
+    for (Case c : {Case{Physics::DefaultRaycastLayers, "Near"}, Case{LayerMask::GetMask({"Road"}), "Road"},
+                   Case{Physics::AllLayers, "Hidden"}, Case{0, nullptr}}) {
+        RaycastHit hit;
+        bool found = Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, Mathf::Infinity, c.mask);
+        if (!c.expected) {
+            EXPECT_FALSE(found) << c.mask;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.mask;
+        EXPECT_EQ(hit.collider->name(), c.expected);
+    }
+    LayerMask::ResetNames();
+}
+
+TEST_F(RaycastTest, TriggersAreHitUnlessIgnored) {
+    GameObject* water = StaticBox("Water", {0, 0, 5});
+    water->GetComponent<BoxCollider>()->isTrigger = true;
+    StaticBox("Wall", {0, 0, 10});
+    Start();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->name(), "Water");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, Mathf::Infinity, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->name(), "Wall");
+    Physics::queriesHitTriggers = false;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->name(), "Wall");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, Mathf::Infinity, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->name(), "Water");
+}
+
+TEST_F(RaycastTest, ARayStartingInsideAColliderDoesNotReportIt) {
+    StaticBox("Around", {0, 0, 0});
+    StaticBox("Ahead", {0, 0, 10});
+    Start();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->name(), "Ahead");
+}
+
+TEST_F(RaycastTest, RaycastAllReturnsEveryHitNearestFirst) {
+    StaticBox("B", {0, 0, 10});
+    StaticBox("A", {0, 0, 5});
+    Rigidbody* body = Box("Body", {0, 0, 20});
+    body->isKinematic = true;
+    Start();
+    auto hits = Physics::RaycastAll({0, 0, 0}, Vector3::forward());
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider->name(), "A");
+    EXPECT_EQ(hits[1].collider->name(), "B");
+    EXPECT_EQ(hits[2].rigidbody, body);
+}
+
+TEST_F(RaycastTest, HeightFieldRaysReturnTheSampleHeightAndNormal) {
+    GameObject* go = scene->CreateGameObject("Terrain");
+    go->transform()->SetPosition({-100, 5, -100});
+    auto* terrain = go->AddComponent<TerrainCollider>();
+    terrain->resolution = 5;
+    terrain->size = {200, 100, 200};
+    terrain->heights.assign(25, 0.25f);
+    terrain->heights[2 * 5 + 3] = 0.5f;  // row 2 (z), column 3 (x)
+    Start();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-100, 500, -100}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 30.0f, 1e-3f) << "corner sample: 5 + 0.25 * 100";
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast({-100 + 3 * 50, 500, -100 + 2 * 50}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 55.0f, 1e-3f) << "raised sample at x = column, z = row";
+    EXPECT_EQ(hit.collider, terrain);
+    EXPECT_FALSE(Physics::Raycast({0, -50, 0}, Vector3::up(), 500.0f)) << "the underside is a back face";
+}
+
+TEST_F(RaycastTest, TriangleMeshRaysHitFrontFacesOnly) {
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = {{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};  // clockwise seen from above
+    GameObject* go = scene->CreateGameObject("Road");
+    go->transform()->SetPosition({0, 2, 0});
+    auto* road = go->AddComponent<MeshCollider>();
+    road->sharedMesh = mesh;
+    Start();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 10, 1}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    EXPECT_FALSE(Physics::Raycast({1, -10, 1}, Vector3::up(), 100.0f));
+}
+
+TEST_F(RaycastTest, ABrokenMeshIsRefusedWithAnError) {
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = {{0, 0, 0}, {1, 0, 0}};
+    mesh->indices = {0, 1, 7};
+    GameObject* go = scene->CreateGameObject("Broken");
+    go->AddComponent<MeshCollider>()->sharedMesh = mesh;
+    Start();
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({0.5f, 5, 0}, Vector3::down(), 10.0f));
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "mesh indices out of range"));
+}
+
+TEST_F(RaycastTest, MovedCollidersAreHitWhereTheyAreNow) {
+    GameObject* wall = StaticBox("Wall", {0, 0, 10});
+    Start();
+    Steps(1);
+    wall->transform()->SetPosition({0, 0, 20});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
+    wall->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 100.0f)) << "disabled colliders are not hit";
+}
+
+}  // namespace
+}  // namespace physics_test
