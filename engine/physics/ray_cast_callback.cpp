@@ -16,7 +16,7 @@ constexpr btScalar InsideFraction = 1e-6f;
 RayCastCallback::RayCastCallback(btVector3 f, btVector3 t, int layerMask, bool hitTriggers, const Rigidbody* ignoreBody,
                                  bool all)
     : from(f), to(t), mask(layerMask), triggers(hitTriggers), ignore(ignoreBody), collectAll(all) {
-    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 }
 
 bool RayCastCallback::needsCollision(btBroadphaseProxy* proxy) const {

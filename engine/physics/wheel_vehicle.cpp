@@ -29,12 +29,15 @@ float SafeStiffness(float s) { return std::isnan(s) ? 0.0f : std::clamp(s, 0.0f,
 struct WheelStep {
     WheelCollider* wheel = nullptr;
     bool grounded = false;
-    Vector3 u, A, P, n, fg, sg, groundVelocity;
+    Vector3 u, steered, right0, A, P, n, fg, sg, groundVelocity;
     Rigidbody* groundBody = nullptr;
     float inertia = 1.0f;
     float loadN = 0.0f;
     float limitF = 0.0f, limitS = 0.0f;
     float accF = 0.0f, accS = 0.0f, accB = 0.0f;
+    float jounce = 0.0f, overshoot = 0.0f, weight = 0.0f;
+    bool bump = false;
+    Collider* rayCollider = nullptr;
     Vector3 tyreImpulse;
 };
 
@@ -182,6 +185,8 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
         float theta = w->steerAngle * Mathf::Deg2Rad;
         Vector3 f = f0 * std::cos(theta) + Vector3::Cross(u, f0) * std::sin(theta);
         st.u = u;
+        st.steered = f;
+        st.right0 = right0;
         st.A = rest - u * r + u * w->forceAppPointDistance;
         st.inertia = std::max(1e-4f, 0.5f * std::max(w->mass, 1e-3f) * r * r);
         float lead = std::max(0.0f, -Vector3::Dot(body.PointVelocity(st.A), u)) * h;
@@ -210,26 +215,45 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
         w->jounce = jounce;
         w->visualCenter = rest + u * jounce;
 
-        // Suspension: spring and damper as one implicit impulse, plus the sprung weight.
+        st.jounce = jounce;
+        st.overshoot = overshoot;
+        st.bump = dx >= cmax;
+        st.rayCollider = hit.collider;
+        steps.push_back(st);
+    }
+
+    // The sprung weight first: it cancels this step's gravity, so the damper only sees the body's own motion.
+    for (WheelStep& st : steps) {
+        if (!st.grounded) continue;
+        st.weight = st.wheel->sprung * -Vector3::Dot(st.u, g) * h;
+        body.Impulse(st.u * st.weight, st.A);
+    }
+    for (WheelStep& st : steps) {
+        if (!st.grounded) continue;
+        WheelCollider* w = st.wheel;
+        Vector3 u = st.u;
+        float r = std::max(1e-3f, w->radius);
+        // Spring and damper as one implicit impulse (stable for any rate and step); a suspension never pulls.
         Vector3 vA = body.PointVelocity(st.A) - st.groundVelocity;
         float vj = -Vector3::Dot(vA, u);
         float k = std::max(0.0f, w->suspensionSpring.spring), c = std::max(0.0f, w->suspensionSpring.damper);
         float ku = body.K(st.A, u);
-        float P = h * (k * jounce + (c + k * h) * vj) / (1.0f + ku * h * (c + k * h));
-        float Fs = std::max(0.0f, w->sprung * -Vector3::Dot(u, g) + P / h);
-        body.Impulse(u * (Fs * h), st.A);
+        float P = h * (k * st.jounce + (c + k * h) * vj) / (1.0f + ku * h * (c + k * h));
+        P = std::max(P, -st.weight);
+        body.Impulse(u * P, st.A);
+        float Fs = (st.weight + P) / h;
         GroundReaction(st.groundBody, u * (Fs * h), st.P);
-        if (dx >= cmax && ku > 0.0f) {
+        if (st.bump && ku > 0.0f) {
             float vj2 = -Vector3::Dot(body.PointVelocity(st.A) - st.groundVelocity, u);
-            float lambda = std::max(0.0f, (vj2 + BumpStopFactor * overshoot / h) / ku);
+            float lambda = std::max(0.0f, (vj2 + BumpStopFactor * st.overshoot / h) / ku);
             body.Impulse(u * lambda, st.A);
             GroundReaction(st.groundBody, u * lambda, st.P);
         }
         st.loadN = Fs * Vector3::Dot(u, st.n) + w->mass * -Vector3::Dot(g, st.n);
 
         // Ground frame.
-        Vector3 fg = (f - st.n * Vector3::Dot(st.n, f)).normalized();
-        if (fg.sqrMagnitude() == 0.0f) fg = Vector3::Cross(right0, st.n).normalized();
+        Vector3 fg = (st.steered - st.n * Vector3::Dot(st.n, st.steered)).normalized();
+        if (fg.sqrMagnitude() == 0.0f) fg = Vector3::Cross(st.right0, st.n).normalized();
         st.fg = fg;
         st.sg = Vector3::Cross(st.n, fg);
 
@@ -257,8 +281,7 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
         w->lastHit.force = Fs;
         w->lastHit.forwardSlip = slipF;
         w->lastHit.sidewaysSlip = slipS;
-        w->lastHit.collider = hit.collider;
-        steps.push_back(st);
+        w->lastHit.collider = st.rayCollider;
     }
 
     // Brake, forward and sideways rows, Gauss-Seidel over all wheels.
@@ -268,20 +291,33 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
             float r = std::max(1e-3f, w.radius);
             if (w.brakeTorque > 0.0f) {
                 float bound = w.brakeTorque * h;
-                float next = std::clamp(st.accB - st.inertia * w.spin, -bound, bound);
-                w.spin += (next - st.accB) / st.inertia;
+                float want = st.accB - st.inertia * w.spin;
+                float next = std::clamp(want, -bound, bound);
+                if (next == want) w.spin = 0.0f;
+                else w.spin += (next - st.accB) / st.inertia;
                 st.accB = next;
             }
             if (!st.grounded || (st.limitF <= 0.0f && st.limitS <= 0.0f)) continue;
             Vector3 vA = body.PointVelocity(st.A) - st.groundVelocity;
             float uf = Vector3::Dot(st.fg, vA) - w.spin * r;
-            float kf = body.K(st.A, st.fg) + r * r / st.inertia;
+            // A stopped wheel whose brake still has torque to spare is held: the brake takes the tyre's torque.
+            float brakeBound = w.brakeTorque * h;
+            bool held = w.brakeTorque > 0.0f && w.spin == 0.0f;
+            float kBody = body.K(st.A, st.fg);
+            float kf = kBody + (held ? 0.0f : r * r / st.inertia);
             if (kf > 0.0f) {
                 float next = std::clamp(st.accF - uf / kf, -st.limitF, st.limitF);
                 float d = next - st.accF;
+                if (held && std::fabs(st.accB + d * r) > brakeBound) {
+                    held = false;  // more than the brake can hold: the wheel turns
+                    kf = kBody + r * r / st.inertia;
+                    next = std::clamp(st.accF - uf / kf, -st.limitF, st.limitF);
+                    d = next - st.accF;
+                }
                 st.accF = next;
                 body.Impulse(st.fg * d, st.A);
-                w.spin -= d * r / st.inertia;
+                if (held) st.accB += d * r;
+                else w.spin -= d * r / st.inertia;
                 st.tyreImpulse += st.fg * d;
             }
             vA = body.PointVelocity(st.A) - st.groundVelocity;
