@@ -7,7 +7,6 @@
 //   script.At(5).ConnectJoystick("Xbox 360 Controller").JoystickAxis(0, JoystickLayout::LeftX, -1);
 //
 // Past frames mean the next one; Next() aims at the next poll.
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
