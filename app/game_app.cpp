@@ -7,6 +7,8 @@
 #include "app/frame_time_toggle.hpp"
 #include "app/screenshot_capture.hpp"
 #include "content/demo/demo_scene.hpp"
+#include "engine/audio/audio_device.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/app/engine_loop.hpp"
 #include "engine/app/headless_runner.hpp"
 #include "engine/core/debug.hpp"
@@ -74,6 +76,8 @@ int GameApp::RunHeadless() {
 }
 
 int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
+    std::unique_ptr<AudioDevice> audio = CreateAudioDevice(headless);
+    loop.AddModule(audio.get());
     loop.AddModule(&renderer);
     std::optional<ScreenshotCapture> screenshot;
     if (!options.screenshot.empty()) {
@@ -88,8 +92,10 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
         RunReport report = HeadlessRunner::Run(loop, options.frames > 0 ? options.frames : HeadlessFrames);
         loop.Shutdown();
         std::printf("DriveGame headless run\n%s", report.ToString().c_str());
-        std::printf("demo: %lld updates, %d seconds counted, %d objects visible\n", stats->updates,
-                    stats->secondsCounted, renderer.lastFrameStats().visibleRenderers);
+        int sounding = 0;
+        for (const AudioSource* source : AudioSource::All()) sounding += source->isPlaying() ? 1 : 0;
+        std::printf("demo: %lld updates, %d seconds counted, %d objects visible, %d sounds playing\n",
+                    stats->updates, stats->secondsCounted, renderer.lastFrameStats().visibleRenderers, sounding);
     } else {
         long long frames = loop.Run(options.frames > 0 ? options.frames : 0);
         loop.Shutdown();
@@ -98,6 +104,7 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
     loop.SetScene(nullptr);
     if (screenshot) loop.RemoveModule(&*screenshot);
     loop.RemoveModule(&renderer);
+    loop.RemoveModule(audio.get());
     return screenshot && !screenshot->saved() ? 1 : 0;
 }
 

@@ -4,6 +4,9 @@
 
 #include "content/demo/demo_panel.hpp"
 #include "content/demo/orbit_camera.hpp"
+#include "engine/audio/audio_listener.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_synth.hpp"
 #include "engine/core/time.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/render/camera.hpp"
@@ -83,7 +86,15 @@ std::unique_ptr<Scene> BuildDemoScene(std::shared_ptr<DemoStats> stats) {
     GameObject* camera = scene->CreateGameObject("Main Camera");
     camera->tag = "MainCamera";
     camera->AddComponent<Camera>();
+    camera->AddComponent<AudioListener>();
     camera->AddComponent<OrbitCamera>();
+    // An engine hum from the middle box, louder as the camera passes it.
+    GameObject* speaker = scene->CreateGameObject("Speaker", scene->Find("Box 2")->transform());
+    auto* hum = speaker->AddComponent<AudioSource>();
+    hum->clip = AudioSynth::EngineNote(82.0f, 6, 1.0f, 0.35f);
+    hum->loop = true;
+    hum->spatialBlend = 1.0f;
+    hum->minDistance = 6.0f;
     GameObject* counter = scene->CreateGameObject("Counter");
     counter->AddComponent<SecondCounter>()->stats = stats;
     BuildDemoPanel(*scene);

@@ -1,7 +1,7 @@
 #pragma once
 // A small test world that shows the engine running: a ground, a few boxes
-// that spin and bob, a sun, a camera circling the boxes, and a routine that
-// counts seconds.
+// that spin and bob, a sun, a camera circling the boxes, a looping engine
+// hum from the middle box, and a routine that counts seconds.
 #include <memory>
 
 #include "engine/core/scene.hpp"
