@@ -97,9 +97,10 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
         std::printf("demo: %lld updates, %d seconds counted, %d objects visible, %d sounds playing\n",
                     stats->updates, stats->secondsCounted, renderer.lastFrameStats().visibleRenderers, sounding);
     } else {
-        long long frames = loop.Run(options.frames > 0 ? options.frames : 0);
+        // The same report as headless, on real frame times.
+        RunReport report = HeadlessRunner::Run(loop, options.frames > 0 ? options.frames : 0);
         loop.Shutdown();
-        std::printf("DriveGame: %lld frames in a window\n", frames);
+        std::printf("DriveGame window run\n%s", report.ToString().c_str());
     }
     loop.SetScene(nullptr);
     if (screenshot) loop.RemoveModule(&*screenshot);
