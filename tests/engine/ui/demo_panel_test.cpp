@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "content/demo/demo_panel.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_module.hpp"
+#include "engine/input/scripted_input_backend.hpp"
 #include "engine/ui/scripted_ui_input.hpp"
 #include "engine/ui/ui_draw_list.hpp"
 #include "ui_fixture.hpp"
@@ -47,6 +50,26 @@ TEST_F(DemoPanelTest, TheButtonCountsClicksAndTheIconFlashes) {
     UIDrawList list;
     list.Build(*ui.camera);
     EXPECT_GE(list.quadCount(), 6u);
+}
+
+TEST_F(DemoPanelTest, TheEnginesMouseAndTouchesReachTheButton) {
+    Screen::width = 1280;
+    Screen::height = 720;
+    Input::Reset();
+    content::DemoPanel ui = content::BuildDemoPanel(*scene);  // the camera reads the engine's input
+    scene->Awaken();
+    RunFrames(1);  // the panel takes its place from its anchors
+    Vector3 c = ui.camera->WorldToScreenPoint(ui.button->transform()->position());
+    Vector2 centre{c.x, c.y};
+    auto backend = std::make_unique<ScriptedInputBackend>();
+    backend->At(0).MouseMove(centre).At(1).MouseButton(0, true).At(2).MouseButton(0, false);
+    backend->At(30).TouchDown(0, centre).At(31).TouchUp(0, centre);
+    InputModule input(std::move(backend));
+    loop->AddModule(&input);
+    RunFrames(40);
+    loop->RemoveModule(&input);
+    Input::Reset();
+    EXPECT_EQ(ui.counter->clicks, 2);
 }
 
 }  // namespace
