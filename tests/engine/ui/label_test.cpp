@@ -70,6 +70,21 @@ TEST_F(LabelTest, ResizeFreelyTakesTheTextsSize) {
     EXPECT_EQ(label->width(), width);
 }
 
+TEST_F(LabelTest, ClampDropsLinesPastTheBottomAndResizeHeightGrows) {
+    UILabel* label = Label("one\ntwo\nthree\nfour", 200, 30, UILabel::Overflow::ClampContent);
+    label->SetVerticalAlignment(UILabel::VerticalAlignment::Top);
+    scene->Awaken();
+    UIGeometry clamped;
+    label->Fill(clamped);
+    for (const UIVertex& v : clamped.vertices) EXPECT_GE(v.position.y, -15.5f);
+    EXPECT_LT(clamped.quadCount(), 15);  // not every letter
+    EXPECT_GT(clamped.quadCount(), 0);
+    label->SetOverflow(UILabel::Overflow::ResizeHeight);
+    label->ProcessText();
+    EXPECT_EQ(label->width(), 200);
+    EXPECT_GT(label->height(), 80);
+}
+
 TEST_F(LabelTest, GlyphsTakeMarkupColoursAndTheFinalAlpha) {
     UILabel* label = Label("a[FF0000]b[-]c", 200, 40);
     label->SetColor(Color{0, 0, 1, 0.5f});
