@@ -114,17 +114,18 @@ void PhysicsWorld::FixedStep(float dt) {
         RigidbodyState& s = rb->State();
         btRigidBody& b = *s.body;
         if (s.appliedKinematic && (s.movePosition || s.moveRotation)) {
-            Vector3 p;
-            Quaternion q;
-            ObjectPose(s, p, q);
-            if (s.movePosition) p = s.targetPosition;
-            if (s.moveRotation) q = s.targetRotation;
+            // The last written pose is the body's pose: no need to read it back from Bullet's matrix.
+            Vector3 p = s.movePosition ? s.targetPosition : s.currentPosition;
+            Quaternion q = s.moveRotation ? s.targetRotation : s.currentRotation;
             btTransform target = ToBt(p + q * s.comOffset, q);
             s.velocityIntoStep = (FromBt(target.getOrigin()) - FromBt(b.getWorldTransform().getOrigin())) / dt;
             // Bullet derives the kinematic velocity from the old pose to this one during the step.
             b.setInterpolationWorldTransform(b.getWorldTransform());
             b.setWorldTransform(target);
             if (!s.inBulletWorld) b.setInterpolationWorldTransform(target);
+            s.kinematicPosition = p;
+            s.kinematicRotation = q;
+            s.kinematicMoved = true;
         } else if (s.appliedKinematic) {
             s.velocityIntoStep = Vector3::zero();
             b.setInterpolationWorldTransform(b.getWorldTransform());

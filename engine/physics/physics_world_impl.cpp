@@ -129,6 +129,7 @@ void PhysicsWorld::Impl::Sync() {
         if (t->hasChanged) {
             // Somebody moved the object: teleport the body there.
             TeleportBody(*rb, t->position(), t->rotation(), false);
+            s.writtenRotation = t->rotation();
             t->hasChanged = false;
             for (Collider* c : s.shapes) c->transform()->hasChanged = false;
             for (Collider* c : s.triggers) c->transform()->hasChanged = false;
@@ -498,10 +499,11 @@ void PhysicsWorld::Impl::IntegrateVelocities(Rigidbody& rb, float h) {
     clear();
 
     auto c = rb.constraints;
-    Quaternion rot = FromBt(b.getWorldTransform().getRotation());
     const RigidbodyConstraints rotationFlags[3] = {RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
                                                    RigidbodyConstraints::FreezeRotationZ};
     const Vector3 axes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    Quaternion rot = HasFlag(c, RigidbodyConstraints::FreezeRotation) ? FromBt(b.getWorldTransform().getRotation())
+                                                                       : Quaternion::identity();
     for (int i = 0; i < 3; ++i) {
         if (!HasFlag(c, rotationFlags[i])) continue;
         Vector3 a = rot * axes[i];
@@ -528,7 +530,16 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
     RigidbodyState& s = rb.State();
     Vector3 p;
     Quaternion q;
-    ObjectPose(s, p, q);
+    if (s.kinematicMoved) {
+        p = s.kinematicPosition;
+        q = s.kinematicRotation;
+        s.kinematicMoved = false;
+    } else if (s.appliedKinematic && s.hasHistory) {
+        p = s.currentPosition;
+        q = s.currentRotation;
+    } else {
+        ObjectPose(s, p, q);
+    }
     bool same = p.x == s.currentPosition.x && p.y == s.currentPosition.y && p.z == s.currentPosition.z &&
                 q.x == s.currentRotation.x && q.y == s.currentRotation.y && q.z == s.currentRotation.z &&
                 q.w == s.currentRotation.w;
@@ -550,7 +561,11 @@ void PhysicsWorld::Impl::BodyMoved(Rigidbody& rb) {
 void PhysicsWorld::Impl::WritePose(Rigidbody& rb, Vector3 position, Quaternion rotation) {
     RigidbodyState& s = rb.State();
     Transform* t = rb.transform();
-    t->SetPositionAndRotation(position, rotation);
+    bool turned = t->parent() != nullptr || rotation.x != s.writtenRotation.x || rotation.y != s.writtenRotation.y || rotation.z != s.writtenRotation.z ||
+                  rotation.w != s.writtenRotation.w;
+    if (turned) t->SetPositionAndRotation(position, rotation);
+    else t->SetPosition(position);
+    s.writtenRotation = rotation;
     t->hasChanged = false;
     for (Collider* c : s.shapes) c->transform()->hasChanged = false;
     for (Collider* c : s.triggers) c->transform()->hasChanged = false;

@@ -56,8 +56,13 @@ struct RigidbodyState {
     // Object pose after the last two steps (interpolation) and as last written.
     Vector3 previousPosition, currentPosition;
     Quaternion previousRotation, currentRotation;
-    bool hasHistory = false;
+    bool hasHistory = false;  // currentPosition/currentRotation hold the object pose
     Vector3 velocityIntoStep;  // linear velocity entering the solve, for relative velocities
+    // Where this step's kinematic move puts the object (saves reading Bullet's matrix back).
+    Vector3 kinematicPosition;
+    Quaternion kinematicRotation;
+    bool kinematicMoved = false;
+    Quaternion writtenRotation;  // what WritePose last gave the transform
     long long id = 0;
 };
 
