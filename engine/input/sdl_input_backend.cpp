@@ -69,7 +69,11 @@ void SdlInputBackend::Shutdown() {
     for (Pad& p : impl->pads) impl->ClosePad(p);
     impl->pads.clear();
     impl->queue.clear();
-    if (impl->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (impl->controllers) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        // The last SDL user also lets go of what only SDL_Quit frees.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
     impl->controllers = false;
 }
 

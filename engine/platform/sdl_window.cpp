@@ -96,6 +96,8 @@ SdlWindow::~SdlWindow() {
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user also lets go of what only SDL_Quit frees (its D-Bus link).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlWindow::BeginFrame() { pump.Pump(); }
