@@ -4,6 +4,7 @@
 
 #include "content/demo/demo_panel.hpp"
 #include "content/demo/orbit_camera.hpp"
+#include "content/platform/platform_services.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_synth.hpp"
@@ -98,6 +99,7 @@ std::unique_ptr<Scene> BuildDemoScene(std::shared_ptr<DemoStats> stats) {
     GameObject* counter = scene->CreateGameObject("Counter");
     counter->AddComponent<SecondCounter>()->stats = stats;
     BuildDemoPanel(*scene);
+    AddPlatformServices(*scene);
     scene->Awaken();
     return scene;
 }

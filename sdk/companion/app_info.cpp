@@ -29,7 +29,8 @@ std::optional<RunFacts>& Cached() {
 const RunFacts& Facts() {
     if (Cached()) return *Cached();
     RunFacts facts;
-    if (auto text = engine::FileStore::ReadAllText(AppInfo::StateFile)) {
+    if (auto text = engine::FileStore::Exists(AppInfo::StateFile) ? engine::FileStore::ReadAllText(AppInfo::StateFile)
+                                                                   : std::nullopt) {
         const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
         if (j.is_object() && j.value("install_time_ms", std::int64_t{-1}) > 0) {
             facts.installTime = j.value("install_time_ms", std::int64_t{-1});

@@ -48,8 +48,10 @@ std::string RandomText(std::size_t length) {
 
 // The token of this installation: read back, or made once and kept.
 std::string LoadOrCreateToken() {
-    if (auto stored = engine::FileStore::ReadAllText(FirebaseMessaging::TokenFile); stored && !stored->empty()) {
-        return *stored;
+    if (engine::FileStore::Exists(FirebaseMessaging::TokenFile)) {
+        if (auto stored = engine::FileStore::ReadAllText(FirebaseMessaging::TokenFile); stored && !stored->empty()) {
+            return *stored;
+        }
     }
     std::string token = RandomText(22) + ":APA91b" + RandomText(134);
     if (!engine::FileStore::WriteAllText(FirebaseMessaging::TokenFile, token)) {

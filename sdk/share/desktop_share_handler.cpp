@@ -1,0 +1,61 @@
+#include "sdk/share/desktop_share_handler.hpp"
+
+#include <mutex>
+
+#include "engine/core/debug.hpp"
+#include "engine/platform/settings.hpp"
+#include "sdk/analytics/task_worker.hpp"
+#include "sdk/companion/host_system.hpp"
+#include "sdk/share/package_manager.hpp"
+
+namespace sdk {
+namespace {
+
+struct Record {
+    std::mutex mutex;
+    std::vector<ShareIntent> started;
+};
+
+Record& Shares() {
+    static Record r;
+    return r;
+}
+
+}  // namespace
+
+std::vector<std::string> DesktopShareHandler::MailComposerArguments(const ShareIntent& intent) {
+    // Every text is the value of its option, never an option itself.
+    std::vector<std::string> args = {"--utf8", "--subject", intent.Subject, "--body", intent.Text};
+    if (!intent.StreamPath.empty()) {
+        args.push_back("--attach");
+        args.push_back(intent.StreamPath);
+    }
+    return args;
+}
+
+void DesktopShareHandler::StartActivity(const JavaObject& activity, const ShareIntent& intent) {
+    if (!activity) throw JavaException("NullPointerException: no activity to start the share from");
+    engine::Debug::Log("Share intent: " + intent.Describe());
+    {
+        std::lock_guard lock(Shares().mutex);
+        Shares().started.push_back(intent);
+    }
+    if (!engine::Settings::GetBool(OpenComposerSetting, true) || !HostSystem::HasDisplay()) return;
+    const std::string program = HostSystem::FindProgram("xdg-email");
+    if (program.empty()) return;
+    // Its own thread: a mail client may hold the call until its window closes.
+    static TaskWorker composer("share");
+    composer.Post([program, args = MailComposerArguments(intent)] { HostSystem::Run(program, args); });
+}
+
+std::vector<ShareIntent> DesktopShareHandler::Started() {
+    std::lock_guard lock(Shares().mutex);
+    return Shares().started;
+}
+
+void DesktopShareHandler::Clear() {
+    std::lock_guard lock(Shares().mutex);
+    Shares().started.clear();
+}
+
+}  // namespace sdk
