@@ -26,13 +26,14 @@ int CountRumble(void* userdata, Uint16 low, Uint16 high) {
 // An SDL virtual pad with the buttons and axes of a standard controller.
 class VirtualPad {
 public:
-    VirtualPad(const char* name, bool rumble, int* rumbleCalls = nullptr) {
+    VirtualPad(const char* name, bool rumble, int* rumbleCalls = nullptr, bool mapped = true) {
         SDL_VirtualJoystickDesc d;
         SDL_zero(d);
         d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        d.type = mapped ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_FLIGHT_STICK;
         d.naxes = SDL_CONTROLLER_AXIS_MAX;
         d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        d.nhats = mapped ? 0 : 1;
         d.vendor_id = 0x045e;
         d.product_id = 0x028e;
         d.name = name;
@@ -41,9 +42,13 @@ public:
         index = SDL_JoystickAttachVirtualEx(&d);
         joystick = SDL_JoystickOpen(index);
         // Triggers rest at their minimum.
-        Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
-        Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+        if (mapped) {
+            Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+            Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+        }
     }
+    void Hat(Uint8 value) { SDL_JoystickSetVirtualHat(joystick, 0, value); }
+    bool isController() const { return SDL_IsGameController(index); }
     ~VirtualPad() { Detach(); }
     void Detach() {
         if (!joystick) return;
@@ -148,6 +153,25 @@ TEST_F(SdlInputBackendTest, ButtonsAndAxesArePositional) {
     EXPECT_FLOAT_EQ(state.JoystickAxis(0, JoystickLayout::LeftX), -1.0f);
     EXPECT_FLOAT_EQ(state.JoystickAxis(0, JoystickLayout::RightTrigger), 1.0f);
     EXPECT_FLOAT_EQ(state.JoystickAxis(0, JoystickLayout::LeftTrigger), 0.0f);
+}
+
+TEST_F(SdlInputBackendTest, AJoystickWithoutAMappingIsReadByItsRawNumbers) {
+    VirtualPad stick("DragonRise Inc. Generic USB Joystick", false, nullptr, false);
+    ASSERT_TRUE(stick.ok()) << SDL_GetError();
+    if (stick.isController()) GTEST_SKIP() << "SDL mapped the virtual stick";
+    Frame();
+    ASSERT_NE(state.Joystick(0), nullptr);
+    EXPECT_EQ(state.Joystick(0)->name, "DragonRise Inc. Generic USB Joystick");
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Log, "controller \"(no mapping)\""));
+    stick.Button(static_cast<SDL_GameControllerButton>(2), true);
+    stick.Axis(static_cast<SDL_GameControllerAxis>(1), 32767);
+    stick.Hat(SDL_HAT_UP | SDL_HAT_LEFT);
+    Frame();
+    EXPECT_TRUE(state.KeyHeld(KeyCodes::AnyJoystickButton(2)));
+    EXPECT_FLOAT_EQ(state.JoystickAxis(0, 1), 1.0f);
+    EXPECT_TRUE(state.KeyHeld(KeyCodes::AnyJoystickButton(JoystickLayout::DPadUp)));
+    EXPECT_FLOAT_EQ(state.JoystickAxis(0, JoystickLayout::DPadX), -1.0f);
+    EXPECT_FLOAT_EQ(state.JoystickAxis(0, JoystickLayout::DPadY), 1.0f);
 }
 
 TEST_F(SdlInputBackendTest, FocusLossNeutralisesPadsAndFocusGainReadsThemAgain) {
