@@ -72,7 +72,7 @@ public:
     virtual void DrawInstanced(const Mesh& mesh, const Material& material, const std::vector<Matrix4x4>& models) = 0;
     // Depth of shadow casters into the shadow map, seen through `lightViewProjection`.
     virtual void BeginShadowPass(const Matrix4x4& lightViewProjection) = 0;
-    virtual void DrawShadowCaster(const Mesh& mesh, const Matrix4x4& model) = 0;
+    virtual void DrawShadowCasters(const Mesh& mesh, const std::vector<Matrix4x4>& models) = 0;
     virtual void EndShadowPass() = 0;
     // A full-target quad sampling `source` as "_MainTex" through the material.
     virtual void Blit(Texture* source, const Material& material) = 0;

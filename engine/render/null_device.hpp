@@ -17,7 +17,7 @@ public:
     void Draw(const Mesh& mesh, const Material& material, const Matrix4x4& model) override;
     void DrawInstanced(const Mesh& mesh, const Material& material, const std::vector<Matrix4x4>& models) override;
     void BeginShadowPass(const Matrix4x4&) override {}
-    void DrawShadowCaster(const Mesh&, const Matrix4x4&) override {}
+    void DrawShadowCasters(const Mesh&, const std::vector<Matrix4x4>&) override { ++stats.drawCalls; }
     void EndShadowPass() override {}
     void Blit(Texture*, const Material&) override { ++stats.drawCalls; }
     void DrawOverlay(const OverlayBatch&) override {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/debug.hpp"
 #include "engine/core/scene.hpp"
@@ -228,12 +229,17 @@ void Renderer::DrawShadows(Camera& camera, const std::vector<DrawItem>& items, C
     Light* light = Light::Brightest();
     Matrix4x4 lightViewProjection = ShadowProjection::Fit(camera, state.lightDirection, light->shadowDistance);
     device->BeginShadowPass(lightViewProjection);
+    // One instanced draw per mesh; an object with several materials casts once.
+    std::map<const Mesh*, std::vector<Matrix4x4>> casters;
+    const DrawItem* last = nullptr;
     for (const DrawItem& item : items) {
-        if (item.queue <= RenderQueue::GeometryLast) device->DrawShadowCaster(*item.mesh, item.model);
+        bool sameObject = last && last->mesh == item.mesh && std::equal(last->model.m, last->model.m + 16, item.model.m);
+        if (item.queue <= RenderQueue::GeometryLast && !sameObject) casters[item.mesh].push_back(item.model);
+        last = &item;
     }
+    for (const auto& [mesh, models] : casters) device->DrawShadowCasters(*mesh, models);
     for (const Queued& q : queued) {
-        if (!q.mesh || !LayerMask(camera.cullingMask).Contains(q.layer)) continue;
-        for (const Matrix4x4& m : q.matrices) device->DrawShadowCaster(*q.mesh, m);
+        if (q.mesh && LayerMask(camera.cullingMask).Contains(q.layer)) device->DrawShadowCasters(*q.mesh, q.matrices);
     }
     device->EndShadowPass();
     state.shadows = true;
@@ -250,9 +256,30 @@ void Renderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
         if (a->queue != b->queue) return a->queue < b->queue;
         if (transparent) return a->distance > b->distance;  // back to front
         if (a->material != b->material) return a->material < b->material;
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
         return a->distance < b->distance;
     });
-    for (const DrawItem* item : pass) device->Draw(*item->mesh, *item->material, item->model);
+    if (transparent) {
+        for (const DrawItem* item : pass) device->Draw(*item->mesh, *item->material, item->model);
+        return;
+    }
+    // Opaque copies of one mesh with one material go in a single instanced draw.
+    std::vector<Matrix4x4> models;
+    for (std::size_t i = 0; i < pass.size();) {
+        std::size_t end = i + 1;
+        while (end < pass.size() && pass[end]->mesh == pass[i]->mesh && pass[end]->material == pass[i]->material &&
+               pass[end]->queue == pass[i]->queue) {
+            ++end;
+        }
+        if (end - i == 1) {
+            device->Draw(*pass[i]->mesh, *pass[i]->material, pass[i]->model);
+        } else {
+            models.clear();
+            for (std::size_t k = i; k < end; ++k) models.push_back(pass[k]->model);
+            device->DrawInstanced(*pass[i]->mesh, *pass[i]->material, models);
+        }
+        i = end;
+    }
 }
 
 void Renderer::RunBuffers(Camera& camera, int event, RenderTexture* cameraTarget) {

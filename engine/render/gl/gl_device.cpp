@@ -62,10 +62,10 @@ bool GlDevice::Init(std::string& error) {
     const ShaderProgram kinds[6] = {ShaderProgram::Lit,      ShaderProgram::Unlit,       ShaderProgram::UI,
                                     ShaderProgram::BlitCopy, ShaderProgram::StencilMask, ShaderProgram::StencilComposite};
     for (ShaderProgram kind : kinds) {
-        programs[static_cast<std::size_t>(kind)] = GlProgram::Build(GlShaderSources::For(kind), error);
+        programs[static_cast<std::size_t>(kind)] = GlProgram::Build(GlShaderSources::For(kind), "", error);
         if (!programs[static_cast<std::size_t>(kind)]) return false;
     }
-    shadowProgram = GlProgram::Build(GlShaderSources::ShadowCaster(), error);
+    shadowProgram = GlProgram::Build(GlShaderSources::ShadowCaster(), "", error);
     if (!shadowProgram) return false;
 
     glGenVertexArrays(1, &emptyVao);
@@ -180,10 +180,29 @@ void GlDevice::Clear(bool colour, bool depth, Color value) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlDevice::SetCamera(const CameraState& state) { camera = state; }
+void GlDevice::SetCamera(const CameraState& state) {
+    camera = state;
+    ++cameraSerial;
+}
 
 GlProgram& GlDevice::ProgramFor(const Material& material) {
-    return *programs[static_cast<std::size_t>(material.shader()->program)];
+    const ShaderProgram kind = material.shader()->program;
+    GlProgram& plain = *programs[static_cast<std::size_t>(kind)];
+    if (kind != ShaderProgram::Lit && kind != ShaderProgram::Unlit) return plain;
+    GlShaderVariant variant;
+    variant.fogMode = camera.fog ? camera.fogMode : 0;
+    variant.shadows = camera.shadows && kind == ShaderProgram::Lit;
+    variant.textured = material.GetTexture("_MainTex") != nullptr;
+    auto key = std::make_pair(static_cast<int>(kind), variant.key());
+    auto it = variants.find(key);
+    if (it == variants.end()) {
+        std::string error;
+        auto built = GlProgram::Build(GlShaderSources::For(kind), variant.Defines(), error);
+        // A variant that fails is logged once and drawn with the plain program from then on.
+        if (!built) Debug::LogError("OpenGL renderer: shader variant failed: " + error);
+        it = variants.emplace(key, std::move(built)).first;
+    }
+    return it->second ? *it->second : plain;
 }
 
 void GlDevice::ApplyState(const Material& material) {
@@ -242,6 +261,12 @@ void GlDevice::BindMaterial(GlProgram& program, const Material& material, const 
 }
 
 void GlDevice::SetCameraUniforms(GlProgram& p) {
+    glActiveTexture(GL_TEXTURE0 + GlProgram::ShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+    // Uniforms stay with their program: set them once per camera.
+    if (p.cameraSerial == cameraSerial) return;
+    p.cameraSerial = cameraSerial;
     glUniformMatrix4fv(p.view, 1, GL_FALSE, camera.view.m);
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, camera.projection.m);
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, camera.shadowMatrix.m);
@@ -254,9 +279,6 @@ void GlDevice::SetCameraUniforms(GlProgram& p) {
     glUniform3f(p.fogParams, camera.fogStart, camera.fogEnd, camera.fogDensity);
     glUniform1i(p.shadows, camera.shadows ? 1 : 0);
     glUniform1f(p.shadowStrength, camera.shadowStrength);
-    glActiveTexture(GL_TEXTURE0 + GlProgram::ShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlDevice::SetModelConstant(const Matrix4x4& model) {
@@ -328,12 +350,13 @@ void GlDevice::BeginShadowPass(const Matrix4x4& lightViewProjection) {
     glUniformMatrix4fv(shadowProgram->lightViewProjection, 1, GL_FALSE, lightViewProjection.m);
 }
 
-void GlDevice::DrawShadowCaster(const Mesh& mesh, const Matrix4x4& model) {
+void GlDevice::DrawShadowCasters(const Mesh& mesh, const std::vector<Matrix4x4>& models) {
     const GlResourceCache::GpuMesh* gpu = cache.MeshFor(mesh);
-    if (!gpu || gpu->indexCount == 0) return;
+    if (!gpu || gpu->indexCount == 0 || models.empty()) return;
     glBindVertexArray(gpu->vao);
-    SetModelConstant(model);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    BindInstances(models);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(models.size()));
+    for (GLuint i = 0; i < 4; ++i) glVertexAttribDivisor(4 + i, 0);
     ++stats.drawCalls;
 }
 

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,7 @@ public:
     void Draw(const Mesh& mesh, const Material& material, const Matrix4x4& model) override;
     void DrawInstanced(const Mesh& mesh, const Material& material, const std::vector<Matrix4x4>& models) override;
     void BeginShadowPass(const Matrix4x4& lightViewProjection) override;
-    void DrawShadowCaster(const Mesh& mesh, const Matrix4x4& model) override;
+    void DrawShadowCasters(const Mesh& mesh, const std::vector<Matrix4x4>& models) override;
     void EndShadowPass() override;
     void Blit(Texture* source, const Material& material) override;
     void DrawOverlay(const OverlayBatch& batch) override;
@@ -51,11 +52,14 @@ private:
     void BindTarget();
 
     GlResourceCache cache;
+    // Per shader kind: the plain program, then variants made on first use.
     std::array<std::unique_ptr<GlProgram>, 6> programs;
+    std::map<std::pair<int, int>, std::unique_ptr<GlProgram>> variants;
     std::unique_ptr<GlProgram> shadowProgram;
     std::unique_ptr<RenderTexture> screen;
     bool screenDrawn = false;
     CameraState camera;
+    std::uint64_t cameraSerial = 1;
     GLuint emptyVao = 0;
     GLuint overlayVao = 0;
     GLuint overlayBuffer = 0;

@@ -3,9 +3,11 @@
 namespace engine {
 namespace {
 
-GLuint Compile(GLenum type, const char* text, std::string& error) {
+GLuint Compile(GLenum type, const std::string& defines, const char* text, std::string& error) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &text, nullptr);
+    const std::string head = "#version 330 core\n" + defines;
+    const char* parts[2] = {head.c_str(), text};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -19,10 +21,11 @@ GLuint Compile(GLenum type, const char* text, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<GlProgram> GlProgram::Build(const GlShaderSource& source, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, error);
+std::unique_ptr<GlProgram> GlProgram::Build(const GlShaderSource& source, const std::string& defines,
+                                            std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, defines, source.vertex, error);
     if (!vs) return nullptr;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, source.fragment, error);
     if (!fs) {
         glDeleteShader(vs);
         return nullptr;

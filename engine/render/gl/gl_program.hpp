@@ -3,6 +3,7 @@
 // draw can fill them from any material without knowing the shader.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ public:
     };
 
     // Null (with `error` set) when compiling or linking fails.
-    static std::unique_ptr<GlProgram> Build(const GlShaderSource& source, std::string& error);
+    static std::unique_ptr<GlProgram> Build(const GlShaderSource& source, const std::string& defines,
+                                            std::string& error);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
@@ -36,6 +38,9 @@ public:
     GLint view = -1, projection = -1, shadowMatrix = -1, lightDir = -1, lightColor = -1, ambient = -1,
           cameraPos = -1, fogMode = -1, fogColor = -1, fogParams = -1, shadows = -1, shadowStrength = -1,
           shadowMap = -1, screenSize = -1, lightViewProjection = -1;
+
+    // The camera whose values the engine uniforms hold (GlDevice's count).
+    std::uint64_t cameraSerial = 0;
 
     // The texture unit the shadow map is bound to (after the material's).
     static constexpr int ShadowUnit = 7;

@@ -3,9 +3,11 @@
 namespace engine {
 namespace {
 
+// Sources carry no #version line: the program builder puts it and the
+// feature defines in front.
+
 // Meshes: the model matrix is a per-instance attribute (a constant for single draws).
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
+const char* kMeshVertex = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_UV;
 layout(location = 3) in vec4 a_Color;
@@ -22,7 +24,10 @@ out float v_ViewDepth;
 void main() {
     vec4 world = a_Model * vec4(a_Position, 1.0);
     v_WorldPos = world.xyz;
-    v_Normal = transpose(inverse(mat3(a_Model))) * a_Normal;
+    // For a rotation-and-scale matrix M the inverse transpose is M with each
+    // column divided by its squared length: no per-vertex inverse needed.
+    mat3 m = mat3(a_Model);
+    v_Normal = m * (a_Normal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
     v_UV = a_UV;
     v_Color = a_Color;
     v_ShadowPos = u_ShadowMatrix * world;
@@ -32,31 +37,49 @@ void main() {
 }
 )";
 
-// Shared by lit and unlit fragments.
-#define FOG_CODE                                                              \
-    "uniform int u_FogMode;\n"                                                \
-    "uniform vec4 u_FogColor;\n"                                              \
-    "uniform vec3 u_FogParams;\n"                                             \
-    "vec3 ApplyFog(vec3 c, float d) {\n"                                      \
-    "    float f = 1.0;\n"                                                    \
-    "    if (u_FogMode == 1) f = (u_FogParams.y - d) / max(u_FogParams.y - u_FogParams.x, 1e-4);\n" \
-    "    else if (u_FogMode == 2) f = exp(-u_FogParams.z * d);\n"             \
-    "    else if (u_FogMode == 3) f = exp(-(u_FogParams.z * d) * (u_FogParams.z * d));\n" \
-    "    return mix(u_FogColor.rgb, c, clamp(f, 0.0, 1.0));\n"                \
+// Shared by lit and unlit fragments. Features are compiled in or out
+// (FOG_MODE, SHADOWS, TEXTURED): a software rasteriser pays for every branch.
+#define FRAGMENT_COMMON                                                        \
+    "#ifndef FOG_MODE\n#define FOG_MODE 0\n#endif\n"                           \
+    "#ifndef SHADOWS\n#define SHADOWS 0\n#endif\n"                             \
+    "#ifndef TEXTURED\n#define TEXTURED 1\n#endif\n"                           \
+    "uniform vec4 u_FogColor;\n"                                               \
+    "uniform vec3 u_FogParams;\n"                                              \
+    "uniform sampler2D _MainTex;\n"                                            \
+    "vec3 ApplyFog(vec3 c, float d) {\n"                                       \
+    "#if FOG_MODE == 1\n"                                                      \
+    "    float f = (u_FogParams.y - d) / max(u_FogParams.y - u_FogParams.x, 1e-4);\n" \
+    "#elif FOG_MODE == 2\n"                                                    \
+    "    float f = exp(-u_FogParams.z * d);\n"                                 \
+    "#elif FOG_MODE == 3\n"                                                    \
+    "    float f = exp(-(u_FogParams.z * d) * (u_FogParams.z * d));\n"         \
+    "#else\n"                                                                  \
+    "    return c;\n"                                                          \
+    "#endif\n"                                                                 \
+    "#if FOG_MODE != 0\n"                                                      \
+    "    return mix(u_FogColor.rgb, c, clamp(f, 0.0, 1.0));\n"                 \
+    "#endif\n"                                                                 \
+    "}\n"                                                                      \
+    "vec4 Albedo(vec2 uv) {\n"                                                 \
+    "#if TEXTURED\n"                                                           \
+    "    return texture(_MainTex, uv);\n"                                      \
+    "#else\n"                                                                  \
+    "    return vec4(1.0);\n"                                                  \
+    "#endif\n"                                                                 \
     "}\n"
 
-const char* kLitFragment = "#version 330 core\n" FOG_CODE R"(
+const char* kLitFragment = FRAGMENT_COMMON R"(
 uniform vec4 _Color;
-uniform sampler2D _MainTex;
 uniform vec4 _EmissionColor;
 uniform float _Glossiness;
 uniform vec3 u_LightDir;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
 uniform vec3 u_CameraPos;
-uniform int u_Shadows;
 uniform float u_ShadowStrength;
+#if SHADOWS
 uniform sampler2DShadow u_ShadowMap;
+#endif
 in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
@@ -65,7 +88,7 @@ in vec4 v_ShadowPos;
 in float v_ViewDepth;
 out vec4 fragColor;
 float Shadow(float ndl) {
-    if (u_Shadows == 0) return 1.0;
+#if SHADOWS
     vec3 p = v_ShadowPos.xyz / v_ShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.004, 0.0008, ndl);
@@ -76,13 +99,16 @@ float Shadow(float ndl) {
         lit += texture(u_ShadowMap, vec3(p.xy + o, p.z - bias));
     }
     return mix(1.0, lit * 0.25, u_ShadowStrength);
+#else
+    return 1.0;
+#endif
 }
 void main() {
-    vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
+    vec4 albedo = Albedo(v_UV) * _Color * v_Color;
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, -u_LightDir), 0.0);
-    float shade = ndl > 0.0 ? Shadow(ndl) : 1.0;
+    float shade = Shadow(ndl);
     vec3 c = albedo.rgb * (u_Ambient + u_LightColor * ndl * shade);
     if (_Glossiness > 0.0) {
         vec3 h = normalize(normalize(u_CameraPos - v_WorldPos) - u_LightDir);
@@ -93,21 +119,19 @@ void main() {
 }
 )";
 
-const char* kUnlitFragment = "#version 330 core\n" FOG_CODE R"(
+const char* kUnlitFragment = FRAGMENT_COMMON R"(
 uniform vec4 _Color;
-uniform sampler2D _MainTex;
 in vec2 v_UV;
 in vec4 v_Color;
 in float v_ViewDepth;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(_MainTex, v_UV) * _Color * v_Color;
+    vec4 c = Albedo(v_UV) * _Color * v_Color;
     fragColor = vec4(ApplyFog(c.rgb, v_ViewDepth), c.a);
 }
 )";
 
-const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_Position;
+const char* kUiVertex = R"(layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_UV;
 layout(location = 2) in vec4 a_Color;
 uniform vec2 u_ScreenSize;
@@ -121,8 +145,7 @@ void main() {
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
-uniform sampler2D _MainTex;
+const char* kUiFragment = R"(uniform sampler2D _MainTex;
 in vec2 v_UV;
 in vec4 v_Color;
 out vec4 fragColor;
@@ -130,8 +153,7 @@ void main() { fragColor = texture(_MainTex, v_UV) * v_Color; }
 )";
 
 // One triangle that covers the target, no vertex data.
-const char* kScreenVertex = R"(#version 330 core
-out vec2 v_UV;
+const char* kScreenVertex = R"(out vec2 v_UV;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     v_UV = p * 0.5 + 0.5;
@@ -139,20 +161,17 @@ void main() {
 }
 )";
 
-const char* kBlitFragment = R"(#version 330 core
-uniform sampler2D _MainTex;
+const char* kBlitFragment = R"(uniform sampler2D _MainTex;
 in vec2 v_UV;
 out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, v_UV); }
 )";
 
-const char* kStencilMaskFragment = R"(#version 330 core
-out vec4 fragColor;
+const char* kStencilMaskFragment = R"(out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-const char* kStencilCompositeFragment = R"(#version 330 core
-uniform sampler2D _MainTex;
+const char* kStencilCompositeFragment = R"(uniform sampler2D _MainTex;
 uniform sampler2D _StencilTempTexture;
 in vec2 v_UV;
 out vec4 fragColor;
@@ -164,18 +183,21 @@ void main() {
 }
 )";
 
-const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
+const char* kShadowVertex = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 4) in mat4 a_Model;
 uniform mat4 u_LightViewProjection;
 void main() { gl_Position = u_LightViewProjection * a_Model * vec4(a_Position, 1.0); }
 )";
 
-const char* kShadowFragment = R"(#version 330 core
-void main() {}
+const char* kShadowFragment = R"(void main() {}
 )";
 
 }  // namespace
+
+std::string GlShaderVariant::Defines() const {
+    return "#define FOG_MODE " + std::to_string(fogMode) + "\n#define SHADOWS " + (shadows ? "1" : "0") +
+           "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+}
 
 GlShaderSource GlShaderSources::For(ShaderProgram program) {
     switch (program) {

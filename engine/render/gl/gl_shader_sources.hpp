@@ -1,6 +1,8 @@
 #pragma once
 // GLSL 3.30 sources of the built-in programs. Uniforms named like material
 // properties ("_Color", "_MainTex", ...) are filled from the material.
+#include <string>
+
 #include "engine/render/shader.hpp"
 
 namespace engine {
@@ -8,6 +10,16 @@ namespace engine {
 struct GlShaderSource {
     const char* vertex;
     const char* fragment;
+};
+
+// The compiled-in features of a lit or unlit program.
+struct GlShaderVariant {
+    int fogMode = 0;  // FogMode, 0 for none
+    bool shadows = false;
+    bool textured = true;
+
+    int key() const { return fogMode | (shadows ? 4 : 0) | (textured ? 8 : 0); }
+    std::string Defines() const;
 };
 
 class GlShaderSources {

@@ -138,6 +138,37 @@ TEST_F(GlRenderer, ObjectsAppearWhereTheCameraProjectsThem) {
     EXPECT_GT(screen.y, kHeight / 2);
 }
 
+TEST_F(GlRenderer, FogAndTexturesChangeTheLitColour) {
+    SKIP_WITHOUT_GL(gl);
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    auto stripes = std::make_shared<Texture2D>(2, 1);
+    stripes->filterMode = FilterMode::Point;
+    stripes->SetPixel(0, 0, Color::green());
+    stripes->SetPixel(1, 0, Color::blue());
+    stripes->Apply();
+    auto textured = std::make_shared<Material>(Shader::Find("Unlit/Texture"));
+    textured->SetMainTexture(stripes);
+    AddBox("Textured", {0, 0, 5}, textured, {2, 2, 0.1f});
+    AddBox("Far", {12, 0, 40}, Solid(Color::red()), {4, 4, 4});
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = Color(1, 1, 1);
+    RenderSettings::fogStartDistance = 10;
+    RenderSettings::fogEndDistance = 20;
+    scene->Awaken();
+    RunFrames(1);
+    auto shotPtr = Screenshot();
+    // The front face runs from -X (left on screen) to +X: u 0 on the left.
+    Vector3 left = camera->WorldToScreenPoint({-0.5f, 0, 4.95f});
+    Vector3 right = camera->WorldToScreenPoint({0.5f, 0, 4.95f});
+    Vector3 far = camera->WorldToScreenPoint({12, 0, 38});
+    ExpectNear(Pixel(*shotPtr, static_cast<int>(left.x), static_cast<int>(left.y)), Color32(0, 255, 0), 1, "u 0");
+    ExpectNear(Pixel(*shotPtr, static_cast<int>(right.x), static_cast<int>(right.y)), Color32(0, 0, 255), 1, "u 1");
+    ExpectNear(Pixel(*shotPtr, static_cast<int>(far.x), static_cast<int>(far.y)), Color32(255, 255, 255), 1,
+               "past the fog end only fog is left");
+}
+
 TEST_F(GlRenderer, StencilWrittenByOneObjectMasksTheBlit) {
     SKIP_WITHOUT_GL(gl);
     auto cameraTexture = std::make_shared<RenderTexture>(kWidth, kHeight, 24);

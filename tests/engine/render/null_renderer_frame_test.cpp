@@ -9,6 +9,8 @@
 #include "engine/render/image_effect.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builder.hpp"
+#include "engine/render/mesh_filter.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_texture.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture2d.hpp"
@@ -113,6 +115,28 @@ TEST_F(NullFrame, InstancedDrawsReachEveryCameraThatSeesTheirLayerThenClear) {
     Graphics::DrawMeshInstanced(box, material, matrices, 12);
     RunFrames(1);
     EXPECT_EQ(renderer->lastFrameStats().device.instances, 0);
+}
+
+TEST_F(NullFrame, CopiesOfOneMeshAndMaterialShareOneDraw) {
+    auto box = MeshBuilder::Box({1, 1, 1});
+    auto shared = std::make_shared<Material>(Shader::Find("Standard"));
+    auto other = std::make_shared<Material>(Shader::Find("Standard"));
+    auto glass = std::make_shared<Material>(Shader::Find("Unlit/Transparent"));
+    auto add = [&](float x, std::shared_ptr<Material> m) {
+        GameObject* go = scene->CreateGameObject("Box");
+        go->transform()->SetPosition({x, 0, 10});
+        go->AddComponent<MeshFilter>()->mesh = box;
+        go->AddComponent<MeshRenderer>()->SetMaterial(std::move(m));
+    };
+    for (int i = 0; i < 5; ++i) add(static_cast<float>(i) - 2.0f, shared);
+    add(0, other);
+    add(1, glass);
+    add(2, glass);  // transparent copies keep their own draws, back to front
+    scene->Awaken();
+    RunFrames(1);
+    EXPECT_EQ(renderer->lastFrameStats().visibleRenderers, 8);
+    EXPECT_EQ(renderer->lastFrameStats().device.drawCalls, 4);
+    EXPECT_EQ(renderer->lastFrameStats().device.instances, 8);
 }
 
 TEST_F(NullFrame, OverlaysDrawInOrderAndTheFrameTimesLast) {

@@ -1,13 +1,13 @@
-#include "gl_test_context.hpp"
+#include "engine/render/gl/hidden_gl_context.hpp"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
 
-namespace testing_support {
+namespace engine {
 
-GlTestContext::GlTestContext() {
+HiddenGlContext::HiddenGlContext() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         why = "no display (run under xvfb-run)";
         return;
@@ -20,7 +20,7 @@ GlTestContext::GlTestContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+    window = SDL_CreateWindow("hidden", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         why = std::string("SDL window: ") + SDL_GetError();
@@ -37,10 +37,10 @@ GlTestContext::GlTestContext() {
     }
 }
 
-GlTestContext::~GlTestContext() {
+HiddenGlContext::~HiddenGlContext() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     if (window || context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-}  // namespace testing_support
+}  // namespace engine
