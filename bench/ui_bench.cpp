@@ -10,6 +10,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/scripted_ui_input.hpp"
+#include "engine/ui/ui_atlas_painter.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_draw_list.hpp"
@@ -111,6 +112,13 @@ void BM_UIFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UIFrame)->Arg(1)->Arg(10);
+
+// Painting the built-in atlas, which the first frame with a sprite pays for.
+void BM_PaintDefaultAtlas(benchmark::State& state) {
+    Debug::SetEchoToStderr(false);
+    for (auto _ : state) benchmark::DoNotOptimize(UIAtlasPainter::BuildDefault());
+}
+BENCHMARK(BM_PaintDefaultAtlas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,10 +12,17 @@ UISpriteData* UIAtlasPainter::Paint(UIAtlas& atlas, const std::string& name, int
     UIPackedImage& img = atlas.pixels();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            int inside = 0;
-            for (int sy = 0; sy < 4; ++sy) {
+            // Most pixels lie wholly in or out (every shape is wider than a
+            // pixel): the corners and the centre agreeing settles them, and
+            // only edge pixels pay for the 16 samples.
+            float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            bool centre = shape(fx + 0.5f, fy + 0.5f);
+            bool uniform = shape(fx, fy) == centre && shape(fx + 1, fy) == centre && shape(fx, fy + 1) == centre &&
+                           shape(fx + 1, fy + 1) == centre;
+            int inside = uniform ? (centre ? 16 : 0) : 0;
+            for (int sy = 0; !uniform && sy < 4; ++sy) {
                 for (int sx = 0; sx < 4; ++sx) {
-                    if (shape(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f)) ++inside;
+                    if (shape(fx + (sx + 0.5f) / 4.0f, fy + (sy + 0.5f) / 4.0f)) ++inside;
                 }
             }
             auto a = static_cast<std::uint8_t>((inside * 255 + 8) / 16);

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/ui/ui_atlas.hpp"
 
 namespace engine {
 
@@ -44,6 +45,11 @@ Vector2 UIRoot::ScreenToUI(Vector2 pixels) const {
 Vector2 UIRoot::UIToScreen(Vector2 ui) const {
     float adj = pixelSizeAdjustment();
     return {ui.x / adj + Screen::width * 0.5f, ui.y / adj + Screen::height * 0.5f};
+}
+
+void UIRoot::Awake() {
+    UpdateScale();
+    UIAtlas::Default();
 }
 
 void UIRoot::UpdateScale() {

@@ -41,7 +41,8 @@ public:
     static UIRoot* Find(const Transform* t);
 
     int ExecutionOrder() const override { return -60; }
-    void Awake() override { UpdateScale(); }
+    // Also paints the built-in atlas, so its cost falls at start-up, not on the first frame shown.
+    void Awake() override;
     void Update() override { UpdateScale(); }
 
 private:
