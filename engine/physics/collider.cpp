@@ -1,8 +1,13 @@
 #include "engine/physics/collider.hpp"
 
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+
 #include "engine/core/game_object.hpp"
+#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider_state.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/rigidbody_state.hpp"
 
 namespace engine {
 
@@ -11,7 +16,19 @@ Collider::~Collider() = default;
 
 Rigidbody* Collider::attachedRigidbody() const { return state->body; }
 
-Bounds Collider::bounds() const { return state->lastBounds; }
+Bounds Collider::bounds() const {
+    const ColliderState& s = *state;
+    if (!s.hasShape || !s.body || s.childIndex < 0 || isTrigger) return s.lastBounds;
+    // A compound child: its box follows the body, so it is worked out on demand.
+    const RigidbodyState& bs = s.body->State();
+    if (s.childIndex >= bs.compound->getNumChildShapes()) return s.lastBounds;
+    btTransform t = bs.body->getWorldTransform() * bs.compound->getChildTransform(s.childIndex);
+    btVector3 lo, hi;
+    s.built.shape->getAabb(t, lo, hi);
+    Bounds b;
+    b.SetMinMax(FromBt(lo), FromBt(hi));
+    return b;
+}
 
 void Collider::Awake() {
     if (Scene* s = gameObject()->scene()) state->world = &PhysicsWorld::Of(*s);

@@ -83,6 +83,64 @@ void LimitedDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
+namespace {
+
+// Closest hit of a body's swept sphere, skipping itself, triggers, filtered pairs and surfaces it moves away from.
+class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SweepCallback(btRigidBody* self, const btVector3& from, const btVector3& to, btOverlappingPairCache* cache)
+        : ClosestConvexResultCallback(from, to), me(self), pairs(cache), motion(to - from) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other == me || !other->hasContactResponse()) return false;
+        return pairs->getOverlapFilterCallback()->needBroadphaseCollision(me->getBroadphaseHandle(), proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (n.dot(motion) >= 0.0f) return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+private:
+    btRigidBody* me;
+    btOverlappingPairCache* pairs;
+    btVector3 motion;
+};
+
+}  // namespace
+
+void LimitedDynamicsWorld::integrateTransforms(btScalar timeStep) {
+    struct Clamp {
+        btRigidBody* body;
+        btVector3 from;
+        btScalar fraction;
+    };
+    std::vector<Clamp> clamps;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCollisionShape()->isConvex()) continue;
+        if (body->getCcdSquareMotionThreshold() <= 0.0f || !body->getBroadphaseHandle()) continue;
+        btTransform predicted;
+        body->predictIntegratedTransform(timeStep, predicted);
+        btVector3 from = body->getWorldTransform().getOrigin();
+        btScalar squareMotion = (predicted.getOrigin() - from).length2();
+        if (squareMotion <= body->getCcdSquareMotionThreshold()) continue;
+        btSphereShape sphere(body->getCcdSweptSphereRadius());
+        SweepCallback sweep(body, from, predicted.getOrigin(), getBroadphase()->getOverlappingPairCache());
+        btTransform a(predicted.getBasis(), from), b(predicted.getBasis(), predicted.getOrigin());
+        convexSweepTest(&sphere, a, b, sweep);
+        if (sweep.hasHit() && sweep.m_closestHitFraction < 1.0f) clamps.push_back({body, from, sweep.m_closestHitFraction});
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    for (const Clamp& c : clamps) {
+        btTransform t = c.body->getWorldTransform();
+        t.setOrigin(c.from + (t.getOrigin() - c.from) * c.fraction);
+        c.body->proceedToTransform(t);
+    }
+}
+
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
     world.setGravity(btVector3(0, 0, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -265,6 +323,20 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     }
     s.compound->recalculateLocalAabb();
     s.body->setCollisionShape(s.compound.get());
+    // Continuous collision for fast movers: one-sided roads and thin walls must not be tunnelled.
+    float smallest = BT_LARGE_FLOAT;
+    for (Collider* c : s.shapes) {
+        btVector3 lo, hi;
+        c->State().built.shape->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 half = (hi - lo) * 0.5f;
+        smallest = std::min({smallest, half.x(), half.y(), half.z()});
+    }
+    if (smallest < BT_LARGE_FLOAT && smallest > 0.0f) {
+        s.body->setCcdMotionThreshold(0.5f * smallest);
+        s.body->setCcdSweptSphereRadius(0.4f * smallest);
+    } else {
+        s.body->setCcdMotionThreshold(0.0f);
+    }
 
     btTransform pose = ToBt(objectPos + objectRot * s.comOffset, objectRot);
     s.body->setWorldTransform(pose);

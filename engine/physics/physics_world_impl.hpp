@@ -23,6 +23,8 @@ public:
 
 protected:
     void solveConstraints(btContactSolverInfo& info) override;
+    // Bullet sweeps only convex shapes; our bodies are compounds, so their sweep is done here.
+    void integrateTransforms(btScalar timeStep) override;
 };
 
 struct PhysicsWorld::Impl {

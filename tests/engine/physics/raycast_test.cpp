@@ -165,3 +165,24 @@ TEST_F(RaycastTest, MovedCollidersAreHitWhereTheyAreNow) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+using DebugDrawTest = PhysicsScene;
+
+TEST_F(DebugDrawTest, TheHookReceivesColliderLinesOnlyWhenSet) {
+    Ground();
+    Rigidbody* box = Box("Box", {0, 2, 0});
+    Start();
+    Steps(1);
+    EXPECT_NEAR(box->GetComponent<BoxCollider>()->bounds().center.y, box->position().y, 1e-4f);
+    int lines = 0;
+    Physics::DrawDebugWorld();  // no hook: nothing happens
+    Physics::SetDebugDraw([&lines](Vector3, Vector3, Color) { ++lines; });
+    Physics::DrawDebugWorld();
+    EXPECT_GE(lines, 24) << "two boxes of twelve edges";
+}
+
+}  // namespace
+}  // namespace physics_test

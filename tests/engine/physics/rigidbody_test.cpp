@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/terrain_collider.hpp"
 #include "physics_test_scene.hpp"
 
 namespace physics_test {
@@ -270,6 +271,43 @@ TEST_F(KinematicTest, TurningKinematicStopsTheBodyAndBackLetsItFall) {
     rb->SetVelocity({0, 1, 0});
     Steps(10);
     EXPECT_LT(rb->position().y, y);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+class TunnellingTest : public PhysicsScene {
+protected:
+    void SetUp() override {
+        PhysicsScene::SetUp();
+        UseStep(0.035f);
+    }
+};
+
+TEST_F(TunnellingTest, AFastSmallBoxDoesNotPassAThinWall) {
+    Ground({0.1f, 20, 20}, {10, 0, 0});
+    Rigidbody* box = Box("Bullet", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    box->useGravity = false;
+    Start();
+    box->SetVelocity({100, 0, 0});
+    Steps(20);
+    EXPECT_LT(box->position().x, 10.0f);
+}
+
+TEST_F(TunnellingTest, ABoxDroppedFromFiftyMetresLandsOnTheTerrain) {
+    GameObject* go = scene->CreateGameObject("Terrain");
+    go->transform()->SetPosition({-50, 0, -50});
+    auto* terrain = go->AddComponent<TerrainCollider>();
+    terrain->resolution = 3;
+    terrain->size = {100, 10, 100};
+    terrain->heights.assign(9, 0.0f);
+    Rigidbody* box = Box("Box", {0, 50, 0});
+    Start();
+    Steps(StepsFor(5.0f));
+    EXPECT_NEAR(box->position().y, 0.5f, 0.05f);
 }
 
 }  // namespace
