@@ -5,8 +5,8 @@
 namespace app {
 
 struct AppOptions {
-    bool headless = false;  // --headless, or no display
-    long long frames = -1;  // --frames N; -1: 600 headless, until quit in a window
+    bool headless = false;   // --headless, or no display
+    long long frames = -1;   // --frames N; -1: 600 headless, until quit in a window
     std::string screenshot;  // --screenshot FILE: save the last frame (with --frames)
 
     // Malformed options are logged and keep their defaults.

@@ -11,7 +11,8 @@ class FrameTimeToggle : public engine::EngineModule {
 public:
     explicit FrameTimeToggle(engine::Renderer& renderer) : renderer(renderer) {}
     void BeginFrame() override {
-        if (engine::Input::GetKeyDown(engine::KeyCode::F3)) renderer.showFrameTimes = !renderer.showFrameTimes;
+        if (engine::Input::GetKeyDown(engine::KeyCode::F3))
+            renderer.showFrameTimes = !renderer.showFrameTimes;
     }
 
 private:

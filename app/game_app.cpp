@@ -7,10 +7,10 @@
 #include "app/frame_time_toggle.hpp"
 #include "app/screenshot_capture.hpp"
 #include "content/demo/demo_scene.hpp"
-#include "engine/audio/audio_device.hpp"
-#include "engine/audio/audio_source.hpp"
 #include "engine/app/engine_loop.hpp"
 #include "engine/app/headless_runner.hpp"
+#include "engine/audio/audio_device.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/input/scripted_input_backend.hpp"
@@ -95,7 +95,8 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
         int sounding = 0;
         for (const AudioSource* source : AudioSource::All()) sounding += source->isPlaying() ? 1 : 0;
         std::printf("demo: %lld updates, %d seconds counted, %d objects visible, %d sounds playing\n",
-                    stats->updates, stats->secondsCounted, renderer.lastFrameStats().visibleRenderers, sounding);
+                    stats->updates, stats->secondsCounted, renderer.lastFrameStats().visibleRenderers,
+                    sounding);
     } else {
         // The same report as headless, on real frame times.
         RunReport report = HeadlessRunner::Run(loop, options.frames > 0 ? options.frames : 0);

@@ -44,29 +44,55 @@ bool ButtonValue(std::string_view operation, std::string_view name, InputAxes::E
     return b;
 }
 
-bool IsMouseButton(int button) { return button >= 0 && button < KeyCodes::MouseButtons; }
+bool IsMouseButton(int button) {
+    return button >= 0 && button < KeyCodes::MouseButtons;
+}
 
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { return G().state.KeyHeld(key); }
-bool Input::GetKeyDown(KeyCode key) { return G().state.KeyPressed(key); }
-bool Input::GetKeyUp(KeyCode key) { return G().state.KeyReleased(key); }
-bool Input::anyKey() { return G().state.AnyKeyHeld(); }
-bool Input::anyKeyDown() { return G().state.AnyKeyPressed(); }
+bool Input::GetKey(KeyCode key) {
+    return G().state.KeyHeld(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return G().state.KeyPressed(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return G().state.KeyReleased(key);
+}
+bool Input::anyKey() {
+    return G().state.AnyKeyHeld();
+}
+bool Input::anyKeyDown() {
+    return G().state.AnyKeyPressed();
+}
 
-bool Input::GetButton(std::string_view n) { return ButtonValue("GetButton", n, InputAxes::Edge::Held); }
-bool Input::GetButtonDown(std::string_view n) { return ButtonValue("GetButtonDown", n, InputAxes::Edge::Pressed); }
-bool Input::GetButtonUp(std::string_view n) { return ButtonValue("GetButtonUp", n, InputAxes::Edge::Released); }
-float Input::GetAxis(std::string_view n) { return AxisValue("GetAxis", n, false); }
-float Input::GetAxisRaw(std::string_view n) { return AxisValue("GetAxisRaw", n, true); }
+bool Input::GetButton(std::string_view n) {
+    return ButtonValue("GetButton", n, InputAxes::Edge::Held);
+}
+bool Input::GetButtonDown(std::string_view n) {
+    return ButtonValue("GetButtonDown", n, InputAxes::Edge::Pressed);
+}
+bool Input::GetButtonUp(std::string_view n) {
+    return ButtonValue("GetButtonUp", n, InputAxes::Edge::Released);
+}
+float Input::GetAxis(std::string_view n) {
+    return AxisValue("GetAxis", n, false);
+}
+float Input::GetAxisRaw(std::string_view n) {
+    return AxisValue("GetAxisRaw", n, true);
+}
 
 void Input::SetAxes(std::vector<InputAxis> table) {
     G().axes.SetTable(std::move(table));
     G().reportedNames.clear();
 }
 
-const std::vector<InputAxis>& Input::axes() { return G().axes.table(); }
-bool Input::HasAxis(std::string_view n) { return G().axes.Has(n); }
+const std::vector<InputAxis>& Input::axes() {
+    return G().axes.table();
+}
+bool Input::HasAxis(std::string_view n) {
+    return G().axes.Has(n);
+}
 
 std::vector<std::string> Input::GetJoystickNames() {
     const InputState& s = G().state;
@@ -79,9 +105,13 @@ std::vector<std::string> Input::GetJoystickNames() {
     return names;
 }
 
-const std::vector<JoystickEvent>& Input::joystickEvents() { return G().state.joystickEvents(); }
+const std::vector<JoystickEvent>& Input::joystickEvents() {
+    return G().state.joystickEvents();
+}
 
-int Input::touchCount() { return G().state.touchCount(); }
+int Input::touchCount() {
+    return G().state.touchCount();
+}
 
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= touchCount()) {
@@ -101,7 +131,9 @@ bool MousePointerActive() {
 
 }  // namespace
 
-int Input::pointerCount() { return touchCount() + (MousePointerActive() ? 1 : 0); }
+int Input::pointerCount() {
+    return touchCount() + (MousePointerActive() ? 1 : 0);
+}
 
 Touch Input::GetPointer(int index) {
     if (index >= 0 && index < touchCount()) return G().state.GetTouch(index);
@@ -125,18 +157,32 @@ Touch Input::GetPointer(int index) {
     return Touch{};
 }
 
-Vector3 Input::mousePosition() { return Vector3(G().state.mousePosition()); }
-Vector2 Input::mouseScrollDelta() { return G().state.mouseScrollDelta(); }
-bool Input::mousePresent() { return G().state.mousePresent(); }
-bool Input::GetMouseButton(int b) { return IsMouseButton(b) && GetKey(KeyCodes::Mouse(b)); }
-bool Input::GetMouseButtonDown(int b) { return IsMouseButton(b) && GetKeyDown(KeyCodes::Mouse(b)); }
-bool Input::GetMouseButtonUp(int b) { return IsMouseButton(b) && GetKeyUp(KeyCodes::Mouse(b)); }
+Vector3 Input::mousePosition() {
+    return Vector3(G().state.mousePosition());
+}
+Vector2 Input::mouseScrollDelta() {
+    return G().state.mouseScrollDelta();
+}
+bool Input::mousePresent() {
+    return G().state.mousePresent();
+}
+bool Input::GetMouseButton(int b) {
+    return IsMouseButton(b) && GetKey(KeyCodes::Mouse(b));
+}
+bool Input::GetMouseButtonDown(int b) {
+    return IsMouseButton(b) && GetKeyDown(KeyCodes::Mouse(b));
+}
+bool Input::GetMouseButtonUp(int b) {
+    return IsMouseButton(b) && GetKeyUp(KeyCodes::Mouse(b));
+}
 
 Vector3 Input::acceleration() {
     return G().accelerationOverride ? *G().accelerationOverride : G().state.acceleration();
 }
 
-void Input::OverrideAcceleration(std::optional<Vector3> reading) { G().accelerationOverride = reading; }
+void Input::OverrideAcceleration(std::optional<Vector3> reading) {
+    G().accelerationOverride = reading;
+}
 
 bool Input::RumbleMainController(float low, float high, int milliseconds) {
     const InputState& s = G().state;
@@ -148,9 +194,15 @@ bool Input::RumbleMainController(float low, float high, int milliseconds) {
     return false;
 }
 
-InputState& Input::state() { return G().state; }
-void Input::SetBackend(InputBackend* backend) { G().backend = backend; }
-void Input::UpdateAxes(float dt) { G().axes.Update(G().state, dt); }
+InputState& Input::state() {
+    return G().state;
+}
+void Input::SetBackend(InputBackend* backend) {
+    G().backend = backend;
+}
+void Input::UpdateAxes(float dt) {
+    G().axes.Update(G().state, dt);
+}
 
 void Input::Reset() {
     InputGlobals& g = G();

@@ -24,7 +24,9 @@ void InputAxes::SetTable(std::vector<InputAxis> table) {
     ResetValues();
 }
 
-void InputAxes::ResetValues() { smoothed.assign(entries.size(), 0.0f); }
+void InputAxes::ResetValues() {
+    smoothed.assign(entries.size(), 0.0f);
+}
 
 float InputAxes::KeyTarget(const InputAxis& a, const InputState& state) {
     auto held = [&state](KeyCode k) { return k != KeyCode::None && state.KeyHeld(k); };
@@ -95,9 +97,12 @@ bool InputAxes::Button(std::string_view name, const InputState& state, Edge edge
     auto test = [&state, edge](KeyCode k) {
         if (k == KeyCode::None) return false;
         switch (edge) {
-            case Edge::Held: return state.KeyHeld(k);
-            case Edge::Pressed: return state.KeyPressed(k);
-            case Edge::Released: return state.KeyReleased(k);
+            case Edge::Held:
+                return state.KeyHeld(k);
+            case Edge::Pressed:
+                return state.KeyPressed(k);
+            case Edge::Released:
+                return state.KeyReleased(k);
         }
         return false;
     };

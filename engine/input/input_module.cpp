@@ -11,7 +11,9 @@ InputModule::InputModule(std::unique_ptr<InputBackend> backend, std::optional<Ti
     Input::SetBackend(source.get());
 }
 
-InputModule::~InputModule() { Input::SetBackend(nullptr); }
+InputModule::~InputModule() {
+    Input::SetBackend(nullptr);
+}
 
 void InputModule::BeginFrame() {
     InputState& state = Input::state();

@@ -14,7 +14,8 @@ namespace engine {
 
 class InputModule : public EngineModule {
 public:
-    explicit InputModule(std::unique_ptr<InputBackend> backend, std::optional<TiltEmulator> tilt = std::nullopt);
+    explicit InputModule(std::unique_ptr<InputBackend> backend,
+                         std::optional<TiltEmulator> tilt = std::nullopt);
     ~InputModule() override;
 
     void BeginFrame() override;

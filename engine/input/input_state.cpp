@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-bool IsEnded(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool IsEnded(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 
 }  // namespace
 
@@ -27,11 +29,14 @@ void InputState::NewFrame() {
     scroll = Vector2::zero();
 }
 
-void InputState::SetKey(KeyCode key, bool down) { keys.Set(static_cast<int>(key), down); }
+void InputState::SetKey(KeyCode key, bool down) {
+    keys.Set(static_cast<int>(key), down);
+}
 
 bool InputState::PadButton(KeyCode key, bool (ButtonSet::*test)(int) const) const {
     int code = static_cast<int>(key);
-    if (code >= static_cast<int>(KeyCode::JoystickButton0) && code < static_cast<int>(KeyCode::Joystick1Button0)) {
+    if (code >= static_cast<int>(KeyCode::JoystickButton0) &&
+        code < static_cast<int>(KeyCode::Joystick1Button0)) {
         int button = code - static_cast<int>(KeyCode::JoystickButton0);
         for (const Pad& p : pads) {
             if ((p.buttons.*test)(button)) return true;
@@ -45,7 +50,8 @@ bool InputState::PadButton(KeyCode key, bool (ButtonSet::*test)(int) const) cons
 }
 
 bool InputState::KeyHeld(KeyCode key) const {
-    if (static_cast<int>(key) >= static_cast<int>(KeyCode::JoystickButton0)) return PadButton(key, &ButtonSet::Held);
+    if (static_cast<int>(key) >= static_cast<int>(KeyCode::JoystickButton0))
+        return PadButton(key, &ButtonSet::Held);
     return keys.Held(static_cast<int>(key));
 }
 
@@ -101,7 +107,8 @@ void InputState::SetJoystickButton(int slot, int button, bool down) {
 
 void InputState::SetJoystickAxis(int slot, int axis, float value) {
     if (!JoystickConnected(slot) || axis < 0 || axis >= JoystickLayout::Axes) return;
-    pads[static_cast<std::size_t>(slot)].axes[static_cast<std::size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+    pads[static_cast<std::size_t>(slot)].axes[static_cast<std::size_t>(axis)] =
+        std::clamp(value, -1.0f, 1.0f);
 }
 
 void InputState::NeutraliseJoysticks() {
@@ -138,7 +145,8 @@ InputState::Finger* InputState::FindFinger(std::int64_t id) {
 
 int InputState::FreeFingerId() const {
     for (int id = 0;; ++id) {
-        bool used = std::any_of(touches.begin(), touches.end(), [id](const Finger& f) { return f.touch.fingerId == id; });
+        bool used = std::any_of(touches.begin(), touches.end(),
+                                [id](const Finger& f) { return f.touch.fingerId == id; });
         if (!used) return id;
     }
 }
@@ -162,7 +170,8 @@ void InputState::TouchMove(std::int64_t id, Vector2 pixels) {
     f->touch.position = pixels;
     if (f->touch.phase != TouchPhase::Began) {
         f->touch.deltaPosition = pixels - f->atFrameStart;
-        f->touch.phase = f->touch.deltaPosition == Vector2::zero() ? TouchPhase::Stationary : TouchPhase::Moved;
+        f->touch.phase =
+            f->touch.deltaPosition == Vector2::zero() ? TouchPhase::Stationary : TouchPhase::Moved;
     }
 }
 

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// clang-format off (runs of codes stay on one line)
 enum class KeyCode : int {
     None = 0,
     Backspace = 8,
@@ -31,7 +32,16 @@ enum class KeyCode : int {
     Minus = 45,
     Period = 46,
     Slash = 47,
-    Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Alpha0 = 48,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
     Colon = 58,
     Semicolon = 59,
     Less = 60,
@@ -45,13 +55,47 @@ enum class KeyCode : int {
     Caret = 94,
     Underscore = 95,
     BackQuote = 96,
-    A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     LeftCurlyBracket = 123,
     Pipe = 124,
     RightCurlyBracket = 125,
     Tilde = 126,
     Delete = 127,
-    Keypad0 = 256, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+    Keypad0 = 256,
+    Keypad1,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,
     KeypadPeriod = 266,
     KeypadDivide = 267,
     KeypadMultiply = 268,
@@ -68,7 +112,21 @@ enum class KeyCode : int {
     End = 279,
     PageUp = 280,
     PageDown = 281,
-    F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15,
+    F1 = 282,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    F13,
+    F14,
+    F15,
     Numlock = 300,
     CapsLock = 301,
     ScrollLock = 302,
@@ -88,13 +146,20 @@ enum class KeyCode : int {
     SysReq = 317,
     Break = 318,
     Menu = 319,
-    Mouse0 = 323, Mouse1, Mouse2, Mouse3, Mouse4, Mouse5, Mouse6,
+    Mouse0 = 323,
+    Mouse1,
+    Mouse2,
+    Mouse3,
+    Mouse4,
+    Mouse5,
+    Mouse6,
     // Button n of any joystick.
     JoystickButton0 = 330,
     // Button n of joystick k (1-based) is Joystick1Button0 + 20 * (k - 1) + n.
     Joystick1Button0 = 350,
     Joystick8Button19 = 509,
 };
+// clang-format on
 
 struct KeyCodes {
     // One past the highest key code.
@@ -109,7 +174,9 @@ struct KeyCodes {
     static constexpr KeyCode JoystickButton(int joystick, int button) {
         return static_cast<KeyCode>(350 + 20 * (joystick - 1) + button);
     }
-    static constexpr bool IsValid(KeyCode k) { return static_cast<int>(k) > 0 && static_cast<int>(k) < Count; }
+    static constexpr bool IsValid(KeyCode k) {
+        return static_cast<int>(k) > 0 && static_cast<int>(k) < Count;
+    }
 
     // Names as the original engine writes them ("A", "LeftShift",
     // "JoystickButton3", "Joystick2Button0"); "" for codes without one.

@@ -26,7 +26,8 @@ ScriptedInputBackend& ScriptedInputBackend::ConnectJoystick(std::string name, bo
         info.type = "scripted";
         info.hasRumble = hasRumble;
         int slot = s.ConnectJoystick(info);
-        if (static_cast<int>(rumbleSlots.size()) <= slot) rumbleSlots.resize(static_cast<std::size_t>(slot) + 1);
+        if (static_cast<int>(rumbleSlots.size()) <= slot)
+            rumbleSlots.resize(static_cast<std::size_t>(slot) + 1);
         rumbleSlots[static_cast<std::size_t>(slot)] = hasRumble;
     });
 }
@@ -86,7 +87,8 @@ void ScriptedInputBackend::Poll(InputState& state) {
 }
 
 bool ScriptedInputBackend::Rumble(int slot, float low, float high, int milliseconds) {
-    if (slot < 0 || slot >= static_cast<int>(rumbleSlots.size()) || !rumbleSlots[static_cast<std::size_t>(slot)])
+    if (slot < 0 || slot >= static_cast<int>(rumbleSlots.size()) ||
+        !rumbleSlots[static_cast<std::size_t>(slot)])
         return false;
     rumbleCalls.push_back({slot, low, high, milliseconds});
     return true;

@@ -25,10 +25,13 @@ struct Pad {
     bool dpad[4] = {};  // up, down, left, right
 };
 
-std::string Text(const char* s) { return s ? s : ""; }
+std::string Text(const char* s) {
+    return s ? s : "";
+}
 
 std::int64_t FingerKey(SDL_TouchID touch, SDL_FingerID finger) {
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(touch) << 32) ^ static_cast<std::uint64_t>(finger));
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(touch) << 32) ^
+                                     static_cast<std::uint64_t>(finger));
 }
 
 }  // namespace
@@ -63,7 +66,9 @@ SdlInputBackend::SdlInputBackend() : impl(std::make_unique<Impl>()) {
     }
 }
 
-SdlInputBackend::~SdlInputBackend() { Shutdown(); }
+SdlInputBackend::~SdlInputBackend() {
+    Shutdown();
+}
 
 void SdlInputBackend::Shutdown() {
     for (Pad& p : impl->pads) impl->ClosePad(p);
@@ -77,9 +82,13 @@ void SdlInputBackend::Shutdown() {
     impl->controllers = false;
 }
 
-bool SdlInputBackend::controllersAvailable() const { return impl->controllers; }
+bool SdlInputBackend::controllersAvailable() const {
+    return impl->controllers;
+}
 
-void SdlInputBackend::OnSdlEvent(const SDL_Event& event) { impl->queue.push_back(event); }
+void SdlInputBackend::OnSdlEvent(const SDL_Event& event) {
+    impl->queue.push_back(event);
+}
 
 void SdlInputBackend::Poll(InputState& state) {
     for (const SDL_Event& e : impl->queue) impl->Apply(e, state);
@@ -87,7 +96,8 @@ void SdlInputBackend::Poll(InputState& state) {
 }
 
 bool SdlInputBackend::Rumble(int slot, float low, float high, int milliseconds) {
-    auto it = std::find_if(impl->pads.begin(), impl->pads.end(), [slot](const Pad& p) { return p.slot == slot; });
+    auto it =
+        std::find_if(impl->pads.begin(), impl->pads.end(), [slot](const Pad& p) { return p.slot == slot; });
     if (it == impl->pads.end()) return false;
     auto strength = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
     Uint32 ms = static_cast<Uint32>(std::max(0, milliseconds));
@@ -134,7 +144,8 @@ void SdlInputBackend::Impl::Apply(const SDL_Event& e, InputState& s) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            Vector2 p = SdlInputTranslation::TouchPosition(e.tfinger.x, e.tfinger.y, Screen::width, Screen::height);
+            Vector2 p =
+                SdlInputTranslation::TouchPosition(e.tfinger.x, e.tfinger.y, Screen::width, Screen::height);
             std::int64_t id = FingerKey(e.tfinger.touchId, e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) s.TouchDown(id, p);
             if (e.type == SDL_FINGERMOTION) s.TouchMove(id, p);
@@ -150,7 +161,8 @@ void SdlInputBackend::Impl::Apply(const SDL_Event& e, InputState& s) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (Pad* p = FindPad(e.cbutton.which)) {
-                int b = SdlInputTranslation::ControllerButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+                int b = SdlInputTranslation::ControllerButton(
+                    static_cast<SDL_GameControllerButton>(e.cbutton.button));
                 SetPadButton(*p, b, e.type == SDL_CONTROLLERBUTTONDOWN, s);
             }
             break;
@@ -158,7 +170,9 @@ void SdlInputBackend::Impl::Apply(const SDL_Event& e, InputState& s) {
             if (Pad* p = FindPad(e.caxis.which)) {
                 auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
                 int a = SdlInputTranslation::ControllerAxis(axis);
-                if (a >= 0) s.SetJoystickAxis(p->slot, a, SdlInputTranslation::ControllerAxisValue(axis, e.caxis.value));
+                if (a >= 0)
+                    s.SetJoystickAxis(p->slot, a,
+                                      SdlInputTranslation::ControllerAxisValue(axis, e.caxis.value));
             }
             break;
         // A joystick without a controller mapping is read by its raw numbers.
@@ -200,22 +214,26 @@ void SdlInputBackend::Impl::SetPadButton(Pad& p, int button, bool down, InputSta
     if (button < JoystickLayout::DPadUp || button > JoystickLayout::DPadRight) return;
     // The d-pad is also two axes, as many pads report it.
     p.dpad[button - JoystickLayout::DPadUp] = down;
-    s.SetJoystickAxis(p.slot, JoystickLayout::DPadX, static_cast<float>(p.dpad[3]) - static_cast<float>(p.dpad[2]));
-    s.SetJoystickAxis(p.slot, JoystickLayout::DPadY, static_cast<float>(p.dpad[0]) - static_cast<float>(p.dpad[1]));
+    s.SetJoystickAxis(p.slot, JoystickLayout::DPadX,
+                      static_cast<float>(p.dpad[3]) - static_cast<float>(p.dpad[2]));
+    s.SetJoystickAxis(p.slot, JoystickLayout::DPadY,
+                      static_cast<float>(p.dpad[0]) - static_cast<float>(p.dpad[1]));
 }
 
 void SdlInputBackend::Impl::ReadPad(Pad& p, InputState& s) {
     if (!p.controller) return;
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
         auto button = static_cast<SDL_GameControllerButton>(b);
-        SetPadButton(p, SdlInputTranslation::ControllerButton(button), SDL_GameControllerGetButton(p.controller, button), s);
+        SetPadButton(p, SdlInputTranslation::ControllerButton(button),
+                     SDL_GameControllerGetButton(p.controller, button), s);
     }
     for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
         auto axis = static_cast<SDL_GameControllerAxis>(a);
         int index = SdlInputTranslation::ControllerAxis(axis);
         if (index >= 0)
             s.SetJoystickAxis(p.slot, index,
-                              SdlInputTranslation::ControllerAxisValue(axis, SDL_GameControllerGetAxis(p.controller, axis)));
+                              SdlInputTranslation::ControllerAxisValue(
+                                  axis, SDL_GameControllerGetAxis(p.controller, axis)));
     }
 }
 
@@ -231,19 +249,23 @@ void SdlInputBackend::Impl::AddPad(int deviceIndex, InputState& s) {
         p.joystick = SDL_JoystickOpen(deviceIndex);
     }
     if (!p.joystick) {
-        Debug::LogError("Input: could not open joystick " + std::to_string(deviceIndex) + ": " + SDL_GetError());
+        Debug::LogError("Input: could not open joystick " + std::to_string(deviceIndex) + ": " +
+                        SDL_GetError());
         return;
     }
     JoystickInfo info;
     info.name = Text(SDL_JoystickName(p.joystick));
     info.controllerName = p.controller ? Text(SDL_GameControllerName(p.controller)) : "";
-    info.type = p.controller ? SdlInputTranslation::ControllerTypeName(SDL_GameControllerGetType(p.controller)) : "joystick";
+    info.type = p.controller
+                    ? SdlInputTranslation::ControllerTypeName(SDL_GameControllerGetType(p.controller))
+                    : "joystick";
     info.vendor = SDL_JoystickGetVendor(p.joystick);
     info.product = SDL_JoystickGetProduct(p.joystick);
     char guid[33] = {};
     SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(p.joystick), guid, sizeof guid);
     info.guid = guid;
-    info.hasRumble = p.controller ? SDL_GameControllerHasRumble(p.controller) : SDL_JoystickHasRumble(p.joystick);
+    info.hasRumble =
+        p.controller ? SDL_GameControllerHasRumble(p.controller) : SDL_JoystickHasRumble(p.joystick);
     p.slot = s.ConnectJoystick(info);
     char ids[16];
     std::snprintf(ids, sizeof ids, "%04x:%04x", info.vendor, info.product);
@@ -258,7 +280,8 @@ void SdlInputBackend::Impl::RemovePad(SDL_JoystickID id, InputState& s) {
     auto it = std::find_if(pads.begin(), pads.end(), [id](const Pad& p) { return p.instance == id; });
     if (it == pads.end()) return;
     const JoystickInfo* info = s.Joystick(it->slot);
-    Debug::Log("Input: joystick " + std::to_string(it->slot + 1) + " removed: \"" + (info ? info->name : "") + "\"");
+    Debug::Log("Input: joystick " + std::to_string(it->slot + 1) + " removed: \"" + (info ? info->name : "") +
+               "\"");
     s.DisconnectJoystick(it->slot);
     ClosePad(*it);
     pads.erase(it);

@@ -23,7 +23,8 @@ public:
     // 0 left, 1 right, 2 middle, 3 and 4 the side buttons; -1 otherwise.
     static int MouseButton(Uint8 button);
     // Window coordinates (points, y down) to drawable pixels with y up.
-    static Vector2 MousePosition(int x, int y, int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+    static Vector2 MousePosition(int x, int y, int windowWidth, int windowHeight, int pixelWidth,
+                                 int pixelHeight);
     // A finger's normalised position (0..1, y down) to pixels with y up.
     static Vector2 TouchPosition(float x, float y, int pixelWidth, int pixelHeight);
     static std::string ControllerTypeName(SDL_GameControllerType type);

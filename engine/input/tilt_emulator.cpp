@@ -48,7 +48,8 @@ void TiltEmulator::Update(InputState& state, float dt, int screenWidth) {
             return;
         case Mode::Mouse:
             if (state.mousePresent() && screenWidth > 0) {
-                float across = std::clamp(state.mousePosition().x / static_cast<float>(screenWidth), 0.0f, 1.0f);
+                float across =
+                    std::clamp(state.mousePosition().x / static_cast<float>(screenWidth), 0.0f, 1.0f);
                 roll = (across * 2.0f - 1.0f) * maxRollDegrees;
             }
             break;

@@ -36,7 +36,9 @@ WindowOptions WindowOptions::FromSettings() {
     return o;
 }
 
-bool Window::DisplayAvailable() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
+bool Window::DisplayAvailable() {
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, EngineLoop* loop) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -100,7 +102,9 @@ SdlWindow::~SdlWindow() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-void SdlWindow::BeginFrame() { pump.Pump(); }
+void SdlWindow::BeginFrame() {
+    pump.Pump();
+}
 
 void SdlWindow::EndFrame() {
     if (minimised) {
@@ -119,11 +123,17 @@ void SdlWindow::SetFullscreen(bool on) {
     UpdateScreen();
 }
 
-bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
-void SdlWindow::SetSize(int width, int height) { SDL_SetWindowSize(window, width, height); }
+void SdlWindow::SetSize(int width, int height) {
+    SDL_SetWindowSize(window, width, height);
+}
 
-void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(window, title.c_str()); }
+void SdlWindow::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window, title.c_str());
+}
 
 void SdlWindow::UpdateScreen() {
     int w = 0, h = 0;

@@ -54,7 +54,10 @@ TEST_F(DevicesTest, RemovingAPadReleasesItsButtons) {
 }
 
 TEST_F(DevicesTest, NeutralisingPadsReleasesButtonsAndCentresAxes) {
-    script->At(0).ConnectJoystick("Pad").JoystickButton(0, JoystickLayout::South, true).JoystickAxis(0, 0, -1.0f);
+    script->At(0)
+        .ConnectJoystick("Pad")
+        .JoystickButton(0, JoystickLayout::South, true)
+        .JoystickAxis(0, 0, -1.0f);
     script->At(0).KeyDown(KeyCode::W);
     script->At(1).Do([](InputState& s) { s.NeutraliseJoysticks(); });
     RunFrames(1);
@@ -64,7 +67,7 @@ TEST_F(DevicesTest, NeutralisingPadsReleasesButtonsAndCentresAxes) {
     EXPECT_FALSE(Input::GetKey(KeyCodes::AnyJoystickButton(JoystickLayout::South)));
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
     EXPECT_EQ(Input::GetJoystickNames().front(), "Pad");  // still connected
-    EXPECT_TRUE(Input::GetKey(KeyCode::W));                 // keys are not pad input
+    EXPECT_TRUE(Input::GetKey(KeyCode::W));               // keys are not pad input
 }
 
 TEST_F(DevicesTest, TouchPhasesDeltasAndFingerIds) {
@@ -195,7 +198,8 @@ TEST(TiltEmulatorTest, MouseAcrossTheScreenRollsFromLeftToRight) {
     t.mode = TiltEmulator::Mode::Mouse;
     t.maxRollDegrees = 45.0f;
     InputState s;
-    const std::pair<float, float> cases[] = {{0.0f, -45.0f}, {640.0f, 0.0f}, {960.0f, 22.5f}, {5000.0f, 45.0f}};
+    const std::pair<float, float> cases[] = {
+        {0.0f, -45.0f}, {640.0f, 0.0f}, {960.0f, 22.5f}, {5000.0f, 45.0f}};
     for (auto [x, roll] : cases) {
         s.SetMousePosition({x, 10});
         t.Update(s, 1.0f / 60.0f, 1280);

@@ -65,8 +65,8 @@ TEST_F(KeysAndAxesTest, KeyAxisMovesBySensitivityFallsByGravityAndSnaps) {
         SCOPED_TRACE(snap ? "snap" : "no snap");
         Input::SetAxes({KeyAxis(snap)});
         long long f = script->framesPolled();
-        script->At(f).KeyDown(KeyCode::D);             // alt positive
-        script->At(f + 30).KeyUp(KeyCode::D);          // after 30 frames: 1 (capped)
+        script->At(f).KeyDown(KeyCode::D);               // alt positive
+        script->At(f + 30).KeyUp(KeyCode::D);            // after 30 frames: 1 (capped)
         script->At(f + 33).KeyDown(KeyCode::LeftArrow);  // reverse after 3 frames of gravity
         RunFrames(1);
         EXPECT_NEAR(Input::GetAxis("Steer"), 0.05f, 1e-5f);
@@ -115,14 +115,16 @@ TEST_F(KeysAndAxesTest, JoystickAxisDeadZoneSensitivityInvertAndPadChoice) {
         float padA, padB, stick, stickRaw, secondPad;
     };
     const Case cases[] = {
-        {0.1f, 0.0f, 0.0f, 0.0f, 0.0f},      // inside the dead zone
-        {0.6f, 0.0f, -1.0f, -0.5f, 0.0f},    // rescaled from the dead zone, doubled, clamped, inverted
+        {0.1f, 0.0f, 0.0f, 0.0f, 0.0f},    // inside the dead zone
+        {0.6f, 0.0f, -1.0f, -0.5f, 0.0f},  // rescaled from the dead zone, doubled, clamped, inverted
         {0.36f, 0.0f, -0.4f, -0.2f, 0.0f},
         {-0.28f, 0.6f, -1.0f, -0.5f, 0.5f},  // every pad: the largest magnitude wins
         {0.0f, -1.0f, 1.0f, 1.0f, -1.0f},
     };
     for (const Case& c : cases) {
-        script->Next().JoystickAxis(0, JoystickLayout::LeftY, c.padA).JoystickAxis(1, JoystickLayout::LeftY, c.padB);
+        script->Next()
+            .JoystickAxis(0, JoystickLayout::LeftY, c.padA)
+            .JoystickAxis(1, JoystickLayout::LeftY, c.padB);
         RunFrames(1);
         EXPECT_NEAR(Input::GetAxis("Stick"), c.stick, 1e-5f) << c.padA << "," << c.padB;
         EXPECT_NEAR(Input::GetAxisRaw("Stick"), c.stickRaw, 1e-5f) << c.padA << "," << c.padB;

@@ -86,9 +86,7 @@ protected:
         state.NewFrame();
         backend->Poll(state);
     }
-    void Send(SDL_Event e) {
-        pump.Dispatch(e);
-    }
+    void Send(SDL_Event e) { pump.Dispatch(e); }
     static SDL_Event Key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
         SDL_Event e;
         SDL_zero(e);
