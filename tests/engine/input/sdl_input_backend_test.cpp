@@ -223,30 +223,35 @@ TEST_F(SdlInputBackendTest, KeysIgnoreRepeatsAndUseEngineCodes) {
     EXPECT_TRUE(state.KeyReleased(KeyCode::H));
 }
 
+SDL_Event MouseButton(Uint32 which, Uint8 button, int x, int y) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, float x, float y) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    e.tfinger.touchId = 3;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
 TEST_F(SdlInputBackendTest, MouseFromTouchesIsDroppedAndFingersBecomePixelTouches) {
     int oldW = Screen::width, oldH = Screen::height;
     Screen::width = 800;
     Screen::height = 600;
-    SDL_Event e;
-    SDL_zero(e);
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.which = SDL_TOUCH_MOUSEID;
-    e.button.button = SDL_BUTTON_LEFT;
-    Send(e);
-    SDL_zero(e);
-    e.type = SDL_FINGERDOWN;
-    e.tfinger.touchId = 3;
-    e.tfinger.fingerId = 77;
-    e.tfinger.x = 0.25f;
-    e.tfinger.y = 0.25f;
-    Send(e);
-    SDL_zero(e);
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.which = 0;
-    e.button.button = SDL_BUTTON_RIGHT;
-    e.button.x = 100;
-    e.button.y = 100;
-    Send(e);
+    Send(MouseButton(SDL_TOUCH_MOUSEID, SDL_BUTTON_LEFT, 200, 150));  // made up by SDL from the finger
+    Send(Finger(SDL_FINGERDOWN, 0.25f, 0.25f));
+    Send(MouseButton(0, SDL_BUTTON_RIGHT, 100, 100));
     Frame();
     EXPECT_FALSE(state.KeyHeld(KeyCode::Mouse0));
     EXPECT_TRUE(state.KeyHeld(KeyCode::Mouse1));
@@ -254,12 +259,11 @@ TEST_F(SdlInputBackendTest, MouseFromTouchesIsDroppedAndFingersBecomePixelTouche
     ASSERT_EQ(state.touchCount(), 1);
     EXPECT_EQ(state.GetTouch(0).position, (Vector2{200, 450}));
     EXPECT_EQ(state.GetTouch(0).phase, TouchPhase::Began);
-    e.type = SDL_FINGERUP;
-    e.tfinger.touchId = 3;
-    e.tfinger.fingerId = 77;
-    e.tfinger.x = 0.25f;
-    e.tfinger.y = 0.25f;
-    Send(e);
+    Send(Finger(SDL_FINGERMOTION, 0.5f, 0.25f));
+    Frame();
+    EXPECT_EQ(state.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(state.GetTouch(0).deltaPosition, (Vector2{200, 0}));
+    Send(Finger(SDL_FINGERUP, 0.5f, 0.25f));
     Frame();
     EXPECT_EQ(state.GetTouch(0).phase, TouchPhase::Ended);
     Screen::width = oldW;
