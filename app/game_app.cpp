@@ -12,10 +12,12 @@
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/debug.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/input/scripted_input_backend.hpp"
 #include "engine/input/sdl_input_backend.hpp"
 #include "engine/platform/sdl_window.hpp"
+#include "engine/platform/settings.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace app {
@@ -30,6 +32,7 @@ constexpr long long ScreenshotFrames = 60;
 }  // namespace
 
 int GameApp::Run() {
+    Input::keyboardAsJoystick = Settings::GetBool("input.keyboardAsJoystick", true);
     if (!options.screenshot.empty() && options.frames <= 0) {
         Debug::Log("--screenshot without --frames: taking frame " + std::to_string(ScreenshotFrames));
         options.frames = ScreenshotFrames;
