@@ -36,6 +36,7 @@ struct ColliderState {
     Vector3 builtScale{1, 1, 1};
     bool hasShape = false;
     bool builtTrigger = false;
+    int builtLayer = -1;  // the object's layer when its pairs were last filtered
     // Static colliders and triggers: a collision object of their own.
     std::unique_ptr<btCollisionObject> object;
     bool objectInWorld = false;

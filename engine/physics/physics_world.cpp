@@ -44,6 +44,9 @@ void PhysicsWorld::RemoveBody(Rigidbody* body) {
     if (!s.registered) return;
     impl->RemoveBodyFromBullet(*body);
     for (Collider* c : s.triggers) impl->ReleaseColliderObject(*c);
+    // The compound must not point at shapes its colliders may rebuild once they are static.
+    while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
+    s.shapesDirty = true;
     for (Collider* c : s.shapes) c->State().body = nullptr;
     for (Collider* c : s.triggers) c->State().body = nullptr;
     for (WheelCollider* w : s.wheels) w->State().body = nullptr;

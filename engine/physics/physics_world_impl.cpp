@@ -172,6 +172,12 @@ void PhysicsWorld::Impl::Sync() {
     for (Collider* c : colliders) {
         ColliderState& s = c->State();
         if (c->IsWheel()) continue;
+        if (c->gameObject()->layer != s.builtLayer) {
+            // A new layer changes which pairs may exist: let the broadphase ask the filter again.
+            s.builtLayer = c->gameObject()->layer;
+            btCollisionObject* o = s.body ? static_cast<btCollisionObject*>(s.body->State().body.get()) : s.object.get();
+            if (o && o->getBroadphaseHandle()) world.refreshBroadphaseProxy(o);
+        }
         bool shapeChanged = !s.hasShape || c->ShapeKey() != s.builtKey;
         if (s.body) {
             if (shapeChanged) s.body->State().shapesDirty = true;

@@ -160,3 +160,21 @@ TEST_F(ContactEventsTest, ACallbackMayDestroyTheOtherObject) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(ContactEventsTest, MovingABodyToAnIgnoredLayerEndsItsContacts) {
+    Physics::IgnoreLayerCollision(0, 11);
+    Ground();
+    Rigidbody* box = Box("Box", {0, 0.5f, 0});
+    Start();
+    Steps(10);
+    float resting = box->position().y;
+    box->gameObject()->layer = 11;
+    Steps(StepsFor(1.0f));
+    EXPECT_LT(box->position().y, resting - 1.0f) << "falls through once its layer ignores the ground's";
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/layer_mask.hpp"
+#include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/physics/terrain_collider.hpp"
@@ -182,6 +183,51 @@ TEST_F(DebugDrawTest, TheHookReceivesColliderLinesOnlyWhenSet) {
     Physics::SetDebugDraw([&lines](Vector3, Vector3, Color) { ++lines; });
     Physics::DrawDebugWorld();
     EXPECT_GE(lines, 24) << "two boxes of twelve edges";
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+using ShapeTest = PhysicsScene;
+
+TEST_F(ShapeTest, PrimitivesAreHitAtTheirSurfaceWithScaleAndCentre) {
+    GameObject* s = scene->CreateGameObject("Sphere");
+    s->transform()->SetPosition({0, 0, 10});
+    s->transform()->SetLocalScale({2, 1, 1});  // the largest axis scales the radius
+    s->AddComponent<SphereCollider>()->radius = 0.5f;
+    GameObject* c = scene->CreateGameObject("Capsule");
+    c->transform()->SetPosition({5, 0, 10});
+    auto* capsule = c->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 4.0f;
+    capsule->direction = 2;  // along Z: the cap faces the ray
+    capsule->center = {0, 0, 1};
+    Start();
+    struct Case {
+        Vector3 origin;
+        float distance;
+    };
+    for (Case k : {Case{{0, 0, 0}, 9.0f}, Case{{5, 0, 0}, 9.0f}}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(k.origin, Vector3::forward(), hit)) << k.origin.x;
+        EXPECT_NEAR(hit.distance, k.distance, 1e-3f) << k.origin.x;
+    }
+}
+
+TEST_F(ShapeTest, ChangingAColliderSizeRebuildsItsShape) {
+    GameObject* wall = scene->CreateGameObject("Wall");
+    wall->transform()->SetPosition({0, 0, 10});
+    auto* box = wall->AddComponent<BoxCollider>();
+    Start();
+    Steps(1);
+    box->size = {1, 1, 4};
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
 }
 
 }  // namespace
