@@ -1,0 +1,34 @@
+#pragma once
+// The body states a traffic car moves between, in one place: parked and
+// on-road cars are kinematic, hit cars are free physical bodies. A car
+// without a rigid body is moved through its transform.
+#include "engine/math/vector3.hpp"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace game {
+using namespace engine;
+
+struct CarData;
+
+struct TrafficCarBody {
+    // Kinematic, no gravity, no interpolation; collisions as given.
+    static void SetKinematic(Rigidbody* body, bool detectCollisions);
+    // Dynamic with gravity and collisions, no interpolation (a hit car near the player).
+    static void SetPhysical(Rigidbody* body);
+    // Dynamic with gravity and interpolation: the moment a car is knocked off its lane.
+    static void KnockOff(Rigidbody* body);
+    // Kinematic without gravity, other settings kept: a hit car put back on its lane.
+    static void ReturnToLane(Rigidbody* body);
+    static void SetDetectCollisions(Rigidbody* body, bool detect);
+
+    static Vector3 Position(const CarData& car);
+    // Placed at once, without a swept move.
+    static void Teleport(CarData& car, Vector3 position);
+    // Reaches the position during the next physics step, pushing what it meets.
+    static void Move(CarData& car, Vector3 position);
+};
+
+}  // namespace game

@@ -1,0 +1,405 @@
+// TrafficLaneManager: per-frame driving, blocking, lane ends, level of detail
+// and road alignment, and the per-physics-step body moves.
+#include <algorithm>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/math/random.hpp"
+#include "engine/physics/physics.hpp"
+#include "game/traffic/ai_car_handler.hpp"
+#include "game/traffic/traffic_car_body.hpp"
+#include "game/traffic/traffic_lane_manager.hpp"
+
+namespace game {
+
+namespace {
+
+// Cruising speed 1 covers this many lane-length units a second.
+constexpr float kProgressRate = 15.0f;
+
+// Next level-of-detail check, on road and for a hit car.
+float DetailCheckDelay(int level, bool onRoad) {
+    switch (level) {
+        case 3: return 0.5f;
+        case 2: return onRoad ? 0.2f : 3.0f;
+        case 1: return onRoad ? 0.05f : 3.0f;
+        default: return 5.0f;
+    }
+}
+
+Vector2 Flat(Vector3 v) { return {v.x, v.z}; }
+
+Vector3 SafeUp(Vector3 up) { return up == Vector3::zero() ? Vector3::up() : up; }
+
+}  // namespace
+
+void TrafficLaneManager::Update() {
+    if (!IsRunning()) return;
+    RaycastsThisFrame = 0;
+    RefreshMonitored();
+    float dt = Time::deltaTime();
+    MapTrafficData& map = *ActiveMapTrafficData;
+    int roads = std::min(map.RoadCount, static_cast<int>(map.RoadData.size()));
+    for (int r = 0; r < roads; ++r) UpdateAIMovement(map.RoadData[static_cast<std::size_t>(r)], dt);
+}
+
+void TrafficLaneManager::UpdateAIMovement(Road& CurRoad, float DeltaTime) {
+    int lanes = std::min(CurRoad.LaneCount, static_cast<int>(CurRoad.Lanes.size()));
+    for (int l = 0; l < lanes; ++l) {
+        Lane& lane = CurRoad.Lanes[static_cast<std::size_t>(l)];
+        if (lane.ActiveAIVehicles.empty() || !lane.Bezier) continue;
+        float length = lane.Bezier->GetLength(10);
+        if (length <= 0.0f) continue;
+        for (int i = static_cast<int>(lane.ActiveAIVehicles.size()) - 1; i >= 0; --i) {
+            AIVehicleLaneData& e = lane.ActiveAIVehicles[static_cast<std::size_t>(i)];
+            CarData& car = CarObjects[static_cast<std::size_t>(e.VehicleID)];
+            if (car.IsOnRoad) DriveOnRoadCar(CurRoad, lane, l, i, length, DeltaTime);
+            else DriveHitCar(lane, e, car, DeltaTime);
+        }
+    }
+}
+
+void TrafficLaneManager::DriveHitCar(Lane& lane, AIVehicleLaneData& e, CarData& car, float dt) {
+    if (e.TimeUntilNextDistanceCheck > 0.0f) {
+        e.TimeUntilNextDistanceCheck -= dt;
+        return;
+    }
+    Vector3 pos = lane.Bezier->GetPosition(e.VehicleProgress, e.CalculationMode < 3);
+    float delay = UpdateAICalculationMode(e, lane, pos);
+    if (e.CalculationMode >= 3) {
+        // Far from the player again: back onto the lane, parked.
+        car.IsOnRoad = true;
+        car.IsAllowedOffRoadMovement = false;
+        if (car.CarHandler) car.CarHandler->SetHazardLights(false);
+        TrafficCarBody::ReturnToLane(car.VehicleBody.get());
+        return;
+    }
+    e.TimeUntilNextDistanceCheck = delay;
+}
+
+bool TrafficLaneManager::DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, int entryIndex, float laneLength,
+                                        float dt) {
+    AIVehicleLaneData* e = &lane.ActiveAIVehicles[static_cast<std::size_t>(entryIndex)];
+    CarData& car = CarObjects[static_cast<std::size_t>(e->VehicleID)];
+    LaneBezierHandler& curve = *lane.Bezier;
+    car.Speed = e->VehicleSpeed;
+
+    Vector3 pos;
+    bool detailed = e->CalculationMode < 3;
+    if (detailed || e->TimeUntilNextDistanceCheck <= 0.0f) pos = curve.GetPosition(e->VehicleProgress, detailed);
+    if (e->TimeUntilNextDistanceCheck <= 0.0f) e->TimeUntilNextDistanceCheck = UpdateAICalculationMode(*e, lane, pos);
+
+    if (e->TimeUntilNextProgressCheck <= 0.0f) {
+        BlockageType b = IsVehicleInProgress(lane, e->VehicleProgress, e->CalculationMode, 1.0f);
+        if (b == BlockageType::None && e->VehicleProgress < 1.0f) {
+            if (e->VehicleSpeed < 1.0f) e->VehicleSpeed += dt;
+        } else {
+            int before = static_cast<int>(lane.ActiveAIVehicles.size());
+            ReactToBlockage(road, lane, laneIndex, entryIndex, car, b, dt);
+            if (static_cast<int>(lane.ActiveAIVehicles.size()) != before) return false;  // moved aside
+        }
+        e->LastBlockageReason = b;
+    }
+
+    if (car.IsChangingLane) StepLaneChange(car, dt);
+    if (e->CalculationMode <= 2 && e->VehicleSpeed > 0.0f) AlignToRoad(car, lane, *e, pos, dt, false);
+
+    e->VehicleProgress += e->VehicleSpeed / laneLength * dt * kProgressRate;
+    if (e->VehicleProgress >= 1.0f) {
+        e->VehicleProgress = 1.0f;
+        if (!ArriveAtLaneEnd(lane, entryIndex)) return false;
+        e = &lane.ActiveAIVehicles[static_cast<std::size_t>(entryIndex)];
+    }
+    e->TimeUntilNextProgressCheck -= dt;
+    e->TimeUntilNextDistanceCheck -= dt;
+    e->TimeUntilHornCanBeUsedAgain -= dt;
+    return true;
+}
+
+void TrafficLaneManager::ReactToBlockage(Road& road, Lane& lane, int laneIndex, int entryIndex, CarData& car,
+                                         BlockageType b, float dt) {
+    AIVehicleLaneData& e = lane.ActiveAIVehicles[static_cast<std::size_t>(entryIndex)];
+    if (e.CalculationMode <= 1 && b == BlockageType::Player && e.TimeUntilHornCanBeUsedAgain <= 0.0f) {
+        e.TimeUntilHornCanBeUsedAgain = Random::Range(1.0f, 5.0f);
+        if (AudioSource* horn = car.HornAudio.get()) {
+            horn->pitch = Random::Range(0.9f, 1.1f);
+            horn->Play();
+        }
+    }
+    if (e.VehicleProgress >= 1.0f && e.VehicleSpeed <= 0.0f) {
+        static constexpr float kLaneEndRecheck[] = {0.1f, 0.25f, 0.5f, 1.5f};
+        if (e.CalculationMode >= 0 && e.CalculationMode <= 3)
+            e.TimeUntilNextProgressCheck = kLaneEndRecheck[e.CalculationMode];
+        return;
+    }
+    if (e.VehicleProgress >= 1.0f) return;
+    if (b == BlockageType::PlayerSiren && road.IntersectionID < 0) {
+        // A car already moving aside keeps going.
+        if (!car.IsChangingLane) GiveWayToSiren(road, laneIndex, lane, entryIndex, car, dt);
+        return;
+    }
+    e.VehicleSpeed = 0.0f;
+}
+
+void TrafficLaneManager::GiveWayToSiren(Road& road, int laneIndex, Lane& lane, int entryIndex, CarData& car,
+                                        float dt) {
+    AIVehicleLaneData& e = lane.ActiveAIVehicles[static_cast<std::size_t>(entryIndex)];
+    if (laneIndex > 0) {
+        Lane& left = road.Lanes[static_cast<std::size_t>(laneIndex - 1)];
+        float leftLength = left.Bezier ? left.Bezier->GetLength(10) : 0.0f;
+        if (leftLength > 0.0f && CanJoinLane(left, e, DistanceBetweenVehicles / leftLength, false)) {
+            bool detailed = e.CalculationMode < 3;
+            car.LaneChangePositionOffset = lane.Bezier->GetPosition(e.VehicleProgress, detailed) -
+                                           left.Bezier->GetPosition(e.VehicleProgress, detailed);
+            car.IsChangingLane = true;
+            AIVehicleLaneData moved(e.VehicleID, e.VehicleProgress, e.VehicleSpeed);
+            lane.ActiveAIVehicles.erase(lane.ActiveAIVehicles.begin() + entryIndex);
+            --lane.TotalActiveAIVehicles;
+            left.ActiveAIVehicles.push_back(moved);
+            ++left.TotalActiveAIVehicles;
+            return;
+        }
+    }
+    // On the kerb-side lane, or with no room on the left: slow down and let it by.
+    if (e.VehicleSpeed >= 0.3f) e.VehicleSpeed -= dt;
+    car.Speed = e.VehicleSpeed;
+}
+
+void TrafficLaneManager::StepLaneChange(CarData& car, float dt) const {
+    car.LaneChangePositionOffset = Vector3::MoveTowards(car.LaneChangePositionOffset, Vector3::zero(), 2.5f * dt);
+    if (car.LaneChangePositionOffset.magnitude() <= 0.1f) car.IsChangingLane = false;
+}
+
+bool TrafficLaneManager::ArriveAtLaneEnd(Lane& lane, int entryIndex) {
+    AIVehicleLaneData& e = lane.ActiveAIVehicles[static_cast<std::size_t>(entryIndex)];
+    if (lane.JointLaneCount < 1) {
+        e.VehicleSpeed = 0.0f;
+        e.TimeUntilNextProgressCheck = 10.0f;
+        return true;
+    }
+    MapTrafficData& map = *ActiveMapTrafficData;
+    bool allAllow = true;
+    for (const JointLaneData& j : lane.JointLanes) {
+        Lane& next = map.RoadData[static_cast<std::size_t>(j.RoadID)].Lanes[static_cast<std::size_t>(j.LaneID)];
+        float nextLength = next.Bezier ? next.Bezier->GetLength(10) : 0.0f;
+        if (nextLength <= 0.0f || !CanJoinLane(next, e, DistanceBetweenVehicles / nextLength, true)) {
+            allAllow = false;
+            break;
+        }
+    }
+    if (!allAllow) {
+        e.VehicleSpeed = 0.0f;
+        if (e.CalculationMode == 3) e.TimeUntilNextProgressCheck = 1.0f;
+        else if (e.CalculationMode == 2) e.TimeUntilNextProgressCheck = 0.5f;
+        return true;
+    }
+    const JointLaneData& pick = lane.JointLanes[static_cast<std::size_t>(Random::Range(0, lane.JointLaneCount))];
+    Lane& next = map.RoadData[static_cast<std::size_t>(pick.RoadID)].Lanes[static_cast<std::size_t>(pick.LaneID)];
+    AIVehicleLaneData moved(e.VehicleID, 0.0f, e.VehicleSpeed);
+    lane.ActiveAIVehicles.erase(lane.ActiveAIVehicles.begin() + entryIndex);
+    --lane.TotalActiveAIVehicles;
+    next.ActiveAIVehicles.push_back(moved);
+    ++next.TotalActiveAIVehicles;
+    return false;
+}
+
+TrafficLaneManager::BlockageType TrafficLaneManager::GetTrafficBlockState(const Lane& SelectedLane,
+                                                                          float MinProgress,
+                                                                          float MaxProgress) const {
+    for (const AIVehicleLaneData& f : SelectedLane.ActiveAIVehicles) {
+        if (MinProgress < f.VehicleProgress && f.VehicleProgress < MaxProgress &&
+            CarObjects[static_cast<std::size_t>(f.VehicleID)].IsOnRoad)
+            return f.LastBlockageReason == BlockageType::Player ? BlockageType::Player : BlockageType::AI;
+    }
+    return BlockageType::None;
+}
+
+TrafficLaneManager::BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& SelectedLane, float MinProgress,
+                                                                         int CalculationMode,
+                                                                         float DistanceMultiplier) {
+    LaneBezierHandler* curve = SelectedLane.Bezier.get();
+    float length = curve ? curve->GetLength(10) : 0.0f;
+    if (length <= 0.0f) return BlockageType::None;
+    float maxProgress = MinProgress + DistanceBetweenVehicles / length * DistanceMultiplier;
+    BlockageType b = GetTrafficBlockState(SelectedLane, MinProgress, maxProgress);
+    if (b != BlockageType::None || CalculationMode > 1 || monitoredPositions.empty()) return b;
+
+    // The start of the following lanes; the same for every monitored object, so asked once.
+    if (maxProgress >= 1.0f && SelectedLane.JointLaneCount > 0) {
+        MapTrafficData& map = *ActiveMapTrafficData;
+        for (const JointLaneData& j : SelectedLane.JointLanes) {
+            Lane& next = map.RoadData[static_cast<std::size_t>(j.RoadID)].Lanes[static_cast<std::size_t>(j.LaneID)];
+            float nextLength = next.Bezier ? next.Bezier->GetLength(10) : 0.0f;
+            if (nextLength <= 0.0f) continue;
+            b = GetTrafficBlockState(next, -1.0f, DistanceBetweenVehicles / nextLength);
+            if (b != BlockageType::None) return b;
+        }
+    }
+    if (CalculationMode > 0) return BlockageType::None;
+    return IsPlayerInWindow(SelectedLane, MinProgress, maxProgress) ? monitoredBlockage : BlockageType::None;
+}
+
+bool TrafficLaneManager::IsPlayerInWindow(const Lane& lane, float minProgress, float maxProgress) const {
+    const LaneBezierHandler& curve = *lane.Bezier;
+    Vector2 a = Flat(curve.GetPosition(minProgress, true));
+    Vector2 b = Flat(curve.GetPosition(maxProgress, true));
+    Quaternion qa = curve.GetDirection(minProgress), qb = curve.GetDirection(maxProgress);
+    Vector2 fA = Flat(qa * Vector3::forward()), rA = Flat(qa * Vector3::right());
+    Vector2 fB = Flat(qb * Vector3::forward()), rB = Flat(qb * Vector3::right());
+    float w = LaneWidth;
+    auto within = [w](Vector2 p, Vector2 centre, Vector2 right) {
+        return Vector2::Dot(right, (p - (centre - w * right)).normalized()) >= 0.0f &&
+               Vector2::Dot(-right, (p - (centre + w * right)).normalized()) >= 0.0f;
+    };
+    for (Vector3 m : monitoredPositions) {
+        Vector2 p = Flat(m);
+        if (Vector2::Dot(fA, (p - a).normalized()) < 0.0f || Vector2::Dot(-fB, (p - b).normalized()) < 0.0f) continue;
+        if (within(p, a, rA) || within(p, b, rB)) return true;
+    }
+    return false;
+}
+
+bool TrafficLaneManager::CanJoinLane(Lane& NewLane, const AIVehicleLaneData& CurVehicleLaneData, float CarDistance,
+                                     bool IsRoadChange) {
+    const AIVehicleLaneData& e = CurVehicleLaneData;
+    if (!IsRoadChange) {
+        // The stretch one gap behind to one gap ahead of the car's place on the new lane.
+        return IsVehicleInProgress(NewLane, e.VehicleProgress - CarDistance, e.CalculationMode, 2.0f) ==
+               BlockageType::None;
+    }
+    Road& road = ActiveMapTrafficData->RoadData[static_cast<std::size_t>(NewLane.RoadID)];
+    if (road.RoadClosed) return false;
+    if (road.IntersectionID < 0) {
+        BlockageType b = IsVehicleInProgress(NewLane, 0.0f, 0, 1.0f);
+        return b == BlockageType::None || b == BlockageType::PlayerSiren;
+    }
+    if (NewLane.WaitForClearIntersection) {
+        for (const Lane& other : road.Lanes)
+            if (&other != &NewLane && !other.DontWaitForThisLane && !other.ActiveAIVehicles.empty()) return false;
+        return true;
+    }
+    if (NewLane.DontWaitForThisLane) return true;
+    for (const Lane& other : road.Lanes)
+        if (other.WaitForClearIntersection && !other.ActiveAIVehicles.empty()) return false;
+    return true;
+}
+
+float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& LaneData, Lane& CurLane, Vector3 Position) {
+    int level = DetailLevelFor(NearestMonitoredSqrDistance(Position));
+    CarData& car = CarObjects[static_cast<std::size_t>(LaneData.VehicleID)];
+    if (level == LaneData.CalculationMode) {
+        if (level == 2 && car.IsOnRoad) AlignToRoad(car, CurLane, LaneData, Position, 1.0f, false);
+    } else {
+        LaneData.CalculationMode = level;
+        ApplyDetailLevel(car, CurLane, LaneData, Position, level);
+    }
+    return DetailCheckDelay(level, car.IsOnRoad);
+}
+
+void TrafficLaneManager::ApplyDetailLevel(CarData& car, Lane& lane, AIVehicleLaneData& e, Vector3 position,
+                                          int level) {
+    Rigidbody* body = car.VehicleBody.get();
+    if (level == 3) {
+        TrafficCarBody::SetKinematic(body, false);
+        TrafficCarBody::Teleport(car, DespawnCarPosition);
+        return;
+    }
+    if (!car.IsOnRoad) {
+        TrafficCarBody::SetPhysical(body);
+        return;
+    }
+    if (level == 0) {
+        AlignToRoad(car, lane, e, position, 1.0f, true);
+        TrafficCarBody::SetKinematic(body, true);
+        return;
+    }
+    TrafficCarBody::SetKinematic(body, level == 1);
+    AlignToRoad(car, lane, e, position, 1.0f, true);
+}
+
+void TrafficLaneManager::AlignToRoad(CarData& CurCarData, Lane& CurLane, AIVehicleLaneData& CurVehicleLaneData,
+                                     Vector3 WantedVehiclePosition, float DeltaTime, bool ForceRaycast) {
+    CarData& car = CurCarData;
+    AIVehicleLaneData& e = CurVehicleLaneData;
+    Vector3 w = WantedVehiclePosition;
+    GameObject* obj = car.VehicleObj.get();
+    if (e.CalculationMode > 2 || !obj) {
+        car.LastTargetPosition = w;
+        return;
+    }
+    Transform* body = obj->transform();
+    float targetYaw = CurLane.Bezier->GetDirection(e.VehicleProgress).eulerAngles().y;
+    float newYaw = Mathf::LerpAngle(body->eulerAngles().y, targetYaw, DeltaTime * 10.0f);
+
+    float y = w.y;
+    if (!NeverRaycast) {
+        car.LastYBezierPos = w.y;
+        bool cast;
+        if (ForceRaycast) cast = true;
+        else if (OnlyRaycastWhenActivated) cast = false;
+        else if (car.TimeSinceLastValidRaycast < static_cast<float>(e.CalculationMode + 1) * DeltaTime) cast = false;
+        else
+            cast = RaycastsThisFrame < MaxRaycastsPerFrame ||
+                   (e.CalculationMode == 0 && RaycastsThisFrame < 2 * MaxRaycastsPerFrame) ||
+                   car.TimeSinceLastValidRaycast > (RaycastsThisFrame < 1 ? 5.0f : 6.0f) * DeltaTime;
+        RaycastHit hit;
+        bool grounded = false;
+        if (cast) {
+            ++RaycastsThisFrame;
+            grounded = Physics::Raycast(w + Vector3(0.0f, 10.0f, 0.0f), Vector3::down(), hit, 30.0f, RoadLayer.value);
+        }
+        if (grounded) {
+            body->SetUp(SafeUp(hit.normal));
+            y = ForceRaycast ? hit.point.y : Mathf::Lerp(car.LastYPoint, hit.point.y, DeltaTime * 30.0f);
+            car.TimeSinceLastValidRaycast = 0.0f;
+            car.RaycastUpVector = hit.normal;
+            car.LastYPoint = y;
+            car.RaycastYPoint = hit.point.y;
+        } else {
+            car.TimeSinceLastValidRaycast += DeltaTime;
+            body->SetUp(SafeUp(car.RaycastUpVector));
+            y = Mathf::Lerp(car.LastYPoint, car.RaycastYPoint, DeltaTime * 30.0f);
+            car.LastYPoint = y;
+        }
+    }
+    body->Rotate(Vector3::up(), Mathf::DeltaAngle(body->eulerAngles().y, newYaw), Space::Self);
+    if (e.CalculationMode == 0) {
+        float spin = DeltaTime * 360.0f * e.VehicleSpeed;
+        for (const Ref<Transform>& wheel : car.Wheels)
+            if (wheel) wheel->Rotate(Vector3::right(), spin, Space::Self);
+    }
+    car.LastTargetPosition = {w.x, y, w.z};
+}
+
+void TrafficLaneManager::FixedUpdate() {
+    if (!IsRunning()) return;
+    MoveBodiesTowardTargets(Time::fixedDeltaTime());
+}
+
+void TrafficLaneManager::MoveBodiesTowardTargets(float step) {
+    MapTrafficData& map = *ActiveMapTrafficData;
+    int roads = std::min(map.RoadCount, static_cast<int>(map.RoadData.size()));
+    for (int r = 0; r < roads; ++r) {
+        for (Lane& lane : map.RoadData[static_cast<std::size_t>(r)].Lanes) {
+            for (const AIVehicleLaneData& e : lane.ActiveAIVehicles) {
+                if (e.CalculationMode > 2) {
+                    if (ShortRoadOptimization) break;
+                    continue;
+                }
+                CarData& car = CarObjects[static_cast<std::size_t>(e.VehicleID)];
+                if (!car.IsOnRoad && !car.IsAllowedOffRoadMovement) continue;  // hit cars move by physics
+                Vector3 current = TrafficCarBody::Position(car);
+                if (current == DespawnCarPosition) {
+                    TrafficCarBody::Teleport(car, car.LastTargetPosition);
+                    continue;
+                }
+                Vector3 target = car.LastTargetPosition;
+                if (car.IsAllowedOffRoadMovement || car.IsChangingLane) target += car.LaneChangePositionOffset;
+                TrafficCarBody::Move(car, Vector3::Lerp(current, target, step * 15.0f));
+            }
+        }
+    }
+}
+
+}  // namespace game
