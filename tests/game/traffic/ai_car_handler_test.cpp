@@ -14,8 +14,8 @@ class AICarHandlerTest : public TrafficFixture {
 protected:
     void SetUp() override {
         TrafficFixture::SetUp();
-        tm->SmallHitSound = std::make_shared<engine::AudioClip>();
-        tm->BigHitSound = std::make_shared<engine::AudioClip>();
+        tm->SmallHitSound = SmallClip();
+        tm->BigHitSound = BigClip();
         road = AddRoad(0, 0, 200);
         Start();
         player->transform()->SetPosition({0, 0, 110});
@@ -35,6 +35,11 @@ protected:
     }
     AICarHandler& Handler() { return *Car(id).CarHandler; }
     engine::AudioSource& Source() { return *tm->HitSource; }
+    int Shots() const {
+        int n = 0;
+        for (const engine::AudioVoice& v : tm->HitSource->voices()) n += v.oneShot;
+        return n;
+    }
 
     int road = -1;
     int id = -1;
@@ -49,11 +54,12 @@ TEST_F(AICarHandlerTest, ImpactSoundAndSparksFollowTheRelativeSpeed) {
                    Case{2, false, 0.3f, false}, Case{100, true, 2.0f, true}}) {
         Handler().ImpactCooldown = 0.0f;
         int sparkBefore = tm->SparkID;
-        int shotsBefore = Source().oneShots;
+        int shotsBefore = Shots();
         Handler().OnCollisionEnter(HitBy(player, c.speed));
-        EXPECT_EQ(Source().oneShots, shotsBefore + 1) << c.speed;
-        EXPECT_EQ(Source().lastClip, c.big ? tm->BigHitSound : tm->SmallHitSound) << c.speed;
-        EXPECT_NEAR(Source().lastVolume, c.volume, 1e-5f) << c.speed;
+        ASSERT_EQ(Shots(), shotsBefore + 1) << c.speed;
+        const engine::AudioVoice& shot = Source().voices().back();
+        EXPECT_EQ(shot.clip, c.big ? tm->BigHitSound : tm->SmallHitSound) << c.speed;
+        EXPECT_NEAR(shot.volumeScale, c.volume, 1e-5f) << c.speed;
         EXPECT_EQ(tm->SparkID != sparkBefore, c.spark) << c.speed;
         EXPECT_TRUE(Source().transform()->position() == Vector3(1, 2, 3));
         EXPECT_GE(Source().pitch, 0.9f);
@@ -69,7 +75,7 @@ TEST_F(AICarHandlerTest, IgnoringCollisionsMeansSilenceAfterTheFirstHit) {
     Handler().OnCollisionEnter(HitBy(other, 20));
     RunFrames(30);
     Handler().OnCollisionEnter(HitBy(player, 20));
-    EXPECT_EQ(Source().oneShots, 1);
+    EXPECT_EQ(Shots(), 1);
     EXPECT_TRUE(Car(id).IsOnRoad);
 }
 
@@ -90,23 +96,23 @@ TEST_F(AICarHandlerTest, PlayerHitMakesTheCarPhysicalWithoutASound) {
     EXPECT_TRUE(car.VehicleBody->useGravity);
     EXPECT_EQ(car.VehicleBody->interpolation, engine::RigidbodyInterpolation::Interpolate);
     EXPECT_TRUE(bike.SelfBody->velocity() == Vector3(0, 0, 30));
-    EXPECT_EQ(Source().oneShots, 0);
+    EXPECT_EQ(Shots(), 0);
     EXPECT_EQ(tm->SparkID, 0);
     EXPECT_EQ(Handler().ImpactCooldown, 0.0f);
     // The next contact is an impact.
     Handler().OnCollisionEnter(HitBy(player, 25));
-    EXPECT_EQ(Source().oneShots, 1);
+    EXPECT_EQ(Shots(), 1);
     EXPECT_EQ(tm->SparkID, 1);
 }
 
 TEST_F(AICarHandlerTest, OtherLayersAreIgnored) {
     other->layer = 3;
     Handler().OnCollisionEnter(HitBy(other, 50));
-    EXPECT_EQ(Source().oneShots, 0);
+    EXPECT_EQ(Shots(), 0);
     EXPECT_EQ(Handler().ImpactCooldown, 0.0f);
     other->layer = kTrafficLayer;
     Handler().OnCollisionEnter(HitBy(other, 50));
-    EXPECT_EQ(Source().oneShots, 1);
+    EXPECT_EQ(Shots(), 1);
 }
 
 TEST_F(AICarHandlerTest, HazardLightsBlinkEveryHalfSecondWhileOn) {

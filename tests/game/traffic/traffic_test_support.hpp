@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_synth.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/time.hpp"
 #include "engine/math/random.hpp"
@@ -22,13 +23,19 @@ using namespace game;
 using engine::GameObject;
 using engine::Vector3;
 
+inline std::shared_ptr<engine::AudioClip> SmallClip() { return engine::AudioSynth::Tone(300.0f, 0.3f); }
+inline std::shared_ptr<engine::AudioClip> BigClip() { return engine::AudioSynth::Tone(100.0f, 0.6f); }
+
 inline engine::Prefab PlainCarTemplate() {
     return engine::Prefab{"Car", [](GameObject& root) {
         auto* body = root.AddComponent<engine::Rigidbody>();
         auto* handler = root.AddComponent<AICarHandler>();
         auto* ref = root.AddComponent<VehicleRefData>();
         GameObject* horn = root.scene()->CreateGameObject("Horn", root.transform());
-        ref->HornAudio = horn->AddComponent<engine::AudioSource>();
+        auto* hornSource = horn->AddComponent<engine::AudioSource>();
+        hornSource->playOnAwake = false;
+        hornSource->clip = engine::AudioSynth::Tone(420.0f, 0.4f);
+        ref->HornAudio = hornSource;
         for (int i = 0; i < 4; ++i) {
             GameObject* wheel = root.scene()->CreateGameObject("Wheel", root.transform());
             ref->Wheels.emplace_back(wheel->transform());

@@ -1,0 +1,53 @@
+#include "content/traffic/road_surface_builder.hpp"
+
+#include <memory>
+
+#include "content/traffic/traffic_layers.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/math/quaternion.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_builder.hpp"
+#include "engine/render/mesh_filter.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/shader.hpp"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kSurfaceThickness = 0.5f;
+
+std::shared_ptr<Material> AsphaltMaterial() {
+    static std::weak_ptr<Material> shared;
+    if (auto m = shared.lock()) return m;
+    auto m = std::make_shared<Material>(Shader::Find("Standard"));
+    m->name = "Asphalt";
+    m->SetColor(Color(0.18f, 0.18f, 0.2f));
+    shared = m;
+    return m;
+}
+
+GameObject* SurfaceObject(Scene& scene, Transform* parent, const char* name, std::shared_ptr<Mesh> mesh) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->layer = TrafficLayers::Register().Road;
+    go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
+    go->AddComponent<MeshRenderer>()->SetMaterial(AsphaltMaterial());
+    return go;
+}
+
+}  // namespace
+
+void RoadSurfaceBuilder::AddStrip(Scene& scene, Transform* parent, const std::vector<Vector3>& centre, float width) {
+    if (centre.size() < 2) return;
+    SurfaceObject(scene, parent, "Surface", MeshBuilder::RoadRibbon(centre, width));
+}
+
+void RoadSurfaceBuilder::AddPad(Scene& scene, Transform* parent, Vector3 position, float size) {
+    GameObject* pad = SurfaceObject(scene, parent, "Junction Surface", MeshBuilder::Plane(size, size));
+    pad->transform()->SetPosition(position + Vector3(0.0f, 0.01f, 0.0f));
+    (void)kSurfaceThickness;
+}
+
+}  // namespace content

@@ -1,0 +1,15 @@
+#pragma once
+// The named physics layers traffic and the player's vehicles use. Names are
+// given once, to the first free layers from 8 up, and found again by name.
+namespace content {
+
+struct TrafficLayers {
+    int Player = -1;
+    int Bike = -1;
+    int Road = -1;
+    int Traffic = -1;
+
+    static TrafficLayers Register();
+};
+
+}  // namespace content
