@@ -5,6 +5,7 @@
 #include "content/traffic/traffic_layers.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_filter.hpp"
@@ -37,17 +38,32 @@ GameObject* SurfaceObject(Scene& scene, Transform* parent, const char* name, std
     return go;
 }
 
+// A flat slab whose top face is the road surface from a to b.
+void AddSlab(Scene& scene, Transform* parent, Vector3 a, Vector3 b, float width) {
+    Vector3 along = b - a;
+    float length = along.magnitude();
+    if (length <= 0.0f) return;
+    GameObject* go = scene.CreateGameObject("Road Collider", parent);
+    go->layer = TrafficLayers::Register().Road;
+    go->transform()->SetPositionAndRotation((a + b) * 0.5f, Quaternion::LookRotation(along));
+    auto* box = go->AddComponent<BoxCollider>();
+    // A little longer than the segment so neighbouring slabs overlap at bends.
+    box->size = {width, kSurfaceThickness, length + 0.5f};
+    box->center = {0.0f, -kSurfaceThickness * 0.5f, 0.0f};
+}
+
 }  // namespace
 
 void RoadSurfaceBuilder::AddStrip(Scene& scene, Transform* parent, const std::vector<Vector3>& centre, float width) {
     if (centre.size() < 2) return;
-    SurfaceObject(scene, parent, "Surface", MeshBuilder::RoadRibbon(centre, width));
+    GameObject* strip = SurfaceObject(scene, parent, "Surface", MeshBuilder::RoadRibbon(centre, width));
+    for (std::size_t i = 1; i < centre.size(); ++i) AddSlab(scene, strip->transform(), centre[i - 1], centre[i], width);
 }
 
 void RoadSurfaceBuilder::AddPad(Scene& scene, Transform* parent, Vector3 position, float size) {
     GameObject* pad = SurfaceObject(scene, parent, "Junction Surface", MeshBuilder::Plane(size, size));
     pad->transform()->SetPosition(position + Vector3(0.0f, 0.01f, 0.0f));
-    (void)kSurfaceThickness;
+    AddSlab(scene, pad->transform(), position - Vector3(0, 0, size * 0.5f), position + Vector3(0, 0, size * 0.5f), size);
 }
 
 }  // namespace content

@@ -6,7 +6,10 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/layer_mask.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/raycast_hit.hpp"
 #include "game/traffic/bezier.hpp"
 
 namespace game {
@@ -116,6 +119,24 @@ void LaneBezierHandler::SwapStartAndEndPositions() {
     EndPoint->SetParent(transform(), true);
     for (auto& p : BezierPoints)
         if (p) p->SetParent(transform(), true);
+}
+
+void LaneBezierHandler::SnapPointsToRoadSurface() {
+    std::vector<Transform*> points{transform()};
+    if (EndPoint) points.push_back(EndPoint.get());
+    if (BezierPoints.size() >= 2 && BezierPoints[1]) points.push_back(BezierPoints[1].get());
+    if (!BezierPoints.empty() && BezierPoints[0]) points.push_back(BezierPoints[0].get());
+    int roadMask = LayerMask::GetMask({"Road"});
+    for (Transform* p : points) {
+        RaycastHit hit;
+        const std::string& name = p->gameObject()->name;
+        if (Physics::Raycast(p->position() + Vector3(0.0f, 10.0f, 0.0f), Vector3::down(), hit, 1000.0f, roadMask)) {
+            p->SetPosition(hit.point);
+            Debug::Log(name + " snapped to road surface!");
+        } else {
+            Debug::Log("Could not find any valid surfaces below " + name + " to snap to!");
+        }
+    }
 }
 
 }  // namespace game

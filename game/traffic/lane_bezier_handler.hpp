@@ -51,6 +51,8 @@ public:
     void AddBezierPoint();
     void RemoveBezierPoint(int PointID);
     void SwapStartAndEndPositions();
+    // Drops each point onto the "Road" layer below it.
+    void SnapPointsToRoadSurface();
 
     int ControlPointCount() const { return static_cast<int>(BezierPoints.size()); }
 };

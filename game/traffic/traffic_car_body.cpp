@@ -40,7 +40,8 @@ void TrafficCarBody::SetDetectCollisions(Rigidbody* body, bool detect) {
 }
 
 Vector3 TrafficCarBody::Position(const CarData& car) {
-    if (Rigidbody* body = car.VehicleBody.get()) return body->position();
+    // The object's pose: physics writes it back after every step, and a
+    // teleport written to it reaches the body only at the next step.
     if (GameObject* obj = car.VehicleObj.get()) return obj->transform()->position();
     return Vector3::zero();
 }

@@ -24,6 +24,7 @@ struct TrafficCarBody {
     static void ReturnToLane(Rigidbody* body);
     static void SetDetectCollisions(Rigidbody* body, bool detect);
 
+    // Where the car is: its object's position.
     static Vector3 Position(const CarData& car);
     // Placed at once, without a swept move.
     static void Teleport(CarData& car, Vector3 position);

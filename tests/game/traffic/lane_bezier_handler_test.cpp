@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/layer_mask.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "lane_test_support.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -155,4 +157,32 @@ TEST_F(LaneBezierHandlerTest, SwapExchangesTheEndsAndKeepsControlPoints) {
     ExpectNear(lane->BezierPoints[1]->position(), {3, 0, 15});
     EXPECT_EQ(lane->EndPoint->parent(), lane->transform());
     EXPECT_EQ(lane->BezierPoints[1]->parent(), lane->transform());
+}
+
+TEST_F(LaneBezierHandlerTest, SnappingDropsPointsOntoTheRoadLayer) {
+    int road = engine::LayerMask::NameToLayer("Road");
+    if (road < 0) {
+        road = 20;
+        engine::LayerMask::SetLayerName(road, "Road");
+    }
+    engine::GameObject* ground = scene->CreateGameObject("Ground");
+    ground->layer = road;
+    ground->transform()->SetPosition({0, -1, 0});
+    auto* box = ground->AddComponent<engine::BoxCollider>();
+    box->size = {40, 2, 40};
+    engine::GameObject* wall = scene->CreateGameObject("NotRoad");
+    wall->transform()->SetPosition({0, 3, 0});
+    wall->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
+    LaneBezierHandler* lane = MakeLane(*scene, {0, 5, 0}, {10, 8, 0}, {{50, 7, 0}});
+    scene->Awaken();
+    Debug::ClearCapture();
+    lane->SnapPointsToRoadSurface();
+    EXPECT_NEAR(lane->transform()->position().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(lane->EndPoint->position().y, 0.0f, 1e-4f);
+    // Children follow their start object down by 5; the far control point finds no road.
+    EXPECT_NEAR(lane->BezierPoints[0]->position().y, 2.0f, 1e-4f);
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Log, "Lane snapped to road surface!"));
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Log, "Could not find any valid surfaces below Bezier 0 to snap to!"));
+    // Cached points are left alone.
+    EXPECT_NEAR(lane->GetPoint(0).y, 5.0f, 1e-4f);
 }
