@@ -1,7 +1,8 @@
 #pragma once
 // The persistent object that holds the platform managers: analytics and
 // push messaging (FirebaseManager adds its siblings), the companion-library
-// bridge and the share prompt. Also registers the game's icon for sharing.
+// bridge, the share prompt and the toast overlay (its own interface, drawn
+// over every other). Also registers the game's icon for sharing.
 #include "engine/core/scene.hpp"
 
 namespace content {

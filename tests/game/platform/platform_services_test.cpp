@@ -3,6 +3,8 @@
 #include "content/platform/platform_services.hpp"
 #include "game/platform/jar_loader.hpp"
 #include "game/platform/share_manager.hpp"
+#include "game/platform/toast_overlay.hpp"
+#include "sdk/companion/toasts.hpp"
 #include "platform_fixture.hpp"
 
 namespace {
@@ -46,6 +48,26 @@ TEST_F(PlatformServicesTest, TheSceneObjectHoldsTheManagersAndReportsAsItRuns) {
     ASSERT_EQ(subscribed.size(), 1u);
     EXPECT_EQ(subscribed[0]["topic"], "REMOTE_CONFIG");
     EXPECT_EQ(JournalCalls("messaging", "token").size(), 1u);
+}
+
+TEST_F(PlatformServicesTest, AToastIsDrawnOverTheGameForAboutTwoSeconds) {
+    sdk::Toasts::Clear();
+    GameObject* services = content::AddPlatformServices(*scene);
+    scene->Awaken();
+    auto* overlay = services->GetComponent<ToastOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    RunFrames(1);
+    EXPECT_FALSE(overlay->Background->gameObject()->activeSelf());
+
+    JarLoader::DisplayToastMessage("You can only change controls while playing in touch mode!");
+    RunFrames(1);
+    EXPECT_TRUE(overlay->Background->gameObject()->activeSelf());
+    EXPECT_EQ(overlay->Text->text(), "You can only change controls while playing in touch mode!");
+    RunFrames(60);  // one second
+    EXPECT_TRUE(overlay->Background->gameObject()->activeSelf());
+    RunFrames(75);
+    EXPECT_FALSE(overlay->Background->gameObject()->activeSelf());
+    sdk::Toasts::Clear();
 }
 
 }  // namespace
