@@ -1,21 +1,16 @@
 #include "sdk/companion/companion_library.hpp"
 
 #include <array>
-#include <mutex>
 
 #include "engine/platform/application.hpp"
 #include "engine/platform/settings.hpp"
+#include "sdk/analytics/locked_list.hpp"
 
 namespace sdk {
 namespace {
 
-struct CallLog {
-    std::mutex mutex;
-    std::vector<CompanionCall> calls;
-};
-
-CallLog& Log() {
-    static CallLog log;
+LockedList<CompanionCall>& Log() {
+    static LockedList<CompanionCall> log;
     return log;
 }
 
@@ -48,18 +43,11 @@ const JavaClass* CompanionLibrary::FindClass(std::string_view fullName) {
 }
 
 void CompanionLibrary::Record(std::string className, std::string method, std::vector<std::string> arguments) {
-    std::lock_guard lock(Log().mutex);
-    Log().calls.push_back({std::move(className), std::move(method), std::move(arguments)});
+    Log().Add({std::move(className), std::move(method), std::move(arguments)});
 }
 
-std::vector<CompanionCall> CompanionLibrary::Calls() {
-    std::lock_guard lock(Log().mutex);
-    return Log().calls;
-}
+std::vector<CompanionCall> CompanionLibrary::Calls() { return Log().Snapshot(); }
 
-void CompanionLibrary::ClearCalls() {
-    std::lock_guard lock(Log().mutex);
-    Log().calls.clear();
-}
+void CompanionLibrary::ClearCalls() { Log().Clear(); }
 
 }  // namespace sdk

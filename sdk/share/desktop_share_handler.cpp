@@ -1,9 +1,8 @@
 #include "sdk/share/desktop_share_handler.hpp"
 
-#include <mutex>
-
 #include "engine/core/debug.hpp"
 #include "engine/platform/settings.hpp"
+#include "sdk/analytics/locked_list.hpp"
 #include "sdk/analytics/task_worker.hpp"
 #include "sdk/companion/host_system.hpp"
 #include "sdk/share/package_manager.hpp"
@@ -11,14 +10,9 @@
 namespace sdk {
 namespace {
 
-struct Record {
-    std::mutex mutex;
-    std::vector<ShareIntent> started;
-};
-
-Record& Shares() {
-    static Record r;
-    return r;
+LockedList<ShareIntent>& Shares() {
+    static LockedList<ShareIntent> started;
+    return started;
 }
 
 }  // namespace
@@ -36,10 +30,7 @@ std::vector<std::string> DesktopShareHandler::MailComposerArguments(const ShareI
 void DesktopShareHandler::StartActivity(const JavaObject& activity, const ShareIntent& intent) {
     if (!activity) throw JavaException("NullPointerException: no activity to start the share from");
     engine::Debug::Log("Share intent: " + intent.Describe());
-    {
-        std::lock_guard lock(Shares().mutex);
-        Shares().started.push_back(intent);
-    }
+    Shares().Add(intent);
     if (!engine::Settings::GetBool(OpenComposerSetting, true) || !HostSystem::HasDisplay()) return;
     const std::string program = HostSystem::FindProgram("xdg-email");
     if (program.empty()) return;
@@ -48,14 +39,8 @@ void DesktopShareHandler::StartActivity(const JavaObject& activity, const ShareI
     composer.Post([program, args = MailComposerArguments(intent)] { HostSystem::Run(program, args); });
 }
 
-std::vector<ShareIntent> DesktopShareHandler::Started() {
-    std::lock_guard lock(Shares().mutex);
-    return Shares().started;
-}
+std::vector<ShareIntent> DesktopShareHandler::Started() { return Shares().Snapshot(); }
 
-void DesktopShareHandler::Clear() {
-    std::lock_guard lock(Shares().mutex);
-    Shares().started.clear();
-}
+void DesktopShareHandler::Clear() { Shares().Clear(); }
 
 }  // namespace sdk
