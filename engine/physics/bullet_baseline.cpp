@@ -141,17 +141,13 @@ void BulletBaseline::Step(float h) {
     w.world.stepSimulation(h, 0, h);
 }
 
-bool BulletBaseline::RaycastTerrain(Vector3 from, Vector3 to, Vector3& point) {
-    btCollisionWorld::ClosestRayResultCallback ray(ToBt(from), ToBt(to));
-    ray.m_collisionFilterMask = TerrainGroup;
-    impl->world.rayTest(ToBt(from), ToBt(to), ray);
-    if (ray.hasHit()) point = FromBt(ray.m_hitPointWorld);
-    return ray.hasHit();
-}
+bool BulletBaseline::RaycastTerrain(Vector3 from, Vector3 to, Vector3& point) { return Cast(from, to, TerrainGroup, point); }
 
-bool BulletBaseline::RaycastRoad(Vector3 from, Vector3 to, Vector3& point) {
+bool BulletBaseline::RaycastRoad(Vector3 from, Vector3 to, Vector3& point) { return Cast(from, to, RoadGroup, point); }
+
+bool BulletBaseline::Cast(Vector3 from, Vector3 to, int group, Vector3& point) {
     btCollisionWorld::ClosestRayResultCallback ray(ToBt(from), ToBt(to));
-    ray.m_collisionFilterMask = RoadGroup;
+    ray.m_collisionFilterMask = group;
     impl->world.rayTest(ToBt(from), ToBt(to), ray);
     if (ray.hasHit()) point = FromBt(ray.m_hitPointWorld);
     return ray.hasHit();

@@ -41,6 +41,7 @@ public:
     Vector3 VehiclePosition() const;
 
 private:
+    bool Cast(Vector3 from, Vector3 to, int group, Vector3& point);
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

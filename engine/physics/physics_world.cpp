@@ -173,15 +173,29 @@ void PhysicsWorld::LateFrame() {
     }
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                           QueryTriggerInteraction triggers, const Rigidbody* ignoreBody) {
+namespace {
+
+// The segment and trigger choice of a query; false for a ray that cannot hit anything.
+bool PrepareRay(Vector3 origin, Vector3 direction, float maxDistance, QueryTriggerInteraction triggers, btVector3& from,
+                btVector3& to, bool& hitTriggers) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
-    if (impl->structureDirty && !impl->stepping) impl->Sync();
     float length = std::min(maxDistance, Physics::MaxRayDistance);
-    bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                       (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                  (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    from = ToBt(origin);
+    to = ToBt(origin + dir * length);
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers, const Rigidbody* ignoreBody) {
+    btVector3 from, to;
+    bool hitTriggers = false;
+    if (!PrepareRay(origin, direction, maxDistance, triggers, from, to, hitTriggers)) return false;
+    if (impl->structureDirty && !impl->stepping) impl->Sync();
     RayCastCallback cb(from, to, layerMask, hitTriggers, ignoreBody, false);
     impl->world.rayTest(from, to, cb);
     if (!cb.found) return false;
@@ -191,13 +205,10 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                                  QueryTriggerInteraction triggers) {
-    Vector3 dir = direction.normalized();
-    if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return {};
+    btVector3 from, to;
+    bool hitTriggers = false;
+    if (!PrepareRay(origin, direction, maxDistance, triggers, from, to, hitTriggers)) return {};
     if (impl->structureDirty && !impl->stepping) impl->Sync();
-    float length = std::min(maxDistance, Physics::MaxRayDistance);
-    bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                       (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCastCallback cb(from, to, layerMask, hitTriggers, nullptr, true);
     impl->world.rayTest(from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });

@@ -51,6 +51,15 @@ void ShapePose(const Collider& c, Vector3& position, Quaternion& rotation) {
     position = t->position() + rotation * c.State().built.offset;
 }
 
+// The collider's shape pose relative to its body's object (position unscaled, before the centre-of-mass shift).
+void PlaceInBody(Collider& c, Vector3 bodyPosition, Quaternion inverseBodyRotation) {
+    Vector3 p;
+    Quaternion q;
+    ShapePose(c, p, q);
+    c.State().localPosition = inverseBodyRotation * (p - bodyPosition);
+    c.State().localRotation = inverseBodyRotation * q;
+}
+
 Bounds BoundsOf(const btCollisionObject& o) {
     btVector3 lo, hi;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
@@ -203,12 +212,7 @@ void PhysicsWorld::Impl::Sync() {
             Collider* c = s.shapes[i];
             if (!c->transform()->hasChanged || c->transform() == t) continue;
             c->transform()->hasChanged = false;
-            Vector3 p;
-            Quaternion q;
-            ShapePose(*c, p, q);
-            Quaternion inv = Quaternion::Inverse(t->rotation());
-            c->State().localPosition = inv * (p - t->position());
-            c->State().localRotation = inv * q;
+            PlaceInBody(*c, t->position(), Quaternion::Inverse(t->rotation()));
             s.compound->updateChildTransform(c->State().childIndex,
                                              ToBt(c->State().localPosition - s.comOffset, c->State().localRotation), false);
             childMoved = true;
@@ -292,11 +296,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
                             "use a convex mesh");
             continue;
         }
-        Vector3 p;
-        Quaternion q;
-        ShapePose(*c, p, q);
-        cs.localPosition = inv * (p - bodyPos);
-        cs.localRotation = inv * q;
+        PlaceInBody(*c, bodyPos, inv);
         cs.builtTrigger = false;
         totalVolume += cs.built.volume;
         centroid += cs.localPosition * cs.built.volume;
@@ -358,11 +358,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
         EnsureShape(*c);
         ColliderState& cs = c->State();
         if (!cs.hasShape) continue;
-        Vector3 p;
-        Quaternion q;
-        ShapePose(*c, p, q);
-        cs.localPosition = inv * (p - bodyPos);
-        cs.localRotation = inv * q;
+        PlaceInBody(*c, bodyPos, inv);
         cs.builtTrigger = true;
         if (!cs.object) {
             cs.object = std::make_unique<btCollisionObject>();
