@@ -13,6 +13,7 @@
 #include "engine/input/joystick_layout.hpp"
 #include "engine/input/sdl_input_translation.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/platform/sdl_subsystem.hpp"
 
 namespace engine {
 namespace {
@@ -59,11 +60,7 @@ SdlInputBackend::SdlInputBackend() : impl(std::make_unique<Impl>()) {
     // Keeps the DualShock 3's own name ("Sony PLAYSTATION(R)3 Controller"),
     // which the game's controller rules look for.
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI_PS3, "0");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Debug::LogError(std::string("Input: game controllers unavailable: ") + SDL_GetError());
-    } else {
-        impl->controllers = true;
-    }
+    impl->controllers = SdlSubsystem::Start(SDL_INIT_GAMECONTROLLER, "Input: game controllers unavailable");
 }
 
 SdlInputBackend::~SdlInputBackend() {
@@ -74,11 +71,7 @@ void SdlInputBackend::Shutdown() {
     for (Pad& p : impl->pads) impl->ClosePad(p);
     impl->pads.clear();
     impl->queue.clear();
-    if (impl->controllers) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        // The last SDL user also lets go of what only SDL_Quit frees.
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
-    }
+    if (impl->controllers) SdlSubsystem::Stop(SDL_INIT_GAMECONTROLLER);
     impl->controllers = false;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/platform/sdl_subsystem.hpp"
 #include "engine/platform/settings.hpp"
 
 namespace engine {
@@ -17,6 +18,10 @@ namespace {
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
+}
+
+std::string Text(const char* s) {
+    return s ? s : "";
 }
 
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
@@ -41,8 +46,13 @@ bool Window::DisplayAvailable() {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, EngineLoop* loop) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Debug::LogError(std::string("Window: video unavailable: ") + SDL_GetError());
+    if (!SdlSubsystem::Start(SDL_INIT_VIDEO, "Window: video unavailable")) return nullptr;
+    // When the display cannot be reached SDL falls back to drivers that show
+    // nothing; only take them when asked for by name.
+    std::string driver = Text(SDL_GetCurrentVideoDriver());
+    if ((driver == "offscreen" || driver == "dummy") && !EnvSet("SDL_VIDEODRIVER")) {
+        Debug::LogError("Window: no display could be reached (SDL offers only its " + driver + " driver)");
+        SdlSubsystem::Stop(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -97,9 +107,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, EngineL
 SdlWindow::~SdlWindow() {
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    // The last SDL user also lets go of what only SDL_Quit frees (its D-Bus link).
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    SdlSubsystem::Stop(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::BeginFrame() {

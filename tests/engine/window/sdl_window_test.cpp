@@ -2,7 +2,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
@@ -169,6 +172,44 @@ TEST_F(SdlWindowTest, AQuitEventQuitsToo) {
     SDL_PushEvent(&e);
     RunFrames(1);
     EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+// Sets an environment variable for one scope (unset when the value is null).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) previous = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (previous) {
+            setenv(name, previous->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+TEST(SdlWindowOpenTest, AnUnreachableDisplayGivesNoWindowRatherThanAnInvisibleOne) {
+    // SDL would fall back to its offscreen driver here and "open" a window no
+    // one can see.
+    ScopedEnv display("DISPLAY", ":7777");
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    Debug::ClearCapture();
+    WindowOptions options;
+    options.hidden = true;
+    EXPECT_EQ(SdlWindow::Open(options, nullptr), nullptr);
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "Window: "));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 }  // namespace
