@@ -37,7 +37,11 @@ std::int64_t HostSystem::SystemMemorySizeMb() {
     return 0;
 }
 
-std::int64_t HostSystem::HeapAllocatedBytes() { return static_cast<std::int64_t>(mallinfo2().uordblks); }
+std::int64_t HostSystem::HeapAllocatedBytes() {
+    const auto allocated = static_cast<std::int64_t>(mallinfo2().uordblks);
+    // Another allocator (a sanitizer's) leaves malloc's figures at 0.
+    return allocated > 0 ? allocated : ResidentBytes();
+}
 
 std::int64_t HostSystem::ResidentBytes() {
     std::ifstream in("/proc/self/statm");

@@ -13,7 +13,8 @@ public:
     static std::int64_t SystemMemorySizeMb();
     // A /proc/meminfo figure ("MemAvailable", "MemFree", ...) in bytes.
     static std::optional<std::int64_t> MemInfoBytes(const std::string& field);
-    // Bytes this process has allocated on its heap now.
+    // Bytes this process has allocated on its heap now (resident memory
+    // when the allocator keeps no figures).
     static std::int64_t HeapAllocatedBytes();
     // Resident memory of this process in bytes.
     static std::int64_t ResidentBytes();
