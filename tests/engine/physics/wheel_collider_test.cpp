@@ -227,3 +227,42 @@ TEST_F(WheelTest, TwoRunsGiveIdenticalPoses) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Turns its object to world up every step, as the motorbike does with its wheel objects.
+class KeepWheelUpright : public Component {
+public:
+    void FixedUpdate() override { transform()->SetRotation(Quaternion::identity()); }
+};
+
+TEST_F(WheelTest, UprightWheelObjectsKeepTheRaysVerticalUnderALeaningBody) {
+    Ground({400, 1, 400});
+    Rigidbody* bike = Box("Bike", {0, 0.5f, 0}, {0.4f, 0.4f, 1.6f}, 200.0f);
+    bike->constraints = RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ;
+    bike->transform()->SetRotation(Quaternion::Euler(0, 0, 40));
+    std::vector<WheelCollider*> pair;
+    for (float z : {0.7f, -0.7f}) {
+        GameObject* go = scene->CreateGameObject("Wheel", bike->transform());
+        go->transform()->SetLocalPosition({0, 0, z});
+        go->AddComponent<KeepWheelUpright>();
+        auto* w = go->AddComponent<WheelCollider>();
+        w->radius = Radius;
+        w->brakeTorque = 500.0f;
+        pair.push_back(w);
+    }
+    Start();
+    Steps(StepsFor(2.0f));
+    for (WheelCollider* w : pair) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_NEAR(hit.point.x, w->transform()->position().x, 1e-3f) << "straight down, not along the lean";
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    }
+    EXPECT_NEAR(bike->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(bike->rotation().eulerAngles().z, 40.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace physics_test
