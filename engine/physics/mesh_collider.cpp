@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
 #include "engine/core/debug.hpp"
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider_state.hpp"
@@ -20,6 +23,7 @@ struct MeshStorage {
     std::vector<btVector3> vertices;
     std::vector<int> indices;
     btTriangleIndexVertexArray array;
+    btTriangleInfoMap edges;
 };
 
 bool ValidIndices(const CollisionMesh& mesh) {
@@ -91,6 +95,8 @@ BuiltShape MeshCollider::BuildShape(Vector3 scale) const {
     part.m_vertexType = PHY_FLOAT;
     storage->array.addIndexedMesh(part, PHY_INTEGER);
     auto shape = std::make_unique<btBvhTriangleMeshShape>(&storage->array, true);
+    // Contacts on shared edges use the neighbouring faces, so bodies slide over seams without bumping.
+    btGenerateInternalEdgeInfo(shape.get(), &storage->edges);
     out.shape = std::move(shape);
     out.keepAlive = storage;
     out.concave = true;

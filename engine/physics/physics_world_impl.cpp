@@ -1,5 +1,6 @@
 #include "engine/physics/physics_world_impl.hpp"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
@@ -118,6 +119,14 @@ private:
     btVector3 motion;
 };
 
+// Bends contact normals on triangle seams toward the mesh's real surface.
+bool SmoothSeams(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int partA, int indexA,
+                 const btCollisionObjectWrapper* b, int partB, int indexB) {
+    if (b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) btAdjustInternalEdgeContacts(cp, b, a, partB, indexB);
+    else if (a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) btAdjustInternalEdgeContacts(cp, a, b, partA, indexA);
+    return true;
+}
+
 }  // namespace
 
 void LimitedDynamicsWorld::integrateTransforms(btScalar timeStep) {
@@ -151,6 +160,7 @@ void LimitedDynamicsWorld::integrateTransforms(btScalar timeStep) {
 }
 
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
+    gContactAddedCallback = SmoothSeams;
     world.setGravity(btVector3(0, 0, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static objects are placed by hand; only moving ones need new boxes every step.
@@ -496,6 +506,7 @@ void PhysicsWorld::Impl::UpdateStaticCollider(Collider& c) {
     s.object->setCollisionShape(s.built.shape.get());
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (s.built.concave) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // seam smoothing
     s.object->setCollisionFlags(flags);
     s.object->forceActivationState(ISLAND_SLEEPING);
     Vector3 p;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
 #include "engine/core/debug.hpp"
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider_state.hpp"
@@ -15,6 +18,7 @@ namespace {
 
 struct HeightStorage {
     std::vector<float> metres;
+    btTriangleInfoMap edges;
 };
 
 }  // namespace
@@ -66,6 +70,7 @@ BuiltShape TerrainCollider::BuildShape(Vector3 scale) const {
     auto shape = std::make_unique<btHeightfieldTerrainShape>(resolution, resolution, storage->metres.data(), lo, hi, 1, false);
     shape->setLocalScaling(btVector3(sx, 1.0f, sz));
     shape->buildAccelerator();
+    btGenerateInternalEdgeInfo(shape.get(), &storage->edges);
     // Bullet centres the field on its bounding box; the tile's origin is its corner.
     out.offset = {(resolution - 1) * sx * 0.5f, (lo + hi) * 0.5f, (resolution - 1) * sz * 0.5f};
     out.shape = std::move(shape);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/terrain_collider.hpp"
 #include "physics_test_scene.hpp"
 
@@ -308,6 +313,43 @@ TEST_F(TunnellingTest, ABoxDroppedFromFiftyMetresLandsOnTheTerrain) {
     Start();
     Steps(StepsFor(5.0f));
     EXPECT_NEAR(box->position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+using SeamTest = PhysicsScene;
+
+TEST_F(SeamTest, ABoxSlidesOverTriangleSeamsWithoutBumping) {
+    UseStep(0.0175f);
+    auto mesh = std::make_shared<CollisionMesh>();
+    const int rows = 200;
+    for (int j = 0; j <= rows; ++j) {
+        for (int i = 0; i <= 4; ++i) mesh->vertices.push_back({-5.0f + 2.5f * i, 0, -10.0f + 1.0f * j});
+    }
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            int a = j * 5 + i, b = a + 5;
+            mesh->indices.insert(mesh->indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    }
+    scene->CreateGameObject("Road")->AddComponent<MeshCollider>()->sharedMesh = mesh;
+    Rigidbody* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 10.0f);
+    Start();
+    Steps(20);
+    box->SetVelocity({0, 0, 20});
+    float worstVertical = 0.0f, worstSpin = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        Steps(1);
+        worstVertical = std::max(worstVertical, std::fabs(box->velocity().y));
+        worstSpin = std::max(worstSpin, box->angularVelocity().magnitude());
+    }
+    EXPECT_LT(worstVertical, 0.2f);
+    EXPECT_LT(worstSpin, 1.0f);
+    EXPECT_NEAR(box->position().y, 0.5f, 0.02f);
 }
 
 }  // namespace
