@@ -5,6 +5,7 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/render/graphics_device.hpp"
+#include "engine/render/jpeg_codec.hpp"
 #include "engine/render/png_codec.hpp"
 
 namespace engine {
@@ -46,7 +47,9 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
     }
     DecodedImage image;
     std::string error;
-    if (!PngCodec::Decode(bytes, MaxImageSide, image, error)) {
+    bool decoded = JpegCodec::LooksLikeJpeg(bytes) ? JpegCodec::Decode(bytes, MaxImageSide, image, error)
+                                                   : PngCodec::Decode(bytes, MaxImageSide, image, error);
+    if (!decoded) {
         Debug::LogError("Texture2D.LoadImage: " + error);
         return false;
     }

@@ -26,7 +26,7 @@ public:
     // Sends the changed pixels to the GPU at the next draw.
     void Apply() { Touch(); }
 
-    // Decodes PNG bytes, replacing size and pixels. Outside data: bounded
+    // Decodes PNG or JPEG bytes, replacing size and pixels. Outside data: bounded
     // sizes, errors logged, the texture is left unchanged on failure.
     bool LoadImage(std::span<const std::uint8_t> bytes);
     std::vector<std::uint8_t> EncodeToPNG() const;
