@@ -9,9 +9,9 @@ Light::Light() { InstanceRegistry<Light>::Add(this); }
 
 Light::~Light() { InstanceRegistry<Light>::Remove(this); }
 
-Light* Light::Brightest() {
+Light* Light::Brightest(const Scene* scene) {
     Light* best = nullptr;
-    Scene* active = Scene::Active();
+    const Scene* active = scene ? scene : Scene::Active();
     for (Light* l : InstanceRegistry<Light>::All()) {
         if (l->IsDestroyed() || !l->gameObject() || l->gameObject()->scene() != active || !l->isActiveAndEnabled()) continue;
         if (!best || l->intensity > best->intensity) best = l;

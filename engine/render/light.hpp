@@ -9,6 +9,8 @@ namespace engine {
 enum class LightType { Directional };
 enum class LightShadows { None, Simple };
 
+class Scene;
+
 class Light : public Component {
 public:
     Light();
@@ -22,8 +24,9 @@ public:
     float shadowDistance = 80.0f;
     float shadowStrength = 0.6f;
 
-    // The light shines along its object's forward axis.
-    static Light* Brightest();
+    // The brightest enabled light of the scene (nullptr: the active scene).
+    // A light shines along its object's forward axis.
+    static Light* Brightest(const Scene* scene = nullptr);
 };
 
 }  // namespace engine

@@ -176,11 +176,11 @@ void Renderer::RenderCamera(Camera& camera) {
     state.fogStart = RenderSettings::fogStartDistance;
     state.fogEnd = RenderSettings::fogEndDistance;
     state.fogDensity = RenderSettings::fogDensity;
-    if (Light* light = Light::Brightest()) {
+    if (Light* light = Light::Brightest(renderingScene)) {
         state.lightDirection = light->transform()->forward().normalized();
         state.lightColor = light->color * light->intensity;
         if (light->shadows == LightShadows::Simple) {
-            DrawShadows(camera, items, state);
+            DrawShadows(camera, *light, items, state);
             device->SetRenderTarget(source, source);
             device->SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
                                 static_cast<int>(r.height));
@@ -198,7 +198,11 @@ void Renderer::RenderCamera(Camera& camera) {
     RunBuffers(camera, static_cast<int>(CameraEvent::AfterForwardOpaque), source);
     DrawItems(items, true);
     RunBuffers(camera, static_cast<int>(CameraEvent::BeforeImageEffects), source);
-    if (!effects.empty()) RunImageEffects(camera, source);
+    if (!effects.empty()) {
+        Ref<Camera> alive(&camera);
+        RunImageEffects(camera, source);
+        if (!alive) return;  // an effect destroyed its own camera
+    }
     RunBuffers(camera, static_cast<int>(CameraEvent::AfterImageEffects), source);
     RunBuffers(camera, static_cast<int>(CameraEvent::AfterEverything), source);
 }
@@ -225,9 +229,8 @@ void Renderer::Cull(Camera& camera, std::vector<DrawItem>& items) {
     }
 }
 
-void Renderer::DrawShadows(Camera& camera, const std::vector<DrawItem>& items, CameraState& state) {
-    Light* light = Light::Brightest();
-    Matrix4x4 lightViewProjection = ShadowProjection::Fit(camera, state.lightDirection, light->shadowDistance);
+void Renderer::DrawShadows(Camera& camera, const Light& light, const std::vector<DrawItem>& items, CameraState& state) {
+    Matrix4x4 lightViewProjection = ShadowProjection::Fit(camera, state.lightDirection, light.shadowDistance);
     device->BeginShadowPass(lightViewProjection);
     // One instanced draw per mesh; an object with several materials casts once.
     std::map<const Mesh*, std::vector<Matrix4x4>> casters;
@@ -243,7 +246,7 @@ void Renderer::DrawShadows(Camera& camera, const std::vector<DrawItem>& items, C
     }
     device->EndShadowPass();
     state.shadows = true;
-    state.shadowStrength = light->shadowStrength;
+    state.shadowStrength = light.shadowStrength;
     state.shadowMatrix = lightViewProjection;
 }
 

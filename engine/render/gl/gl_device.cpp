@@ -133,8 +133,9 @@ void GlDevice::EndFrame() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     screenDrawn = true;
+    // Drawing between frames (Graphics calls in Update) still goes to the bound target.
+    BindTarget();
 }
 
 void GlDevice::BindTarget() {
@@ -185,14 +186,14 @@ void GlDevice::SetCamera(const CameraState& state) {
     ++cameraSerial;
 }
 
-GlProgram& GlDevice::ProgramFor(const Material& material) {
+GlProgram& GlDevice::ProgramFor(const Material& material, bool sourceTexture) {
     const ShaderProgram kind = material.shader()->program;
     GlProgram& plain = *programs[static_cast<std::size_t>(kind)];
     if (kind != ShaderProgram::Lit && kind != ShaderProgram::Unlit) return plain;
     GlShaderVariant variant;
     variant.fogMode = camera.fog ? camera.fogMode : 0;
     variant.shadows = camera.shadows && kind == ShaderProgram::Lit;
-    variant.textured = material.GetTexture("_MainTex") != nullptr;
+    variant.textured = sourceTexture || material.GetTexture("_MainTex") != nullptr;
     auto key = std::make_pair(static_cast<int>(kind), variant.key());
     auto it = variants.find(key);
     if (it == variants.end()) {
@@ -368,12 +369,45 @@ void GlDevice::EndShadowPass() {
 }
 
 void GlDevice::Blit(Texture* source, const Material& material) {
+    const ShaderProgram kind = material.shader()->program;
+    if (kind == ShaderProgram::Lit || kind == ShaderProgram::Unlit) {
+        BlitWithMeshProgram(source, material);
+        return;
+    }
     GlProgram& program = ProgramFor(material);
     ApplyState(material);
     BindMaterial(program, material, source);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
+void GlDevice::BlitWithMeshProgram(Texture* source, const Material& material) {
+    // Mesh shaders read vertex data: a quad in clip space through identity matrices.
+    if (!screenQuad) {
+        screenQuad = std::make_unique<Mesh>();
+        screenQuad->name = "Blit quad";
+        screenQuad->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        screenQuad->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        screenQuad->triangles = {0, 1, 2, 0, 2, 3};
+    }
+    const GlResourceCache::GpuMesh* gpu = cache.MeshFor(*screenQuad);
+    if (!gpu) return;
+    CameraState saved = camera;
+    SetCamera(CameraState{});
+    camera.ambient = Color::white();  // a lit material shows its own colour
+    GlProgram& program = ProgramFor(material, source != nullptr);
+    ApplyState(material);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    BindMaterial(program, material, source);
+    SetCameraUniforms(program);
+    glBindVertexArray(gpu->vao);
+    SetModelConstant(Matrix4x4::identity());
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    SetCamera(saved);
     ++stats.drawCalls;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/gl/gl_program.hpp"
 #include "engine/render/gl/gl_resource_cache.hpp"
 #include "engine/render/graphics_device.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/render_texture.hpp"
 
 namespace engine {
@@ -43,11 +44,13 @@ public:
 private:
     GlDevice() = default;
     bool Init(std::string& error);
-    GlProgram& ProgramFor(const Material& material);
+    // `sourceTexture`: a blit samples its source as "_MainTex" whatever the material holds.
+    GlProgram& ProgramFor(const Material& material, bool sourceTexture = false);
     void ApplyState(const Material& material);
     void BindMaterial(GlProgram& program, const Material& material, const Texture* mainOverride);
     void SetCameraUniforms(GlProgram& program);
     void SetModelConstant(const Matrix4x4& model);
+    void BlitWithMeshProgram(Texture* source, const Material& material);
     void BindInstances(const std::vector<Matrix4x4>& models);
     void BindTarget();
 
@@ -57,6 +60,7 @@ private:
     std::map<std::pair<int, int>, std::unique_ptr<GlProgram>> variants;
     std::unique_ptr<GlProgram> shadowProgram;
     std::unique_ptr<RenderTexture> screen;
+    std::unique_ptr<Mesh> screenQuad;
     bool screenDrawn = false;
     CameraState camera;
     std::uint64_t cameraSerial = 1;

@@ -253,6 +253,22 @@ TEST_F(GlRenderer, AnImageEffectSeesTheCameraStencilAndDrawsToTheScreen) {
     ExpectNear(Pixel(shot, static_cast<int>(right.x), static_cast<int>(right.y)), Color32(76, 76, 76), 1, "grey");
 }
 
+TEST_F(GlRenderer, BlitsWorkWithScreenAndMeshShaders) {
+    SKIP_WITHOUT_GL(gl);
+    scene->Awaken();
+    RunFrames(1);
+    auto source = std::make_shared<Texture2D>(2, 2);
+    source->SetPixels32(std::vector<Color32>(4, Color32(200, 100, 50, 255)));
+    source->Apply();
+    RenderTexture target(8, 8, 0);
+    Graphics::Blit(source.get(), &target);  // the plain copy
+    ExpectNear(Read(target, 4, 4), Color32(200, 100, 50), 1, "copy");
+    Material tint(Shader::Find("Unlit/Texture"));
+    tint.SetColor(Color(0.5f, 1, 1));
+    Graphics::Blit(source.get(), &target, &tint);
+    ExpectNear(Read(target, 1, 6), Color32(100, 100, 50), 1, "tinted through a mesh shader");
+}
+
 TEST_F(GlRenderer, InstancedBoxesEachUseTheirMatrix) {
     SKIP_WITHOUT_GL(gl);
     camera->clearFlags = CameraClearFlags::SolidColor;
