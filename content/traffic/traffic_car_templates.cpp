@@ -66,19 +66,39 @@ GameObject* Part(GameObject& parent, const char* name, std::shared_ptr<Mesh> mes
     return go;
 }
 
+
+// Meshes, paints and the horn sound are made once per template and shared by every copy.
+struct CarAssets {
+    std::shared_ptr<Mesh> body, cabin, sign, tyre, lamp;
+    std::shared_ptr<Material> paint, glass, signPaint, rubber, lampOff, lampOn;
+    std::shared_ptr<AudioClip> horn;
+};
+
 // Two lamps at the rear corners, grouped so one move shows or hides both.
-Transform* HazardLamps(GameObject& root, const CarShape& s, const char* name, Color colour, float ride, int layer) {
+Transform* HazardLamps(GameObject& root, const CarShape& s, const char* name, const CarAssets& a,
+                       const std::shared_ptr<Material>& paint, float ride, int layer) {
     GameObject* group = root.scene()->CreateGameObject(name, root.transform());
     group->layer = layer;
     group->transform()->SetLocalPosition({0.0f, ride + s.body.y * 0.7f, -s.body.z * 0.5f - 0.02f});
-    auto lamp = MeshBuilder::Box({0.25f, 0.12f, 0.05f});
-    auto paint = Paint(std::string(name) + (colour.r > 0.9f ? " lit" : ""), colour);
-    for (float side : {-1.0f, 1.0f}) Part(*group, "Lamp", lamp, paint, {side * (s.body.x * 0.5f - 0.2f), 0, 0}, layer);
+    for (float side : {-1.0f, 1.0f}) Part(*group, "Lamp", a.lamp, paint, {side * (s.body.x * 0.5f - 0.2f), 0, 0}, layer);
     return group->transform();
 }
 
 Prefab Build(const CarShape& shape, const TrafficLayers& layers) {
-    return Prefab{shape.name, [shape, layers](GameObject& root) {
+    auto a = std::make_shared<CarAssets>();
+    a->body = MeshBuilder::Box(shape.body);
+    a->cabin = MeshBuilder::Box(shape.cabin);
+    a->sign = MeshBuilder::Box({0.6f, 0.2f, 0.3f});
+    a->tyre = MeshBuilder::Cylinder(shape.wheelRadius, 0.25f, 12);
+    a->lamp = MeshBuilder::Box({0.25f, 0.12f, 0.05f});
+    a->paint = Paint(shape.name, shape.paint);
+    a->glass = Paint("Glass", {0.12f, 0.14f, 0.18f});
+    a->signPaint = Paint("Taxi Sign", {1.0f, 1.0f, 0.9f});
+    a->rubber = Paint("Tyre", {0.05f, 0.05f, 0.05f});
+    a->lampOff = Paint("Hazard Off", {0.35f, 0.2f, 0.05f});
+    a->lampOn = Paint("Hazard On", {1.0f, 0.55f, 0.0f});
+    a->horn = AudioSynth::Horn();
+    return Prefab{shape.name, [shape, layers, a](GameObject& root) {
         const CarShape& s = shape;
         const int layer = layers.Traffic;
         root.layer = layer;
@@ -92,17 +112,12 @@ Prefab Build(const CarShape& shape, const TrafficLayers& layers) {
         collider->center = {0.0f, ride + (s.body.y + s.cabin.y) * 0.5f, 0.0f};
         collider->size = {s.body.x, s.body.y + s.cabin.y, s.body.z};
 
-        auto paint = Paint(s.name, s.paint);
-        Part(root, "Body", MeshBuilder::Box(s.body), paint, {0, ride + s.body.y * 0.5f, 0}, layer);
-        Part(root, "Cabin", MeshBuilder::Box(s.cabin), Paint("Glass", {0.12f, 0.14f, 0.18f}),
-             {0, ride + s.body.y + s.cabin.y * 0.5f, s.cabinShift}, layer);
+        Part(root, "Body", a->body, a->paint, {0, ride + s.body.y * 0.5f, 0}, layer);
+        Part(root, "Cabin", a->cabin, a->glass, {0, ride + s.body.y + s.cabin.y * 0.5f, s.cabinShift}, layer);
         if (s.taxiSign)
-            Part(root, "Taxi Sign", MeshBuilder::Box({0.6f, 0.2f, 0.3f}), Paint("Taxi Sign", {1.0f, 1.0f, 0.9f}),
-                 {0, ride + s.body.y + s.cabin.y + 0.1f, s.cabinShift}, layer);
+            Part(root, "Taxi Sign", a->sign, a->signPaint, {0, ride + s.body.y + s.cabin.y + 0.1f, s.cabinShift}, layer);
 
         auto* ref = root.AddComponent<game::VehicleRefData>();
-        auto tyre = MeshBuilder::Cylinder(s.wheelRadius, 0.25f, 12);
-        auto rubber = Paint("Tyre", {0.05f, 0.05f, 0.05f});
         float wx = s.body.x * 0.5f - 0.1f, wz = s.body.z * 0.5f - s.wheelRadius - 0.3f;
         for (Vector3 at : {Vector3{-wx, s.wheelRadius, wz}, Vector3{wx, s.wheelRadius, wz},
                            Vector3{-wx, s.wheelRadius, -wz}, Vector3{wx, s.wheelRadius, -wz}}) {
@@ -111,20 +126,20 @@ Prefab Build(const CarShape& shape, const TrafficLayers& layers) {
             GameObject* wheel = root.scene()->CreateGameObject("Wheel", root.transform());
             wheel->layer = layer;
             wheel->transform()->SetLocalPosition(at);
-            GameObject* t = Part(*wheel, "Tyre", tyre, rubber, Vector3::zero(), layer);
+            GameObject* t = Part(*wheel, "Tyre", a->tyre, a->rubber, Vector3::zero(), layer);
             t->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 90));
             ref->Wheels.emplace_back(wheel->transform());
         }
 
         GameObject* hornObj = root.scene()->CreateGameObject("Horn", root.transform());
         auto* horn = hornObj->AddComponent<AudioSource>();
-        horn->clip = AudioSynth::Horn();
+        horn->clip = a->horn;
         horn->playOnAwake = false;
         horn->spatialBlend = 1.0f;
         ref->HornAudio = horn;
 
-        Transform* off = HazardLamps(root, s, "HazardLightsOff", {0.35f, 0.2f, 0.05f}, ride, layer);
-        Transform* on = HazardLamps(root, s, "HazardLightsOn", {1.0f, 0.55f, 0.0f}, ride, layer);
+        Transform* off = HazardLamps(root, s, "HazardLightsOff", *a, a->lampOff, ride, layer);
+        Transform* on = HazardLamps(root, s, "HazardLightsOn", *a, a->lampOn, ride, layer);
         game::AICarHandler* handler = root.AddComponent<game::AICarHandler>();
         on->SetLocalPosition(handler->HLMovedPos);
         ref->HazardLightsOff = off;
