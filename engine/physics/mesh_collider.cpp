@@ -1,13 +1,14 @@
 #include "engine/physics/mesh_collider.hpp"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <cmath>
-
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <map>
 
 #include "engine/core/debug.hpp"
 #include "engine/physics/bullet_convert.hpp"
@@ -17,14 +18,52 @@
 namespace engine {
 namespace {
 
-// Scaled copy of the mesh that the Bullet shape points into. A mirroring
-// scale reverses the winding so the outward side stays outward.
+// Triangles Bullet points into, with their tree and seam data.
 struct MeshStorage {
+    std::shared_ptr<const CollisionMesh> source;  // keeps the cache key's address in use
     std::vector<btVector3> vertices;
     std::vector<int> indices;
     btTriangleIndexVertexArray array;
+    std::unique_ptr<btBvhTriangleMeshShape> tree;
     btTriangleInfoMap edges;
 };
+
+// Builds the tree over the mesh with `scale` applied; a mirroring scale
+// reverses the winding so the outward side stays outward.
+std::shared_ptr<MeshStorage> BuildTree(const CollisionMesh& mesh, Vector3 scale) {
+    auto storage = std::make_shared<MeshStorage>();
+    storage->vertices.reserve(mesh.vertices.size());
+    for (Vector3 v : mesh.vertices) storage->vertices.push_back(ToBt(Vector3::Scale(v, scale)));
+    storage->indices = mesh.indices;
+    if (scale.x * scale.y * scale.z < 0.0f) {
+        for (std::size_t t = 0; t + 2 < storage->indices.size(); t += 3) std::swap(storage->indices[t + 1], storage->indices[t + 2]);
+    }
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(storage->indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(storage->indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(int);
+    part.m_numVertices = static_cast<int>(storage->vertices.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(storage->vertices.data());
+    part.m_vertexStride = sizeof(btVector3);
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    storage->array.addIndexedMesh(part, PHY_INTEGER);
+    storage->tree = std::make_unique<btBvhTriangleMeshShape>(&storage->array, true);
+    // Contacts on shared edges use the neighbouring faces, so bodies slide over seams without bumping.
+    btGenerateInternalEdgeInfo(storage->tree.get(), &storage->edges);
+    return storage;
+}
+
+// One tree per mesh asset, shared by every collider that uses the mesh without mirroring.
+std::shared_ptr<MeshStorage> SharedTree(const std::shared_ptr<const CollisionMesh>& mesh) {
+    static std::map<const CollisionMesh*, std::weak_ptr<MeshStorage>> cache;
+    if (auto found = cache[mesh.get()].lock()) return found;
+    for (auto it = cache.begin(); it != cache.end();) it = it->second.expired() ? cache.erase(it) : std::next(it);
+    auto storage = BuildTree(*mesh, Vector3::one());
+    storage->source = mesh;
+    cache[mesh.get()] = storage;
+    return storage;
+}
 
 bool ValidIndices(const CollisionMesh& mesh) {
     if (mesh.indices.size() % 3 != 0) return false;
@@ -76,29 +115,15 @@ BuiltShape MeshCollider::BuildShape(Vector3 scale) const {
         return out;
     }
     if (mesh.indices.empty()) return out;
-    auto storage = std::make_shared<MeshStorage>();
-    bool mirrored = scale.x * scale.y * scale.z < 0.0f;
-    storage->vertices.reserve(mesh.vertices.size());
-    for (Vector3 v : mesh.vertices) storage->vertices.push_back(ToBt(Vector3::Scale(v, scale)));
-    storage->indices = mesh.indices;
-    if (mirrored) {
-        for (std::size_t t = 0; t + 2 < storage->indices.size(); t += 3) std::swap(storage->indices[t + 1], storage->indices[t + 2]);
+    if (scale.x * scale.y * scale.z < 0.0f) {
+        auto storage = BuildTree(mesh, scale);
+        out.shape = std::move(storage->tree);
+        out.keepAlive = storage;
+    } else {
+        auto storage = SharedTree(sharedMesh);
+        out.shape = std::make_unique<btScaledBvhTriangleMeshShape>(storage->tree.get(), ToBt(scale));
+        out.keepAlive = storage;
     }
-    btIndexedMesh part;
-    part.m_numTriangles = static_cast<int>(storage->indices.size() / 3);
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(storage->indices.data());
-    part.m_triangleIndexStride = 3 * sizeof(int);
-    part.m_numVertices = static_cast<int>(storage->vertices.size());
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(storage->vertices.data());
-    part.m_vertexStride = sizeof(btVector3);
-    part.m_indexType = PHY_INTEGER;
-    part.m_vertexType = PHY_FLOAT;
-    storage->array.addIndexedMesh(part, PHY_INTEGER);
-    auto shape = std::make_unique<btBvhTriangleMeshShape>(&storage->array, true);
-    // Contacts on shared edges use the neighbouring faces, so bodies slide over seams without bumping.
-    btGenerateInternalEdgeInfo(shape.get(), &storage->edges);
-    out.shape = std::move(shape);
-    out.keepAlive = storage;
     out.concave = true;
     return out;
 }

@@ -232,3 +232,39 @@ TEST_F(ShapeTest, ChangingAColliderSizeRebuildsItsShape) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+using MeshInstanceTest = PhysicsScene;
+
+TEST_F(MeshInstanceTest, InstancesOfOneMeshKeepTheirOwnScaleAndMirroring) {
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    struct Case {
+        Vector3 position, scale;
+        Vector3 probe;  // straight down onto the instance
+    };
+    const Case cases[] = {{{0, 0, 0}, {1, 1, 1}, {0.5f, 5, 0.5f}},
+                          {{10, 0, 0}, {4, 1, 4}, {13.5f, 5, 3.5f}},
+                          {{20, 0, 0}, {-2, 1, 2}, {18.5f, 5, 1.5f}}};
+    for (const Case& c : cases) {
+        GameObject* go = scene->CreateGameObject("Tile");
+        go->transform()->SetPosition(c.position);
+        go->transform()->SetLocalScale(c.scale);
+        go->AddComponent<MeshCollider>()->sharedMesh = mesh;
+    }
+    Start();
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.probe, Vector3::down(), hit, 10.0f)) << c.probe.x;
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f) << "the top stays the front face: " << c.probe.x;
+        EXPECT_NEAR(hit.transform()->position().x, c.position.x, 1e-4f);
+    }
+    EXPECT_FALSE(Physics::Raycast({14.5f, 5, 0.5f}, Vector3::down(), 10.0f)) << "outside the scaled tile";
+}
+
+}  // namespace
+}  // namespace physics_test

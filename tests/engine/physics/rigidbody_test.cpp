@@ -354,3 +354,34 @@ TEST_F(SeamTest, ABoxSlidesOverTriangleSeamsWithoutBumping) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+using DepenetrationTest = PhysicsScene;
+
+TEST_F(DepenetrationTest, ASunkenBodyRisesNoFasterThanItsLimit) {
+    struct Case {
+        float limit;
+        float worstRisePerStep;
+    };
+    for (Case c : {Case{1.0f, 1.0f * 0.02f * 1.2f}, Case{10.0f, 10.0f * 0.02f * 1.2f}}) {
+        TearDown();
+        SetUp();
+        Ground();
+        Rigidbody* box = Box("Sunk", {0, 0.0f, 0});
+        box->maxDepenetrationVelocity = c.limit;
+        Start();
+        float worst = 0.0f, y = box->position().y;
+        for (int i = 0; i < 50; ++i) {
+            Steps(1);
+            worst = std::max(worst, box->position().y - y);
+            y = box->position().y;
+        }
+        EXPECT_LE(worst, c.worstRisePerStep) << c.limit;
+        EXPECT_NEAR(box->position().y, 0.5f, 0.05f) << "it still comes out: " << c.limit;
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
