@@ -19,6 +19,9 @@
 namespace engine {
 namespace {
 
+// Deeper than this, a contact is still being resolved.
+constexpr float PenetrationSlop = 0.01f;
+
 // Bullet's own gravity and gyroscopic term are off: the engine applies gravity, forces and drag itself.
 constexpr int BodyFlags = BT_DISABLE_WORLD_GRAVITY;
 
@@ -85,9 +88,17 @@ void LimitedDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
         }
         if (limit >= BT_LARGE_FLOAT) continue;
         float deepest = -limit * step / erp;
+        bool sunk = false;
         for (int i = 0; i < manifold->getNumContacts(); ++i) {
             btManifoldPoint& p = manifold->getContactPoint(i);
+            sunk = sunk || p.m_distance1 < -PenetrationSlop;
             if (p.m_distance1 < deepest) p.m_distance1 = deepest;
+        }
+        // The push out of a penetration is not velocity, so sleep would not see it: keep such bodies awake.
+        if (sunk) {
+            for (const btCollisionObject* o : {manifold->getBody0(), manifold->getBody1()}) {
+                if (!o->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(o)->activate();
+            }
         }
     }
     btDiscreteDynamicsWorld::solveConstraints(info);
@@ -161,6 +172,7 @@ void LimitedDynamicsWorld::integrateTransforms(btScalar timeStep) {
 
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
     gContactAddedCallback = SmoothSeams;
+    gDeactivationTime = 0.4f;  // a body at rest for 0.4 s sleeps, as in the original engine
     world.setGravity(btVector3(0, 0, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static objects are placed by hand; only moving ones need new boxes every step.

@@ -22,6 +22,7 @@ constexpr float BumpStopFactor = 0.2f;
 constexpr int FrictionPasses = 8;
 constexpr float StiffnessCap = 1e4f;
 constexpr float NormalFloor = 0.1f;
+constexpr float SettledJounce = 0.002f;  // m from the rest point
 
 float SafeStiffness(float s) { return std::isnan(s) ? 0.0f : std::clamp(s, 0.0f, StiffnessCap); }
 
@@ -239,6 +240,8 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
         float k = std::max(0.0f, w->suspensionSpring.spring), c = std::max(0.0f, w->suspensionSpring.damper);
         float ku = body.K(st.A, u);
         float P = h * (k * st.jounce + (c + k * h) * vj) / (1.0f + ku * h * (c + k * h));
+        // A suspension still settling keeps its body awake: sleep would freeze it short of its rest point.
+        if (std::fabs(st.jounce) > SettledJounce) b.activate();
         P = std::max(P, -st.weight);
         body.Impulse(u * P, st.A);
         float Fs = (st.weight + P) / h;

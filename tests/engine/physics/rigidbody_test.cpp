@@ -209,8 +209,10 @@ TEST_F(FreeBodyTest, BodiesAtRestFallAsleepAndForcesWakeThem) {
     Ground();
     Rigidbody* rb = Box("Box", {0, 0.5f, 0});
     Start();
-    Steps(StepsFor(3.0f));
-    EXPECT_TRUE(rb->IsSleeping());
+    Steps(StepsFor(0.2f));
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(StepsFor(0.5f));
+    EXPECT_TRUE(rb->IsSleeping()) << "0.4 s at rest";
     rb->AddForce({0, 100, 0}, ForceMode::Impulse);
     EXPECT_FALSE(rb->IsSleeping());
     Steps(1);
