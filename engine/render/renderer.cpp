@@ -22,6 +22,7 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/render/render_texture.hpp"
 #include "engine/render/shadow_projection.hpp"
+#include "engine/render/world_bounds.hpp"
 
 namespace engine {
 namespace {
@@ -224,7 +225,7 @@ void Renderer::Cull(Camera& camera, std::vector<DrawItem>& items) {
         r->seenFrame = frame;
         Matrix4x4 model = r->transform()->localToWorldMatrix();
         for (const auto& m : r->materials) {
-            if (m) items.push_back({mesh, m.get(), model, m->renderQueue(), distance});
+            if (m) items.push_back({mesh, m.get(), model, m->renderQueue(), distance, box});
         }
     }
 }
@@ -232,17 +233,26 @@ void Renderer::Cull(Camera& camera, std::vector<DrawItem>& items) {
 void Renderer::DrawShadows(Camera& camera, const Light& light, const std::vector<DrawItem>& items, CameraState& state) {
     Matrix4x4 lightViewProjection = ShadowProjection::Fit(camera, state.lightDirection, light.shadowDistance);
     device->BeginShadowPass(lightViewProjection);
-    // One instanced draw per mesh; an object with several materials casts once.
+    // Seen objects inside the light's box cast, one instanced draw per mesh;
+    // an object with several materials casts once.
+    Frustum lightBox(lightViewProjection);
     std::map<const Mesh*, std::vector<Matrix4x4>> casters;
     const DrawItem* last = nullptr;
     for (const DrawItem& item : items) {
         bool sameObject = last && last->mesh == item.mesh && std::equal(last->model.m, last->model.m + 16, item.model.m);
-        if (item.queue <= RenderQueue::GeometryLast && !sameObject) casters[item.mesh].push_back(item.model);
         last = &item;
+        if (item.queue > RenderQueue::GeometryLast || sameObject || !lightBox.Intersects(item.bounds)) continue;
+        casters[item.mesh].push_back(item.model);
     }
     for (const auto& [mesh, models] : casters) device->DrawShadowCasters(*mesh, models);
+    std::vector<Matrix4x4> inside;
     for (const Queued& q : queued) {
-        if (q.mesh && LayerMask(camera.cullingMask).Contains(q.layer)) device->DrawShadowCasters(*q.mesh, q.matrices);
+        if (!q.mesh || !LayerMask(camera.cullingMask).Contains(q.layer)) continue;
+        inside.clear();
+        for (const Matrix4x4& m : q.matrices) {
+            if (lightBox.Intersects(WorldBounds(q.mesh->bounds, m))) inside.push_back(m);
+        }
+        device->DrawShadowCasters(*q.mesh, inside);
     }
     device->EndShadowPass();
     state.shadows = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/engine_module.hpp"
+#include "engine/math/geometry.hpp"
 #include "engine/math/matrix4x4.hpp"
 #include "engine/render/frame_time_overlay.hpp"
 #include "engine/render/graphics_device.hpp"
@@ -84,6 +85,7 @@ private:
         Matrix4x4 model;
         int queue;
         float distance;
+        Bounds bounds;  // world space
     };
 
     void RenderCamera(Camera& camera);

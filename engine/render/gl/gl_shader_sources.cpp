@@ -92,13 +92,9 @@ float Shadow(float ndl) {
     vec3 p = v_ShadowPos.xyz / v_ShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.004, 0.0008, ndl);
-    vec2 texel = 1.0 / vec2(textureSize(u_ShadowMap, 0));
-    float lit = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * texel;
-        lit += texture(u_ShadowMap, vec3(p.xy + o, p.z - bias));
-    }
-    return mix(1.0, lit * 0.25, u_ShadowStrength);
+    // One lookup: linear filtering of a depth-compare texture blends the four nearest results.
+    float lit = texture(u_ShadowMap, vec3(p.xy, p.z - bias));
+    return mix(1.0, lit, u_ShadowStrength);
 #else
     return 1.0;
 #endif
