@@ -18,8 +18,12 @@ void ScriptedPlayerMarker::Place() {
     Vector3 here = TrafficMaps::RingPoint(Path, Distance);
     Vector3 ahead = TrafficMaps::RingPoint(Path, Distance + 2.0f);
     Vector3 dir = ahead - here;
-    if (dir == Vector3::zero()) transform()->SetPosition(here);
-    else transform()->SetPositionAndRotation(here, Quaternion::LookRotation(dir));
+    if (dir == Vector3::zero()) {
+        transform()->SetPosition(here);
+        return;
+    }
+    Vector3 right = Vector3::Cross(Vector3::up(), dir).normalized();
+    transform()->SetPositionAndRotation(here + right * LaneOffset, Quaternion::LookRotation(dir));
 }
 
 }  // namespace content

@@ -13,6 +13,7 @@ public:
     std::vector<engine::Vector3> Path;  // closed polyline
     float Speed = 30.0f;                // world units per second
     float Distance = 0.0f;              // travelled along the path
+    float LaneOffset = 0.0f;            // kept this far right of the path
 
     void Update() override;
     // Places the marker `Distance` along the path now.

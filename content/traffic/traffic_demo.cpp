@@ -54,6 +54,7 @@ TrafficDemo TrafficDemo::Add(Scene& scene) {
         root.layer = demo.World.Layers.Player;
         auto* m = root.AddComponent<ScriptedPlayerMarker>();
         m->Path = TrafficMaps::RingPath();
+        m->LaneOffset = 5.25f;  // in the middle lane of the ring
         GameObject* body = root.scene()->CreateGameObject("Body", root.transform());
         body->layer = root.layer;
         body->transform()->SetLocalPosition({0, 0.8f, 0});

@@ -3,21 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/debug.hpp"
+#include "lane_test_support.hpp"
 
 using engine::Debug;
 using engine::LogType;
 using engine::Vector3;
 using game::Bezier;
 
-namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
-}  // namespace
+using traffic_test::ExpectNear;
 
 TEST(Bezier, PointsAndDerivativesFollowTheFormulas) {
     Vector3 p0{0, 0, 0}, p1{0, 4, 0}, p2{4, 4, 0}, p3{4, 0, 2};

@@ -15,6 +15,7 @@ using engine::LogType;
 using engine::Quaternion;
 using engine::Vector3;
 using game::LaneBezierHandler;
+using traffic_test::ExpectNear;
 using traffic_test::MakeLane;
 
 namespace {
@@ -25,12 +26,6 @@ protected:
     LaneBezierHandler* Quadratic() { return MakeLane(*scene, {0, 0, 0}, {10, 0, 0}, {{5, 0, 5}}); }
     LaneBezierHandler* Cubic() { return MakeLane(*scene, {0, 0, 0}, {10, 0, 0}, {{0, 0, 5}, {10, 0, 5}}); }
 };
-
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 }  // namespace
 

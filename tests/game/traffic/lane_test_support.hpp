@@ -1,5 +1,8 @@
 #pragma once
 // Builds lane curves in a test scene.
+#include <gtest/gtest.h>
+
+#include <string>
 #include <vector>
 
 #include "engine/core/scene.hpp"
@@ -8,6 +11,12 @@
 namespace traffic_test {
 
 using engine::Vector3;
+
+inline void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
 
 // A start object carrying the curve, its end point and control points as
 // children, with the six headings filled from the curve's velocity.
