@@ -78,6 +78,14 @@ Globals& globals() {
     return g;
 }
 
+template <class Map, class T>
+bool Lookup(const Map& map, std::string_view property, T& value) {
+    auto it = map.find(property);
+    if (it == map.end()) return false;
+    value = it->second;
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
@@ -109,23 +117,11 @@ std::shared_ptr<Texture> Shader::GetGlobalTexture(std::string_view property) {
 
 void Shader::SetGlobalFloat(std::string_view property, float value) { globals().floats[std::string(property)] = value; }
 
-bool Shader::GetGlobalFloat(std::string_view property, float& value) {
-    auto& f = globals().floats;
-    auto it = f.find(property);
-    if (it == f.end()) return false;
-    value = it->second;
-    return true;
-}
+bool Shader::GetGlobalFloat(std::string_view property, float& value) { return Lookup(globals().floats, property, value); }
 
 void Shader::SetGlobalColor(std::string_view property, Color value) { globals().colors[std::string(property)] = value; }
 
-bool Shader::GetGlobalColor(std::string_view property, Color& value) {
-    auto& c = globals().colors;
-    auto it = c.find(property);
-    if (it == c.end()) return false;
-    value = it->second;
-    return true;
-}
+bool Shader::GetGlobalColor(std::string_view property, Color& value) { return Lookup(globals().colors, property, value); }
 
 void Shader::ClearGlobals() { globals() = Globals{}; }
 

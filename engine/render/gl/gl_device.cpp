@@ -301,14 +301,24 @@ void GlDevice::BindInstances(const std::vector<Matrix4x4>& models) {
     }
 }
 
-void GlDevice::Draw(const Mesh& mesh, const Material& material, const Matrix4x4& model) {
+const GlResourceCache::GpuMesh* GlDevice::PrepareMeshDraw(const Mesh& mesh, const Material& material) {
     const GlResourceCache::GpuMesh* gpu = cache.MeshFor(mesh);
-    if (!gpu || gpu->indexCount == 0) return;
+    if (!gpu || gpu->indexCount == 0) return nullptr;
     GlProgram& program = ProgramFor(material);
     ApplyState(material);
     BindMaterial(program, material, nullptr);
     SetCameraUniforms(program);
     glBindVertexArray(gpu->vao);
+    return gpu;
+}
+
+void GlDevice::UnbindInstances() {
+    for (GLuint i = 0; i < 4; ++i) glVertexAttribDivisor(4 + i, 0);
+}
+
+void GlDevice::Draw(const Mesh& mesh, const Material& material, const Matrix4x4& model) {
+    const GlResourceCache::GpuMesh* gpu = PrepareMeshDraw(mesh, material);
+    if (!gpu) return;
     SetModelConstant(model);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
@@ -318,17 +328,13 @@ void GlDevice::Draw(const Mesh& mesh, const Material& material, const Matrix4x4&
 }
 
 void GlDevice::DrawInstanced(const Mesh& mesh, const Material& material, const std::vector<Matrix4x4>& models) {
-    const GlResourceCache::GpuMesh* gpu = cache.MeshFor(mesh);
-    if (!gpu || gpu->indexCount == 0 || models.empty()) return;
-    GlProgram& program = ProgramFor(material);
-    ApplyState(material);
-    BindMaterial(program, material, nullptr);
-    SetCameraUniforms(program);
-    glBindVertexArray(gpu->vao);
+    if (models.empty()) return;
+    const GlResourceCache::GpuMesh* gpu = PrepareMeshDraw(mesh, material);
+    if (!gpu) return;
     BindInstances(models);
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(models.size()));
-    for (GLuint i = 0; i < 4; ++i) glVertexAttribDivisor(4 + i, 0);
+    UnbindInstances();
     glBindVertexArray(0);
     ++stats.drawCalls;
     stats.instances += static_cast<int>(models.size());
@@ -357,7 +363,7 @@ void GlDevice::DrawShadowCasters(const Mesh& mesh, const std::vector<Matrix4x4>&
     glBindVertexArray(gpu->vao);
     BindInstances(models);
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(models.size()));
-    for (GLuint i = 0; i < 4; ++i) glVertexAttribDivisor(4 + i, 0);
+    UnbindInstances();
     ++stats.drawCalls;
 }
 

@@ -52,6 +52,9 @@ private:
     void SetModelConstant(const Matrix4x4& model);
     void BlitWithMeshProgram(Texture* source, const Material& material);
     void BindInstances(const std::vector<Matrix4x4>& models);
+    void UnbindInstances();
+    // Program, state, material and camera for a mesh draw, its vertex array bound; null: nothing to draw.
+    const GlResourceCache::GpuMesh* PrepareMeshDraw(const Mesh& mesh, const Material& material);
     void BindTarget();
 
     GlResourceCache cache;
