@@ -217,13 +217,13 @@ void Renderer::Cull(Camera& camera, std::vector<DrawItem>& items) {
         if (!r->isActiveAndEnabled() || !mask.Contains(r->gameObject()->layer)) continue;
         Mesh* mesh = r->mesh();
         if (!mesh) continue;
-        Bounds box = r->bounds();
+        Matrix4x4 model = r->transform()->localToWorldMatrix();
+        Bounds box = WorldBounds(mesh->bounds, model);
         if (!frustum.Intersects(box)) continue;
         float distance = DistanceTo(camera, box);
         float limit = camera.CullDistance(r->gameObject()->layer);
         if (limit < far && distance > limit) continue;
         r->seenFrame = frame;
-        Matrix4x4 model = r->transform()->localToWorldMatrix();
         for (const auto& m : r->materials) {
             if (m) items.push_back({mesh, m.get(), model, m->renderQueue(), distance, box});
         }
