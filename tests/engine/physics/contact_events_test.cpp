@@ -76,6 +76,8 @@ TEST_F(ContactEventsTest, HeadOnCollisionReportsTheClosingSpeedAndContacts) {
     EXPECT_EQ(seenByA.contacts[0].thisCollider->name(), "A");
     EXPECT_NEAR(logB->enters[0].contacts[0].normal.x, 1.0f, 1e-3f);
     EXPECT_NEAR(logB->enters[0].relativeVelocity.x, 10.0f, 1e-3f);
+    EXPECT_LT(seenByA.impulse.x, 0.0f) << "A was pushed back toward -X";
+    EXPECT_NEAR(logB->enters[0].impulse.x, -seenByA.impulse.x, 1e-4f);
 }
 
 TEST_F(ContactEventsTest, RestingContactEntersOnceAndExitsWhenLifted) {
@@ -174,6 +176,33 @@ TEST_F(ContactEventsTest, MovingABodyToAnIgnoredLayerEndsItsContacts) {
     box->gameObject()->layer = 11;
     Steps(StepsFor(1.0f));
     EXPECT_LT(box->position().y, resting - 1.0f) << "falls through once its layer ignores the ground's";
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(ContactEventsTest, AFullyFrozenPropReportsHitsButDoesNotMoveUntilReleased) {
+    class Release : public Component {
+    public:
+        Rigidbody* body = nullptr;
+        void OnCollisionEnter(const Collision&) override { body->constraints = RigidbodyConstraints::None; }
+    };
+    Rigidbody* prop = Free("Prop", {2, 0, 0}, {0, 0, 0});
+    prop->constraints = RigidbodyConstraints::FreezeAll;
+    Rigidbody* car = Free("Car", {-2, 0, 0}, {5, 0, 0});
+    car->mass = 10.0f;
+    auto* log = prop->gameObject()->AddComponent<ContactLog>();
+    prop->gameObject()->AddComponent<Release>()->body = prop;
+    Launch();
+    Steps(StepsFor(0.55f));
+    EXPECT_EQ(prop->position().x, 2.0f) << "frozen before the hit";
+    Steps(StepsFor(0.2f));
+    ASSERT_EQ(log->enters.size(), 1u);
+    Steps(StepsFor(0.5f));
+    EXPECT_GT(prop->position().x, 2.05f) << "released by its own callback and pushed away";
 }
 
 }  // namespace
