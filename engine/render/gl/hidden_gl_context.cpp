@@ -3,16 +3,17 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdlib>
+#include "engine/platform/sdl_subsystem.hpp"
+#include "engine/platform/window.hpp"
 
 namespace engine {
 
 HiddenGlContext::HiddenGlContext() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    if (!Window::DisplayAvailable()) {
         why = "no display (run under xvfb-run)";
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SdlSubsystem::Start(SDL_INIT_VIDEO, "Hidden GL context")) {
         why = std::string("SDL video: ") + SDL_GetError();
         return;
     }
@@ -24,7 +25,7 @@ HiddenGlContext::HiddenGlContext() {
                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         why = std::string("SDL window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SdlSubsystem::Stop(SDL_INIT_VIDEO);
         return;
     }
     context = SDL_GL_CreateContext(window);
@@ -39,8 +40,10 @@ HiddenGlContext::HiddenGlContext() {
 
 HiddenGlContext::~HiddenGlContext() {
     if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    if (window || context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (window) {
+        SDL_DestroyWindow(window);
+        SdlSubsystem::Stop(SDL_INIT_VIDEO);
+    }
 }
 
 }  // namespace engine
