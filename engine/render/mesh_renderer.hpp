@@ -19,8 +19,8 @@ public:
     ~MeshRenderer() override;
 
     std::vector<std::shared_ptr<Material>> materials;
+    // Casts into the light's shadow map (every opaque object receives shadows).
     bool castShadows = true;
-    bool receiveShadows = true;
 
     // The first material (nullptr when there is none).
     std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }

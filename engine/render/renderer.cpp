@@ -181,7 +181,7 @@ void Renderer::RenderCamera(Camera& camera) {
         state.lightDirection = light->transform()->forward().normalized();
         state.lightColor = light->color * light->intensity;
         if (light->shadows == LightShadows::Simple) {
-            DrawShadows(camera, *light, items, state);
+            DrawShadows(camera, *light, state);
             device->SetRenderTarget(source, source);
             device->SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
                                 static_cast<int>(r.height));
@@ -230,24 +230,28 @@ void Renderer::Cull(Camera& camera, std::vector<DrawItem>& items) {
     }
 }
 
-void Renderer::DrawShadows(Camera& camera, const Light& light, const std::vector<DrawItem>& items, CameraState& state) {
+void Renderer::DrawShadows(Camera& camera, const Light& light, CameraState& state) {
     Matrix4x4 lightViewProjection = ShadowProjection::Fit(camera, state.lightDirection, light.shadowDistance);
     device->BeginShadowPass(lightViewProjection);
-    // Seen objects inside the light's box cast, one instanced draw per mesh;
-    // an object with several materials casts once.
+    // Every opaque caster inside the light's box, seen by the camera or not
+    // (one behind it can shade what it sees); one instanced draw per mesh.
     Frustum lightBox(lightViewProjection);
+    const LayerMask mask(camera.cullingMask);
     std::map<const Mesh*, std::vector<Matrix4x4>> casters;
-    const DrawItem* last = nullptr;
-    for (const DrawItem& item : items) {
-        bool sameObject = last && last->mesh == item.mesh && std::equal(last->model.m, last->model.m + 16, item.model.m);
-        last = &item;
-        if (item.queue > RenderQueue::GeometryLast || sameObject || !lightBox.Intersects(item.bounds)) continue;
-        casters[item.mesh].push_back(item.model);
+    for (MeshRenderer* r : InstanceRegistry<MeshRenderer>::All()) {
+        if (!r->castShadows || r->IsDestroyed() || !r->gameObject() || r->gameObject()->scene() != renderingScene) continue;
+        if (!r->isActiveAndEnabled() || !mask.Contains(r->gameObject()->layer)) continue;
+        Mesh* mesh = r->mesh();
+        bool opaque = std::any_of(r->materials.begin(), r->materials.end(),
+                                  [](const auto& m) { return m && m->renderQueue() <= RenderQueue::GeometryLast; });
+        if (!mesh || !opaque) continue;
+        Matrix4x4 model = r->transform()->localToWorldMatrix();
+        if (lightBox.Intersects(WorldBounds(mesh->bounds, model))) casters[mesh].push_back(model);
     }
     for (const auto& [mesh, models] : casters) device->DrawShadowCasters(*mesh, models);
     std::vector<Matrix4x4> inside;
     for (const Queued& q : queued) {
-        if (!q.mesh || !LayerMask(camera.cullingMask).Contains(q.layer)) continue;
+        if (!q.mesh || !mask.Contains(q.layer)) continue;
         inside.clear();
         for (const Matrix4x4& m : q.matrices) {
             if (lightBox.Intersects(WorldBounds(q.mesh->bounds, m))) inside.push_back(m);

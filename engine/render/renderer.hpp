@@ -90,7 +90,7 @@ private:
 
     void RenderCamera(Camera& camera);
     void Cull(Camera& camera, std::vector<DrawItem>& items);
-    void DrawShadows(Camera& camera, const Light& light, const std::vector<DrawItem>& items, CameraState& state);
+    void DrawShadows(Camera& camera, const Light& light, CameraState& state);
     void DrawItems(std::vector<DrawItem>& items, bool transparent);
     void RunBuffers(Camera& camera, int event, RenderTexture* cameraTarget);
     void RunBuffer(const CommandBuffer& buffer, RenderTexture* cameraTarget);

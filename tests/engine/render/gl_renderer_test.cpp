@@ -330,17 +330,22 @@ TEST_F(GlRenderer, ABoxCastsAShadowOnTheGround) {
     GameObject* ground = scene->CreateGameObject("Ground");
     ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(20, 20, 1);
     ground->AddComponent<MeshRenderer>()->SetMaterial(Solid(Color::white(), "Standard"));
-    AddBox("Caster", {0, 2, 2}, Solid(Color::white(), "Standard"), {1.5f, 0.2f, 1.5f});
+    GameObject* caster = AddBox("Caster", {0, 2, 2}, Solid(Color::white(), "Standard"), {1.5f, 0.2f, 1.5f});
     scene->Awaken();
     RunFrames(1);
-    auto shotPtr = Screenshot();
-    const Texture2D& shot = *shotPtr;
-    // Under the box: the shadow is on the ground below it (the box hides part of it, so look at the edge).
+    // The shadow is on the ground below the box (the box hides part of it, so look past its near edge).
     Vector3 under = camera->WorldToScreenPoint({0, 0, 2.6f});
     Vector3 open = camera->WorldToScreenPoint({3, 0, 2});
-    Color32 shaded = Pixel(shot, static_cast<int>(under.x), static_cast<int>(under.y));
-    Color32 lit = Pixel(shot, static_cast<int>(open.x), static_cast<int>(open.y));
-    EXPECT_LT(shaded.r + 40, lit.r) << "shaded " << int(shaded.r) << " lit " << int(lit.r);
+    auto brightness = [&](Vector3 at) {
+        auto shot = Screenshot();
+        return static_cast<int>(Pixel(*shot, static_cast<int>(at.x), static_cast<int>(at.y)).r);
+    };
+    int shaded = brightness(under), lit = brightness(open);
+    EXPECT_LT(shaded + 40, lit) << "shaded " << shaded << " lit " << lit;
+
+    caster->GetComponent<MeshRenderer>()->castShadows = false;
+    RunFrames(1);
+    EXPECT_EQ(brightness(under), lit) << "a box that casts no shadow leaves the ground lit";
 }
 
 TEST_F(GlRenderer, VisibilityCallsFireAsWithTheNullRenderer) {
