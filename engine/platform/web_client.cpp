@@ -123,7 +123,8 @@ std::vector<std::uint8_t> WebClient::GetBytes(const std::string& url, std::strin
     return std::move(r.body);
 }
 
-WebResponse WebClient::PostJson(const std::string& url, std::string_view json, const WebRequestOptions& options) {
+WebResponse WebClient::PostJson(const std::string& url, std::string_view json,
+                                const WebRequestOptions& options) {
     const std::string body(json);
     return Perform(url, &body, options);
 }

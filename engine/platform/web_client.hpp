@@ -20,8 +20,8 @@ struct WebRequestOptions {
 };
 
 struct WebResponse {
-    long status = 0;            // HTTP status; 0 when no answer came
-    std::string error;          // empty on a transfer that completed
+    long status = 0;    // HTTP status; 0 when no answer came
+    std::string error;  // empty on a transfer that completed
     std::string contentType;
     std::vector<std::uint8_t> body;
 

@@ -81,7 +81,8 @@ bool FirebaseAnalyticsManager::IsReserved(const std::string& name) {
     if (!FirebaseManager::instance || !FirebaseManager::instance->debugMode) return false;
     for (const char* reserved : ReservedNames) {
         if (name.find(reserved) != std::string::npos) {
-            Debug::LogError(std::string(reserved) + " is reserved for internal use and cannot be used as an event name!");
+            Debug::LogError(std::string(reserved) +
+                            " is reserved for internal use and cannot be used as an event name!");
             return true;
         }
     }
@@ -157,7 +158,8 @@ void FirebaseAnalyticsManager::LogException(const std::exception& exception) {
     report();
 }
 
-void FirebaseAnalyticsManager::SetUserProperty(const std::string& propertyName, const std::string& propertyValue) {
+void FirebaseAnalyticsManager::SetUserProperty(const std::string& propertyName,
+                                               const std::string& propertyValue) {
     const std::string name = FixFormatting(propertyName, Format::UserPropertyName);
     const std::string value = FixFormatting(propertyValue, Format::UserPropertyValue);
     if (!PassGate([name, value] { SetUserProperty(name, value); })) return;
@@ -177,7 +179,8 @@ void FirebaseAnalyticsManager::SetCrashlyticsEnabled(bool wantEnabled) {
 }
 
 void FirebaseAnalyticsManager::Awake() {
-    initialisedSubscription = FirebaseManager::OnFirebaseInitialised.Subscribe([this] { FirebaseInitialised(); });
+    initialisedSubscription =
+        FirebaseManager::OnFirebaseInitialised.Subscribe([this] { FirebaseInitialised(); });
 }
 
 void FirebaseAnalyticsManager::FirebaseInitialised() {

@@ -26,20 +26,32 @@ public:
 
     // Tested in this order; a name containing one of them is refused.
     static constexpr std::array<const char*, 14> ReservedNames = {
-        "app_clear_data",        "app_uninstall",          "app_update",        "error",
-        "first_open",            "first_visit",            "in_app_purchase",   "notification_dismiss",
-        "notification_foreground", "notification_open",    "notification_receive", "os_update",
-        "session_start",         "user_engagement",
+        "app_clear_data",
+        "app_uninstall",
+        "app_update",
+        "error",
+        "first_open",
+        "first_visit",
+        "in_app_purchase",
+        "notification_dismiss",
+        "notification_foreground",
+        "notification_open",
+        "notification_receive",
+        "os_update",
+        "session_start",
+        "user_engagement",
     };
 
     static void SetUserId(const std::string& userId);
     static void LogEvent(const std::string& eventName);
     // One parameter named by the value, with an empty value.
     static void LogEvent(const std::string& eventCategory, const std::string& eventValue);
-    static void LogEvent(const std::string& eventCategory, const std::string& eventLabel, const std::string& eventValue);
+    static void LogEvent(const std::string& eventCategory, const std::string& eventLabel,
+                         const std::string& eventValue);
     static void LogEvent(const std::string& eventCategory, const std::string& eventLabel, int eventValue);
     static void LogEvent(const std::string& eventCategory, const std::string& eventLabel, float eventValue);
-    static void LogEvent(const std::string& eventCategory, const std::string& eventLabel, std::int64_t eventValue);
+    static void LogEvent(const std::string& eventCategory, const std::string& eventLabel,
+                         std::int64_t eventValue);
     static void LogScreen(const std::string& screenName);
     static void LogError(const std::string& errorMessage);
     static void LogException(const std::exception& exception);

@@ -41,7 +41,9 @@ FirebaseManager::FirebaseManager()
     : dynamicLinkBase(Settings::GetString(DynamicLinkBaseSetting, "https://zelkin.page.link")),
       serverKey(Settings::GetString(ServerKeySetting)) {}
 
-bool FirebaseManager::IsInitialised() { return instance && instance->isInitialised(); }
+bool FirebaseManager::IsInitialised() {
+    return instance && instance->isInitialised();
+}
 
 void FirebaseManager::AddToInitialiseQueue(std::function<void()> action) {
     if (action) functionQueue.push_back(std::move(action));
@@ -90,7 +92,8 @@ void FirebaseManager::Start() {
     // hands the event to the main thread.
     sdk::FirebaseApp::CheckAndFixDependenciesAsync([state = ready](sdk::DependencyStatus status) {
         if (status != sdk::DependencyStatus::Available) {
-            Debug::LogError("Could not resolve all firebase dependencies: " + sdk::FirebaseApp::ToString(status));
+            Debug::LogError("Could not resolve all firebase dependencies: " +
+                            sdk::FirebaseApp::ToString(status));
             return;
         }
         state->app.store(sdk::FirebaseApp::DefaultInstance());

@@ -38,8 +38,8 @@ void FirebaseMessagingManager::Unsubscribe(const std::string& topic) {
 }
 
 void FirebaseMessagingManager::TopicRequest(const std::string& topic, bool subscribe) {
-    const sdk::MessagingTaskPtr task =
-        subscribe ? sdk::FirebaseMessaging::SubscribeAsync(topic) : sdk::FirebaseMessaging::UnsubscribeAsync(topic);
+    const sdk::MessagingTaskPtr task = subscribe ? sdk::FirebaseMessaging::SubscribeAsync(topic)
+                                                 : sdk::FirebaseMessaging::UnsubscribeAsync(topic);
     const std::string verb = subscribe ? "Subscribe" : "Unsubscribe";
     // Runs on the SDK's worker: the log and the preference store are
     // thread-safe; analytics and the listener events go to the main thread.
@@ -77,7 +77,8 @@ void FirebaseMessagingManager::Send(const std::string& title, const std::string&
 }
 
 void FirebaseMessagingManager::Awake() {
-    initialisedSubscription = FirebaseManager::OnFirebaseInitialised.Subscribe([this] { FirebaseInitialised(); });
+    initialisedSubscription =
+        FirebaseManager::OnFirebaseInitialised.Subscribe([this] { FirebaseInitialised(); });
     // SDK listeners run on its worker; the handlers run on the main thread,
     // and only while this component lives.
     Ref<FirebaseMessagingManager> self(this);
@@ -86,11 +87,12 @@ void FirebaseMessagingManager::Awake() {
             if (self) self->TokenReceived(token);
         });
     });
-    messageListener = sdk::FirebaseMessaging::AddMessageReceivedListener([self](const sdk::FirebaseMessage& message) {
-        MainThreadDispatcher::Enqueue([self, message] {
-            if (self) self->MessageReceived(message);
+    messageListener =
+        sdk::FirebaseMessaging::AddMessageReceivedListener([self](const sdk::FirebaseMessage& message) {
+            MainThreadDispatcher::Enqueue([self, message] {
+                if (self) self->MessageReceived(message);
+            });
         });
-    });
     if (!PlayerPrefs::HasKey(TopicKey("main"))) PlayerPrefs::SetInt(TopicKey("main"), 1);
 }
 

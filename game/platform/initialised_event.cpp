@@ -22,7 +22,8 @@ InitialisedEvent::Subscription InitialisedEvent::Subscribe(Handler handler) {
 
 void InitialisedEvent::Unsubscribe(Subscription id) {
     Update([id](List& list) {
-        list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& h) { return h.first == id; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& h) { return h.first == id; }),
+                   list.end());
     });
 }
 
@@ -33,6 +34,8 @@ void InitialisedEvent::Invoke() const {
     }
 }
 
-std::size_t InitialisedEvent::Count() const { return handlers.load()->size(); }
+std::size_t InitialisedEvent::Count() const {
+    return handlers.load()->size();
+}
 
 }  // namespace game

@@ -40,9 +40,13 @@ bool Has(const char* operation, const sdk::JavaClass* cls, const char* className
     return true;
 }
 
-int ScreenDpiRounded() { return Mathf::RoundToInt(Screen::dpi); }
+int ScreenDpiRounded() {
+    return Mathf::RoundToInt(Screen::dpi);
+}
 
-std::int64_t SystemMemoryTimes1000() { return sdk::HostSystem::SystemMemorySizeMb() * 1000; }
+std::int64_t SystemMemoryTimes1000() {
+    return sdk::HostSystem::SystemMemorySizeMb() * 1000;
+}
 
 }  // namespace
 
@@ -66,7 +70,8 @@ void JarLoader::GetInstance() {
             Activity = sdk::CompanionLibrary::CurrentActivity();
             ActivityContext = sdk::CompanionLibrary::GetApplicationContext(Activity);
             AppInfoClass = sdk::CompanionLibrary::FindClass("com.zelkin.zelkincore.AppInfo");
-            LocalNotificationsClass = sdk::CompanionLibrary::FindClass("com.zelkin.zelkincore.LocalNotifications");
+            LocalNotificationsClass =
+                sdk::CompanionLibrary::FindClass("com.zelkin.zelkincore.LocalNotifications");
             SystemInfoClass = sdk::CompanionLibrary::FindClass("com.zelkin.zelkincore.SystemInfo");
             ToastsClass = sdk::CompanionLibrary::FindClass("com.zelkin.zelkincore.Toasts");
             VibrationClass = sdk::CompanionLibrary::FindClass("com.zelkin.zelkincore.Vibration");
@@ -219,7 +224,8 @@ void JarLoader::DoVibration(float Miliseconds, float Strength) {
         return;
     }
     Trace("Doing vibration..");
-    sdk::Vibration::DoVibrate(ActivityContext, VibrationMilliseconds(Miliseconds), VibrationAmplitude(Strength));
+    sdk::Vibration::DoVibrate(ActivityContext, VibrationMilliseconds(Miliseconds),
+                              VibrationAmplitude(Strength));
 }
 
 void JarLoader::StopVibration() {
@@ -238,21 +244,25 @@ void JarLoader::CreateNotificationGroup(const std::string& groupId, const std::s
 }
 
 void JarLoader::CreateNotificationChannel(const std::string& channelId, const std::string& groupId,
-                                          const std::string& channelName, const std::string& channelDescription,
-                                          bool showOnStatusBar, bool playSound, bool showHeadsUp) {
+                                          const std::string& channelName,
+                                          const std::string& channelDescription, bool showOnStatusBar,
+                                          bool playSound, bool showHeadsUp) {
     GetInstance();
     if (!Has("CreateNotificationChannel", LocalNotificationsClass, "LocalNotifications")) return;
     sdk::LocalNotifications::CreateNotificationChannel(ActivityContext, channelId, groupId, channelName,
-                                                       channelDescription, showOnStatusBar, playSound, showHeadsUp);
+                                                       channelDescription, showOnStatusBar, playSound,
+                                                       showHeadsUp);
 }
 
-void JarLoader::SendNotification(int notificationId, const std::string& channelId, const std::string& msgTitle,
-                                 const std::string& msgBody, int sendAfterSeconds, const std::string& smallIconName,
+void JarLoader::SendNotification(int notificationId, const std::string& channelId,
+                                 const std::string& msgTitle, const std::string& msgBody,
+                                 int sendAfterSeconds, const std::string& smallIconName,
                                  const std::string& largeIconName, bool dismissAfterTapped) {
     GetInstance();
     if (!Has("SendNotification", LocalNotificationsClass, "LocalNotifications")) return;
-    sdk::LocalNotifications::SendNotification(ActivityContext, Activity, notificationId, channelId, msgTitle, msgBody,
-                                              sendAfterSeconds, smallIconName, largeIconName, dismissAfterTapped);
+    sdk::LocalNotifications::SendNotification(ActivityContext, Activity, notificationId, channelId, msgTitle,
+                                              msgBody, sendAfterSeconds, smallIconName, largeIconName,
+                                              dismissAfterTapped);
 }
 
 void JarLoader::CancelNotification(int notificationId) {

@@ -47,10 +47,12 @@ public:
     static void StopVibration();
     static void CreateNotificationGroup(const std::string& groupId, const std::string& groupName);
     static void CreateNotificationChannel(const std::string& channelId, const std::string& groupId,
-                                          const std::string& channelName, const std::string& channelDescription,
-                                          bool showOnStatusBar, bool playSound, bool showHeadsUp);
-    static void SendNotification(int notificationId, const std::string& channelId, const std::string& msgTitle,
-                                 const std::string& msgBody, int sendAfterSeconds, const std::string& smallIconName,
+                                          const std::string& channelName,
+                                          const std::string& channelDescription, bool showOnStatusBar,
+                                          bool playSound, bool showHeadsUp);
+    static void SendNotification(int notificationId, const std::string& channelId,
+                                 const std::string& msgTitle, const std::string& msgBody,
+                                 int sendAfterSeconds, const std::string& smallIconName,
                                  const std::string& largeIconName, bool dismissAfterTapped);
     static void CancelNotification(int notificationId);
     static std::string GetLaunchIntentExtras();

@@ -13,7 +13,9 @@ namespace game {
 
 ShareManager* ShareManager::instance = nullptr;
 
-std::string ShareManager::IconCachePath() { return Application::persistentDataPath() + "/" + IconCacheName; }
+std::string ShareManager::IconCachePath() {
+    return Application::persistentDataPath() + "/" + IconCacheName;
+}
 
 void ShareManager::Awake() {
     if (!instance) instance = this;
@@ -33,8 +35,8 @@ void ShareManager::Start() {
     }
 }
 
-void ShareManager::SharePrompt(const std::string& message, const std::string& subject, bool forceChooseShareApp,
-                               bool shareAppIcon) {
+void ShareManager::SharePrompt(const std::string& message, const std::string& subject,
+                               bool forceChooseShareApp, bool shareAppIcon) {
     scheduledShareAction.emplace(message, subject, forceChooseShareApp, shareAppIcon);
     isShareScheduled = true;
 }
@@ -64,11 +66,13 @@ void ShareManager::DoSharePromptWithAppIcon(const std::string& message, const st
         DoSharePromptAndroid(message, subject, forceChooseShareApp, "");
         return;
     }
-    StartCoroutine(AndroidPrepareSharePromptIconThenShare(std::move(icon), message, subject, forceChooseShareApp));
+    StartCoroutine(
+        AndroidPrepareSharePromptIconThenShare(std::move(icon), message, subject, forceChooseShareApp));
 }
 
-Routine ShareManager::AndroidPrepareSharePromptIconThenShare(std::vector<std::uint8_t> icon, std::string message,
-                                                             std::string subject, bool forceChooseShareApp) {
+Routine ShareManager::AndroidPrepareSharePromptIconThenShare(std::vector<std::uint8_t> icon,
+                                                             std::string message, std::string subject,
+                                                             bool forceChooseShareApp) {
     co_await NextFrame{};
     FileStore::WriteAllBytes(IconCacheName, icon);  // a failure is logged by the store
     co_await NextFrame{};
@@ -92,13 +96,14 @@ void ShareManager::DoSharePromptAndroid(const std::string& message, const std::s
             intent.SetType("text/plain");
         } else {
             intent.SetType("image/png");
-            const std::string uri =
-                sdk::FileProvider::GetUriForFile(currentContext, Application::identifier() + ".fileprovider", imagePath);
+            const std::string uri = sdk::FileProvider::GetUriForFile(
+                currentContext, Application::identifier() + ".fileprovider", imagePath);
             intent.PutExtra(sdk::ShareIntent::EXTRA_STREAM, uri);
             intent.StreamPath = imagePath;
         }
         if (forceChooseShareApp) {
-            sdk::DesktopShareHandler::StartActivity(currentActivity, sdk::ShareIntent::CreateChooser(intent, "Share Via"));
+            sdk::DesktopShareHandler::StartActivity(currentActivity,
+                                                    sdk::ShareIntent::CreateChooser(intent, "Share Via"));
         } else {
             sdk::DesktopShareHandler::StartActivity(currentActivity, intent);
         }

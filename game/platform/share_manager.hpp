@@ -47,9 +47,10 @@ public:
     void SharePrompt(const std::string& message, const std::string& subject, bool forceChooseShareApp,
                      bool shareAppIcon);
 
-    void DoSharePromptWithAppIcon(const std::string& message, const std::string& subject, bool forceChooseShareApp);
-    void DoSharePromptAndroid(const std::string& message, const std::string& subject, bool forceChooseShareApp,
-                              const std::string& imagePath);
+    void DoSharePromptWithAppIcon(const std::string& message, const std::string& subject,
+                                  bool forceChooseShareApp);
+    void DoSharePromptAndroid(const std::string& message, const std::string& subject,
+                              bool forceChooseShareApp, const std::string& imagePath);
 
     // The data folder's path of the icon cache.
     static std::string IconCachePath();

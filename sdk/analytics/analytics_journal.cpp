@@ -40,7 +40,8 @@ long long NowMs() {
 void OpenLocked(JournalState& s) {
     if (s.opened) return;
     s.opened = true;
-    std::string name = engine::Settings::GetString(AnalyticsJournal::FileSetting, AnalyticsJournal::DefaultFileName);
+    std::string name =
+        engine::Settings::GetString(AnalyticsJournal::FileSetting, AnalyticsJournal::DefaultFileName);
     if (!engine::FileStore::IsValidName(name)) {
         engine::Debug::LogError(std::string("The analytics journal name (") + AnalyticsJournal::FileSetting +
                                 ") must be a plain file name; using " + AnalyticsJournal::DefaultFileName);
@@ -51,17 +52,20 @@ void OpenLocked(JournalState& s) {
     if (s.file) {
         s.path = path;
     } else {
-        engine::Debug::LogError("Cannot open the analytics journal " + path + "; analytics calls are not recorded");
+        engine::Debug::LogError("Cannot open the analytics journal " + path +
+                                "; analytics calls are not recorded");
     }
 
     const std::string url = engine::Settings::GetString(AnalyticsJournal::CollectorUrlSetting);
     if (url.empty()) return;
     if (!engine::WebClient::IsAllowedUrl(url)) {
-        engine::Debug::LogError(std::string("The analytics collector address (") + AnalyticsJournal::CollectorUrlSetting +
+        engine::Debug::LogError(std::string("The analytics collector address (") +
+                                AnalyticsJournal::CollectorUrlSetting +
                                 ") must be http or https; nothing is sent");
         return;
     }
-    const int batch = engine::Settings::GetInt(AnalyticsJournal::BatchSizeSetting, AnalyticsJournal::DefaultBatchSize);
+    const int batch =
+        engine::Settings::GetInt(AnalyticsJournal::BatchSizeSetting, AnalyticsJournal::DefaultBatchSize);
     s.collector = std::make_unique<CollectorUploader>(url, static_cast<std::size_t>(batch > 0 ? batch : 1));
 }
 

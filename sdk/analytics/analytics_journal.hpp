@@ -24,7 +24,8 @@ public:
     // any worker writes. Later calls do nothing until Reset.
     static void Open();
     // Appends one line: fields plus "ts", "sdk" and "call".
-    static void Write(std::string_view sdkName, std::string_view call, nlohmann::json fields = nlohmann::json::object());
+    static void Write(std::string_view sdkName, std::string_view call,
+                      nlohmann::json fields = nlohmann::json::object());
     // Sends what is waiting for the collector now (no-op without one).
     static void Flush();
     // The file in use; empty before Open or when it could not be opened.

@@ -27,7 +27,9 @@ void CollectorUploader::Flush() {
     if (!pending.empty()) SendPending();
 }
 
-void CollectorUploader::WaitSent() { worker.WaitIdle(); }
+void CollectorUploader::WaitSent() {
+    worker.WaitIdle();
+}
 
 void CollectorUploader::SendPending() {
     std::string body = BatchBody(pending);
@@ -39,7 +41,8 @@ void CollectorUploader::SendPending() {
         if (r.ok()) return;
         // The address may hold a key: say why, not where.
         engine::Debug::LogWarning("Analytics collector refused a batch of " + std::to_string(count) +
-                                  " lines (" + (r.error.empty() ? "HTTP status " + std::to_string(r.status) : r.error) +
+                                  " lines (" +
+                                  (r.error.empty() ? "HTTP status " + std::to_string(r.status) : r.error) +
                                   "); they stay in the journal file");
     });
 }

@@ -13,7 +13,9 @@ std::atomic<bool>& Collecting() {
     return on;
 }
 
-bool ShouldRecord(const char* operation) { return FirebaseApp::RequireReady(operation) && Collecting().load(); }
+bool ShouldRecord(const char* operation) {
+    return FirebaseApp::RequireReady(operation) && Collecting().load();
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ void Crashlytics::SetUserId(const std::string& userId) {
 
 void Crashlytics::LogException(const ExceptionInfo& exception) {
     if (!ShouldRecord("Crashlytics.LogException")) return;
-    AnalyticsJournal::Write("crashlytics", "non_fatal", {{"type", exception.Type}, {"message", exception.Message}});
+    AnalyticsJournal::Write("crashlytics", "non_fatal",
+                            {{"type", exception.Type}, {"message", exception.Message}});
 }
 
 void Crashlytics::SetCrashlyticsCollectionEnabled(bool enabled) {
@@ -43,8 +46,12 @@ void Crashlytics::SetCrashlyticsCollectionEnabled(bool enabled) {
     AnalyticsJournal::Write("crashlytics", "collection", {{"enabled", enabled}});
 }
 
-bool Crashlytics::IsCollectionEnabled() { return Collecting().load(); }
+bool Crashlytics::IsCollectionEnabled() {
+    return Collecting().load();
+}
 
-void Crashlytics::Reset() { Collecting().store(true); }
+void Crashlytics::Reset() {
+    Collecting().store(true);
+}
 
 }  // namespace sdk

@@ -7,7 +7,7 @@
 namespace sdk {
 
 struct ExceptionInfo {
-    std::string Type;     // the exception's class name
+    std::string Type;  // the exception's class name
     std::string Message;
 };
 

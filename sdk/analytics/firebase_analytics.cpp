@@ -28,7 +28,9 @@ nlohmann::json ToJson(const Parameter& p) {
 
 }  // namespace
 
-void FirebaseAnalytics::LogEvent(const std::string& name) { LogEvent(name, {}); }
+void FirebaseAnalytics::LogEvent(const std::string& name) {
+    LogEvent(name, {});
+}
 
 void FirebaseAnalytics::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
     if (!ShouldRecord("FirebaseAnalytics.LogEvent")) return;
@@ -39,7 +41,8 @@ void FirebaseAnalytics::LogEvent(const std::string& name, const std::vector<Para
 
 void FirebaseAnalytics::SetCurrentScreen(const std::string& screenName, const std::string& screenClass) {
     if (!ShouldRecord("FirebaseAnalytics.SetCurrentScreen")) return;
-    AnalyticsJournal::Write("analytics", "screen", {{"screen_name", screenName}, {"screen_class", screenClass}});
+    AnalyticsJournal::Write("analytics", "screen",
+                            {{"screen_name", screenName}, {"screen_class", screenClass}});
 }
 
 void FirebaseAnalytics::SetUserId(const std::string& userId) {
@@ -58,8 +61,12 @@ void FirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
     AnalyticsJournal::Write("analytics", "collection", {{"enabled", enabled}});
 }
 
-bool FirebaseAnalytics::IsCollectionEnabled() { return Collecting().load(); }
+bool FirebaseAnalytics::IsCollectionEnabled() {
+    return Collecting().load();
+}
 
-void FirebaseAnalytics::Reset() { Collecting().store(true); }
+void FirebaseAnalytics::Reset() {
+    Collecting().store(true);
+}
 
 }  // namespace sdk

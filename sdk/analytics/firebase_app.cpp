@@ -2,8 +2,8 @@
 
 #include <array>
 #include <mutex>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "engine/core/debug.hpp"
 #include "engine/platform/settings.hpp"
@@ -101,14 +101,18 @@ void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStat
     });
 }
 
-FirebaseApp* FirebaseApp::DefaultInstance() { return DefaultApp().load(); }
+FirebaseApp* FirebaseApp::DefaultInstance() {
+    return DefaultApp().load();
+}
 
 void FirebaseApp::SetLogLevel(LogLevel level) {
     Level().store(level);
     AnalyticsJournal::Write("app", "log_level", {{"level", static_cast<int>(level)}});
 }
 
-LogLevel FirebaseApp::GetLogLevel() { return Level().load(); }
+LogLevel FirebaseApp::GetLogLevel() {
+    return Level().load();
+}
 
 void FirebaseApp::Reset() {
     std::lock_guard lock(WaitingWork().mutex);
@@ -119,7 +123,8 @@ void FirebaseApp::Reset() {
 
 bool FirebaseApp::RequireReady(std::string_view operation) {
     if (IsReady()) return true;
-    engine::Debug::LogError(std::string(operation) + " was called before the analytics app was ready; the call is dropped");
+    engine::Debug::LogError(std::string(operation) +
+                            " was called before the analytics app was ready; the call is dropped");
     return false;
 }
 

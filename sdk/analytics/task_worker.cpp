@@ -28,7 +28,9 @@ TaskWorker& TaskWorker::Shared() {
     return worker;
 }
 
-void TaskWorker::Post(std::function<void()> task) { PostDelayed(std::chrono::milliseconds(0), std::move(task)); }
+void TaskWorker::Post(std::function<void()> task) {
+    PostDelayed(std::chrono::milliseconds(0), std::move(task));
+}
 
 void TaskWorker::PostDelayed(std::chrono::milliseconds delay, std::function<void()> task) {
     if (!task) return;
@@ -66,7 +68,8 @@ void TaskWorker::Run() {
         try {
             task();
         } catch (const std::exception& e) {
-            engine::Debug::LogError(std::string("Exception in a task of the ") + name + " worker: " + e.what());
+            engine::Debug::LogError(std::string("Exception in a task of the ") + name +
+                                    " worker: " + e.what());
         } catch (...) {
             engine::Debug::LogError(std::string("Exception in a task of the ") + name + " worker");
         }

@@ -29,14 +29,16 @@ std::optional<RunFacts>& Cached() {
 const RunFacts& Facts() {
     if (Cached()) return *Cached();
     RunFacts facts;
-    if (auto text = engine::FileStore::Exists(AppInfo::StateFile) ? engine::FileStore::ReadAllText(AppInfo::StateFile)
-                                                                   : std::nullopt) {
+    if (auto text = engine::FileStore::Exists(AppInfo::StateFile)
+                        ? engine::FileStore::ReadAllText(AppInfo::StateFile)
+                        : std::nullopt) {
         const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
         if (j.is_object() && j.value("install_time_ms", std::int64_t{-1}) > 0) {
             facts.installTime = j.value("install_time_ms", std::int64_t{-1});
             facts.runId = j.value("runs", 0);
         } else {
-            engine::Debug::LogWarning(std::string(AppInfo::StateFile) + " is damaged; the install time starts again");
+            engine::Debug::LogWarning(std::string(AppInfo::StateFile) +
+                                      " is damaged; the install time starts again");
         }
     }
     if (facts.installTime <= 0) {
@@ -95,6 +97,8 @@ int AppInfo::GetRunId(const JavaObject& context) {
     return Facts().runId;
 }
 
-void AppInfo::Reset() { Cached().reset(); }
+void AppInfo::Reset() {
+    Cached().reset();
+}
 
 }  // namespace sdk

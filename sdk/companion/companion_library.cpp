@@ -16,23 +16,29 @@ LockedList<CompanionCall>& Log() {
 
 }  // namespace
 
-bool CompanionLibrary::IsEnabled() { return engine::Settings::GetBool(EnabledSetting, true); }
+bool CompanionLibrary::IsEnabled() {
+    return engine::Settings::GetBool(EnabledSetting, true);
+}
 
-int CompanionLibrary::AttachCurrentThread() { return engine::Settings::GetInt(AttachResultSetting, 0); }
+int CompanionLibrary::AttachCurrentThread() {
+    return engine::Settings::GetInt(AttachResultSetting, 0);
+}
 
 JavaObject CompanionLibrary::CurrentActivity() {
-    return std::make_shared<const AndroidObject>(AndroidObject{"android.app.Activity", engine::Application::identifier()});
+    return std::make_shared<const AndroidObject>(
+        AndroidObject{"android.app.Activity", engine::Application::identifier()});
 }
 
 JavaObject CompanionLibrary::GetApplicationContext(const JavaObject& activity) {
     if (!activity) return nullptr;
-    return std::make_shared<const AndroidObject>(AndroidObject{"android.app.Application", activity->PackageName});
+    return std::make_shared<const AndroidObject>(
+        AndroidObject{"android.app.Application", activity->PackageName});
 }
 
 const JavaClass* CompanionLibrary::FindClass(std::string_view fullName) {
     static const std::array<JavaClass, 5> classes = {
-        JavaClass{"com.zelkin.zelkincore.AppInfo"},           JavaClass{"com.zelkin.zelkincore.LocalNotifications"},
-        JavaClass{"com.zelkin.zelkincore.SystemInfo"},        JavaClass{"com.zelkin.zelkincore.Toasts"},
+        JavaClass{"com.zelkin.zelkincore.AppInfo"},    JavaClass{"com.zelkin.zelkincore.LocalNotifications"},
+        JavaClass{"com.zelkin.zelkincore.SystemInfo"}, JavaClass{"com.zelkin.zelkincore.Toasts"},
         JavaClass{"com.zelkin.zelkincore.Vibration"},
     };
     if (!IsEnabled()) return nullptr;
@@ -46,8 +52,12 @@ void CompanionLibrary::Record(std::string className, std::string method, std::ve
     Log().Add({std::move(className), std::move(method), std::move(arguments)});
 }
 
-std::vector<CompanionCall> CompanionLibrary::Calls() { return Log().Snapshot(); }
+std::vector<CompanionCall> CompanionLibrary::Calls() {
+    return Log().Snapshot();
+}
 
-void CompanionLibrary::ClearCalls() { Log().Clear(); }
+void CompanionLibrary::ClearCalls() {
+    Log().Clear();
+}
 
 }  // namespace sdk

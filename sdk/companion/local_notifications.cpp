@@ -27,7 +27,9 @@ NotificationState& State() {
     return s;
 }
 
-std::string Flag(bool b) { return b ? "true" : "false"; }
+std::string Flag(bool b) {
+    return b ? "true" : "false";
+}
 
 // Worker thread, when the delay is over.
 void Deliver(LocalNotification n, std::string program, std::string appName) {
@@ -58,27 +60,27 @@ void LocalNotifications::CreateNotificationGroup(const JavaObject& context, cons
 
 void LocalNotifications::CreateNotificationChannel(const JavaObject& context, const std::string& channelId,
                                                    const std::string& groupId, const std::string& channelName,
-                                                   const std::string& channelDescription, bool showOnStatusBar,
-                                                   bool playSound, bool showHeadsUp) {
+                                                   const std::string& channelDescription,
+                                                   bool showOnStatusBar, bool playSound, bool showHeadsUp) {
     CompanionLibrary::Record("LocalNotifications", "CreateNotificationChannel",
-                             {context ? "context" : "null", channelId, groupId, channelName, channelDescription,
-                              Flag(showOnStatusBar), Flag(playSound), Flag(showHeadsUp)});
+                             {context ? "context" : "null", channelId, groupId, channelName,
+                              channelDescription, Flag(showOnStatusBar), Flag(playSound), Flag(showHeadsUp)});
     std::lock_guard lock(State().mutex);
     if (std::find(State().channels.begin(), State().channels.end(), channelId) == State().channels.end()) {
         State().channels.push_back(channelId);
     }
 }
 
-void LocalNotifications::SendNotification(const JavaObject& context, const JavaObject& activity, int notificationId,
-                                          const std::string& channelId, const std::string& msgTitle,
-                                          const std::string& msgBody, int sendAfterSeconds,
-                                          const std::string& smallIconName, const std::string& largeIconName,
-                                          bool dismissAfterTapped) {
-    CompanionLibrary::Record("LocalNotifications", "SendNotification",
-                             {context ? "context" : "null", activity ? "activity" : "null",
-                              std::to_string(notificationId), channelId, msgTitle, msgBody,
-                              std::to_string(sendAfterSeconds), smallIconName, largeIconName,
-                              Flag(dismissAfterTapped)});
+void LocalNotifications::SendNotification(const JavaObject& context, const JavaObject& activity,
+                                          int notificationId, const std::string& channelId,
+                                          const std::string& msgTitle, const std::string& msgBody,
+                                          int sendAfterSeconds, const std::string& smallIconName,
+                                          const std::string& largeIconName, bool dismissAfterTapped) {
+    CompanionLibrary::Record(
+        "LocalNotifications", "SendNotification",
+        {context ? "context" : "null", activity ? "activity" : "null", std::to_string(notificationId),
+         channelId, msgTitle, msgBody, std::to_string(sendAfterSeconds), smallIconName, largeIconName,
+         Flag(dismissAfterTapped)});
     {
         std::lock_guard lock(State().mutex);
         const auto& channels = State().channels;
@@ -90,17 +92,19 @@ void LocalNotifications::SendNotification(const JavaObject& context, const JavaO
         State().pending.insert(notificationId);
     }
     // Looked up now, on the calling thread.
-    const std::string program = HostSystem::HasDisplay() ? HostSystem::FindProgram("notify-send") : std::string();
+    const std::string program =
+        HostSystem::HasDisplay() ? HostSystem::FindProgram("notify-send") : std::string();
     LocalNotification n{notificationId, channelId, msgTitle, msgBody, false};
-    TaskWorker::Shared().PostDelayed(std::chrono::seconds(std::max(0, sendAfterSeconds)),
-                                     [n, program, app = engine::Application::identifier()] { Deliver(n, program, app); });
+    TaskWorker::Shared().PostDelayed(
+        std::chrono::seconds(std::max(0, sendAfterSeconds)),
+        [n, program, app = engine::Application::identifier()] { Deliver(n, program, app); });
 }
 
 void LocalNotifications::CancelNotification(const JavaObject& context, const JavaObject& activity,
                                             int notificationId) {
-    CompanionLibrary::Record("LocalNotifications", "CancelNotification",
-                             {context ? "context" : "null", activity ? "activity" : "null",
-                              std::to_string(notificationId)});
+    CompanionLibrary::Record(
+        "LocalNotifications", "CancelNotification",
+        {context ? "context" : "null", activity ? "activity" : "null", std::to_string(notificationId)});
     std::lock_guard lock(State().mutex);
     State().pending.erase(notificationId);
 }

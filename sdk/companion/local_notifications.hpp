@@ -30,8 +30,9 @@ public:
                                           bool playSound, bool showHeadsUp);
     static void SendNotification(const JavaObject& context, const JavaObject& activity, int notificationId,
                                  const std::string& channelId, const std::string& msgTitle,
-                                 const std::string& msgBody, int sendAfterSeconds, const std::string& smallIconName,
-                                 const std::string& largeIconName, bool dismissAfterTapped);
+                                 const std::string& msgBody, int sendAfterSeconds,
+                                 const std::string& smallIconName, const std::string& largeIconName,
+                                 bool dismissAfterTapped);
     static void CancelNotification(const JavaObject& context, const JavaObject& activity, int notificationId);
     static std::string GetLaunchIntentExtras(const JavaObject& activity);
 

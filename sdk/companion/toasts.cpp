@@ -19,7 +19,8 @@ ToastState& State() {
 }  // namespace
 
 void Toasts::Show(const JavaObject& context, const std::string& text, int duration) {
-    CompanionLibrary::Record("Toasts", "Show", {context ? "context" : "null", text, std::to_string(duration)});
+    CompanionLibrary::Record("Toasts", "Show",
+                             {context ? "context" : "null", text, std::to_string(duration)});
     engine::Debug::Log("Toast: " + text);
     State().shown.push_back({text, duration, engine::Time::realtimeSinceStartupAsDouble()});
     State().hidden = false;
@@ -38,8 +39,12 @@ std::optional<Toast> Toasts::Visible() {
     return last;
 }
 
-std::vector<Toast> Toasts::Shown() { return State().shown; }
+std::vector<Toast> Toasts::Shown() {
+    return State().shown;
+}
 
-void Toasts::Clear() { State() = ToastState{}; }
+void Toasts::Clear() {
+    State() = ToastState{};
+}
 
 }  // namespace sdk

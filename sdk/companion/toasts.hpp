@@ -12,8 +12,8 @@ namespace sdk {
 
 struct Toast {
     std::string Text;
-    int Duration = 0;        // the caller's third argument, kept as given
-    double ShownAt = 0.0;    // real seconds since start-up
+    int Duration = 0;      // the caller's third argument, kept as given
+    double ShownAt = 0.0;  // real seconds since start-up
 };
 
 class Toasts {

@@ -20,14 +20,16 @@ int ClampMilliseconds(std::int64_t ms) {
 }  // namespace
 
 void Vibration::DoHapticFeedback(const JavaObject& activity, const JavaObject& context, int type) {
-    CompanionLibrary::Record("Vibration", "DoHapticFeedback",
-                             {activity ? "activity" : "null", context ? "context" : "null", std::to_string(type)});
+    CompanionLibrary::Record(
+        "Vibration", "DoHapticFeedback",
+        {activity ? "activity" : "null", context ? "context" : "null", std::to_string(type)});
     Reached() = engine::Input::RumbleMainController(HapticStrength, HapticStrength, HapticMilliseconds);
 }
 
 void Vibration::DoVibrate(const JavaObject& context, std::int64_t milliseconds, int amplitude) {
-    CompanionLibrary::Record("Vibration", "DoVibrate",
-                             {context ? "context" : "null", std::to_string(milliseconds), std::to_string(amplitude)});
+    CompanionLibrary::Record(
+        "Vibration", "DoVibrate",
+        {context ? "context" : "null", std::to_string(milliseconds), std::to_string(amplitude)});
     const float strength = static_cast<float>(std::clamp(amplitude, 0, 255)) / 255.0f;
     Reached() = engine::Input::RumbleMainController(strength, strength, ClampMilliseconds(milliseconds));
 }
@@ -37,6 +39,8 @@ void Vibration::StopVibrate() {
     Reached() = engine::Input::RumbleMainController(0.0f, 0.0f, 0);
 }
 
-bool Vibration::LastReachedPad() { return Reached(); }
+bool Vibration::LastReachedPad() {
+    return Reached();
+}
 
 }  // namespace sdk

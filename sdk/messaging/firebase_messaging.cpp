@@ -23,7 +23,8 @@ struct MessagingState {
     std::mutex mutex;
     FirebaseMessaging::ListenerId nextId = 1;
     std::vector<std::pair<FirebaseMessaging::ListenerId, FirebaseMessaging::TokenListener>> tokenListeners;
-    std::vector<std::pair<FirebaseMessaging::ListenerId, FirebaseMessaging::MessageListener>> messageListeners;
+    std::vector<std::pair<FirebaseMessaging::ListenerId, FirebaseMessaging::MessageListener>>
+        messageListeners;
     std::vector<std::string> topics;
     std::vector<FirebaseMessage> sent;
     std::string token;
@@ -49,7 +50,8 @@ std::string RandomText(std::size_t length) {
 // The token of this installation: read back, or made once and kept.
 std::string LoadOrCreateToken() {
     if (engine::FileStore::Exists(FirebaseMessaging::TokenFile)) {
-        if (auto stored = engine::FileStore::ReadAllText(FirebaseMessaging::TokenFile); stored && !stored->empty()) {
+        if (auto stored = engine::FileStore::ReadAllText(FirebaseMessaging::TokenFile);
+            stored && !stored->empty()) {
             return *stored;
         }
     }
@@ -65,7 +67,8 @@ std::optional<FirebaseMessage> ParseInboxLine(const std::string& line) {
     if (!j.is_object() || !j.contains("from") || !j["from"].is_string()) return std::nullopt;
     FirebaseMessage m;
     m.From = j["from"].get<std::string>();
-    if (j.contains("message_id") && j["message_id"].is_string()) m.MessageId = j["message_id"].get<std::string>();
+    if (j.contains("message_id") && j["message_id"].is_string())
+        m.MessageId = j["message_id"].get<std::string>();
     if (j.contains("data") && j["data"].is_object()) {
         for (const auto& [key, value] : j["data"].items()) {
             m.Data[key] = value.is_string() ? value.get<std::string>() : value.dump();
@@ -88,7 +91,8 @@ std::vector<FirebaseMessage> ReadInbox() {
         if (auto m = ParseInboxLine(line)) {
             messages.push_back(std::move(*m));
         } else {
-            engine::Debug::LogWarning("Line " + std::to_string(number) + " of the messaging inbox is not a message; skipped");
+            engine::Debug::LogWarning("Line " + std::to_string(number) +
+                                      " of the messaging inbox is not a message; skipped");
         }
     }
     // Kept, not deleted, so a message is never lost; it is not delivered twice.
@@ -149,8 +153,10 @@ TaskOutcome ParseOutcome(const std::string& text) {
 
 MessagingTaskPtr TopicRequest(const std::string& topic, bool subscribe) {
     // Settings are read on the calling thread; the worker only finishes.
-    TaskOutcome outcome = ParseOutcome(engine::Settings::GetString(FirebaseMessaging::TaskOutcomeSetting, "completed"));
-    std::string error = engine::Settings::GetString(FirebaseMessaging::FaultMessageSetting, "The topic request failed");
+    TaskOutcome outcome =
+        ParseOutcome(engine::Settings::GetString(FirebaseMessaging::TaskOutcomeSetting, "completed"));
+    std::string error =
+        engine::Settings::GetString(FirebaseMessaging::FaultMessageSetting, "The topic request failed");
     if (!FirebaseMessaging::IsValidTopic(topic)) {
         outcome = TaskOutcome::Faulted;
         error = "Invalid topic name";
@@ -217,9 +223,13 @@ void FirebaseMessaging::RemoveMessageReceivedListener(ListenerId id) {
     l.erase(std::remove_if(l.begin(), l.end(), [id](const auto& p) { return p.first == id; }), l.end());
 }
 
-MessagingTaskPtr FirebaseMessaging::SubscribeAsync(const std::string& topic) { return TopicRequest(topic, true); }
+MessagingTaskPtr FirebaseMessaging::SubscribeAsync(const std::string& topic) {
+    return TopicRequest(topic, true);
+}
 
-MessagingTaskPtr FirebaseMessaging::UnsubscribeAsync(const std::string& topic) { return TopicRequest(topic, false); }
+MessagingTaskPtr FirebaseMessaging::UnsubscribeAsync(const std::string& topic) {
+    return TopicRequest(topic, false);
+}
 
 void FirebaseMessaging::Send(const FirebaseMessage& message) {
     if (!FirebaseApp::RequireReady("FirebaseMessaging.Send")) return;
@@ -252,7 +262,8 @@ std::string FirebaseMessaging::Token() {
 bool FirebaseMessaging::IsValidTopic(const std::string& topic) {
     if (topic.empty() || topic.size() > 900) return false;
     return std::all_of(topic.begin(), topic.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '~' || c == '%';
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '~' ||
+               c == '%';
     });
 }
 

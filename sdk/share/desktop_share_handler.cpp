@@ -39,8 +39,12 @@ void DesktopShareHandler::StartActivity(const JavaObject& activity, const ShareI
     composer.Post([program, args = MailComposerArguments(intent)] { HostSystem::Run(program, args); });
 }
 
-std::vector<ShareIntent> DesktopShareHandler::Started() { return Shares().Snapshot(); }
+std::vector<ShareIntent> DesktopShareHandler::Started() {
+    return Shares().Snapshot();
+}
 
-void DesktopShareHandler::Clear() { Shares().Clear(); }
+void DesktopShareHandler::Clear() {
+    Shares().Clear();
+}
 
 }  // namespace sdk

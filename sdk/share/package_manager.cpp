@@ -21,7 +21,9 @@ IconStore& Icon() {
 
 }  // namespace
 
-std::vector<std::uint8_t> Bitmap::CompressPng(int /*quality*/) const { return png; }
+std::vector<std::uint8_t> Bitmap::CompressPng(int /*quality*/) const {
+    return png;
+}
 
 void AppResources::SetIcon(std::vector<std::uint8_t> png) {
     std::lock_guard lock(Icon().mutex);
@@ -39,7 +41,8 @@ Bitmap AppResources::GetBitmapForDensity(int resourceId, int density) const {
     }
     if (density <= 0) throw JavaException("IllegalArgumentException: density " + std::to_string(density));
     std::lock_guard lock(Icon().mutex);
-    if (Icon().png.empty()) throw JavaException("Resources$NotFoundException: " + packageName + " has no icon");
+    if (Icon().png.empty())
+        throw JavaException("Resources$NotFoundException: " + packageName + " has no icon");
     return Bitmap(Icon().png);
 }
 
@@ -52,7 +55,8 @@ PackageManager PackageManager::ForActivity(const JavaObject& activity) {
 }
 
 ApplicationInfo PackageManager::GetApplicationInfo(const std::string& packageName, int /*flags*/) const {
-    if (packageName != ownPackage) throw JavaException("PackageManager$NameNotFoundException: " + packageName);
+    if (packageName != ownPackage)
+        throw JavaException("PackageManager$NameNotFoundException: " + packageName);
     return ApplicationInfo{packageName, AppResources::IconResourceId};
 }
 

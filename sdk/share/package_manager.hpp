@@ -68,7 +68,8 @@ class FileProvider {
 public:
     // content://<authority>/<file name> for a file in the data folder; a
     // file anywhere else is refused, as the provider only exposes that folder.
-    static std::string GetUriForFile(const JavaObject& context, const std::string& authority, const std::string& path);
+    static std::string GetUriForFile(const JavaObject& context, const std::string& authority,
+                                     const std::string& path);
 };
 
 }  // namespace sdk

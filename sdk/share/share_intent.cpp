@@ -22,7 +22,8 @@ ShareIntent ShareIntent::CreateChooser(const ShareIntent& target, const std::str
 }
 
 std::string ShareIntent::Describe() const {
-    std::string out = "action=" + Action + " type=" + Type + " subject=\"" + Subject + "\" text=\"" + Text + "\"";
+    std::string out =
+        "action=" + Action + " type=" + Type + " subject=\"" + Subject + "\" text=\"" + Text + "\"";
     if (!StreamUri.empty()) out += " stream=" + StreamUri;
     if (!ChooserTitle.empty()) out += " chooser=\"" + ChooserTitle + "\"";
     return out;

@@ -22,7 +22,8 @@ public:
         std::string body;
     };
 
-    explicit LocalHttpServer(int status = 200, std::string body = "") : status(status), responseBody(std::move(body)) {
+    explicit LocalHttpServer(int status = 200, std::string body = "")
+        : status(status), responseBody(std::move(body)) {
         listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -42,7 +43,9 @@ public:
         thread.join();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
     std::vector<Request> Requests() {
         std::lock_guard lock(mutex);
         return requests;
@@ -84,8 +87,10 @@ private:
             std::lock_guard lock(mutex);
             requests.push_back(r);
         }
-        const std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                  std::to_string(responseBody.size()) + "\r\nConnection: close\r\n\r\n" + responseBody;
+        const std::string reply =
+            "HTTP/1.1 " + std::to_string(status) +
+            " X\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(responseBody.size()) +
+            "\r\nConnection: close\r\n\r\n" + responseBody;
         send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
 

@@ -41,7 +41,8 @@ TEST_F(FirebaseAnalyticsTest, FailedDependencyCheckKeepsEverythingQueued) {
     FirebaseAnalyticsManager::LogEvent("held");
     Settle();
     EXPECT_FALSE(FirebaseManager::IsInitialised());
-    EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "Could not resolve all firebase dependencies: unavailable_missing"));
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Error,
+                                       "Could not resolve all firebase dependencies: unavailable_missing"));
     EXPECT_TRUE(GameEventNames().empty());
     EXPECT_EQ(FirebaseManager::functionQueue.size(), 1u);
 }
@@ -105,9 +106,10 @@ TEST_F(FirebaseAnalyticsTest, ReservedNamesAreRefusedOnlyInDebugMode) {
         FirebaseAnalyticsManager::LogEvent("my_error_event");
         const bool sent = GameEventNames().back() == "my_error_event";
         EXPECT_EQ(sent, !debugMode);
-        EXPECT_EQ(Debug::CaptureContains(
-                      LogType::Error, "error is reserved for internal use and cannot be used as an event name!"),
-                  debugMode);
+        EXPECT_EQ(
+            Debug::CaptureContains(LogType::Error,
+                                   "error is reserved for internal use and cannot be used as an event name!"),
+            debugMode);
     }
 }
 
@@ -115,7 +117,8 @@ TEST_F(FirebaseAnalyticsTest, FirstRunMakesAnIdThatLaterRunsReadBack) {
     FirebaseManager* first = AddManagers();
     EXPECT_TRUE(first->isFirstSession);
     const std::string id = first->persistantUserId;
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(std::regex_match(
+        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << id;
     EXPECT_EQ(PlayerPrefs::GetString(FirebaseManager::UserIdKey), id);
     Settle();
@@ -166,9 +169,9 @@ TEST_F(FirebaseAnalyticsTest, IdentifierAndTimestampHelpers) {
     FirebaseManager* manager = AddManagers();
     manager->uniqueGameIdentifier = "com.zelkin.drivegame";
     EXPECT_EQ(manager->GetPathFriendlyIdentifier(), "com_zelkin_drivegame");
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     EXPECT_NEAR(static_cast<double>(manager->GetTimestamp()), static_cast<double>(now), 2.0);
     EXPECT_TRUE(manager->serverKey.empty());
 }

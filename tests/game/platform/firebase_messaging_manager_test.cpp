@@ -38,12 +38,14 @@ TEST_F(FirebaseMessagingTest, FailedOrCancelledRequestsLeaveTheStoredState) {
         const char* reasonStart;
         bool reported;
     };
-    for (const Case& c : {Case{"faulted", "Failed with error: ", true}, Case{"cancelled", "Cancelled", false}}) {
+    for (const Case& c :
+         {Case{"faulted", "Failed with error: ", true}, Case{"cancelled", "Cancelled", false}}) {
         SCOPED_TRACE(c.outcome);
         AddManagers();
         Settle();
         std::vector<std::string> reasons;
-        FirebaseMessagingManager::OnSubscribeActionFailed.Subscribe([&](const std::string& r) { reasons.push_back(r); });
+        FirebaseMessagingManager::OnSubscribeActionFailed.Subscribe(
+            [&](const std::string& r) { reasons.push_back(r); });
         PlayerPrefs::SetInt("firebase_messaging_state_news", 0);
         Settings::Set(sdk::FirebaseMessaging::TaskOutcomeSetting, c.outcome);
         Settings::Set(sdk::FirebaseMessaging::FaultMessageSetting, "server unreachable");
@@ -104,8 +106,9 @@ TEST_F(FirebaseMessagingTest, TokenAndMessagesAreReported) {
         if (e["name"] == "messaging_message") messageEvents.push_back(e);
     }
     ASSERT_EQ(tokenEvents.size(), 1u);
-    std::string expectedName = FirebaseAnalyticsManager::FixFormatting(
-        manager->messagingManager->registrationToken, FirebaseAnalyticsManager::FormatType::EventParameterName);
+    std::string expectedName =
+        FirebaseAnalyticsManager::FixFormatting(manager->messagingManager->registrationToken,
+                                                FirebaseAnalyticsManager::FormatType::EventParameterName);
     EXPECT_TRUE(tokenEvents[0]["parameters"].contains(expectedName));
     ASSERT_EQ(messageEvents.size(), 2u);
     EXPECT_TRUE(messageEvents[0]["parameters"].contains("/topics/news"));

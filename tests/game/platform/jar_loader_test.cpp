@@ -1,10 +1,10 @@
 // The companion-library bridge: arguments as passed, the fallbacks and
 // their reports without the library, and the bridge object.
+#include "game/platform/jar_loader.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/input/scripted_input_backend.hpp"
 #include "engine/platform/screen.hpp"
-#include "game/platform/jar_loader.hpp"
 #include "platform_fixture.hpp"
 #include "sdk/companion/app_info.hpp"
 #include "sdk/companion/host_system.hpp"
@@ -98,10 +98,14 @@ TEST_F(JarLoaderTest, WithoutTheLibraryEveryOperationFallsBackAndReports) {
     JarLoader::SendNotification(1, "c", "t", "b", 0, "s", "l", true);
     EXPECT_EQ(JarLoader::GetLaunchIntentExtras(), "");
 
-    const std::vector<std::string> expected = {"Haptic feedback error", "Haptic feedback error",
-                                               "Java DPI error",       "Java XDPI error",
-                                               "Java YDPI error",      "Install timestamp failure",
-                                               "Miliseconds since boot failure", "Vibration error",
+    const std::vector<std::string> expected = {"Haptic feedback error",
+                                               "Haptic feedback error",
+                                               "Java DPI error",
+                                               "Java XDPI error",
+                                               "Java YDPI error",
+                                               "Install timestamp failure",
+                                               "Miliseconds since boot failure",
+                                               "Vibration error",
                                                "Stop vibration error"};
     EXPECT_EQ(ReportedErrors(), expected);
     EXPECT_TRUE(sdk::CompanionLibrary::Calls().empty());
@@ -120,7 +124,8 @@ TEST_F(JarLoaderTest, AFailedAttachLeavesTheBridgeUnreadyForTheRun) {
 }
 
 TEST_F(JarLoaderTest, WithTheLibraryTheCallsReachIt) {
-    Settings::Set(sdk::AppInfo::InstalledPackagesSetting, "com.zelkin.bikegame, com.fennickgames.puzzle,org.other");
+    Settings::Set(sdk::AppInfo::InstalledPackagesSetting,
+                  "com.zelkin.bikegame, com.fennickgames.puzzle,org.other");
     Screen::dpi = 320.0f;
     EXPECT_EQ(JarLoader::GetPackageList("com.zelkin."), "com.zelkin.drivegame,com.zelkin.bikegame,");
     EXPECT_EQ(JarLoader::GetPackageList("com.fennickgames."), "com.fennickgames.puzzle,");
@@ -131,7 +136,8 @@ TEST_F(JarLoaderTest, WithTheLibraryTheCallsReachIt) {
     EXPECT_GT(JarLoader::GetTotalMemory(), 0);
 
     JarLoader::DisplayToastMessage("Now using Pad for game input!");
-    EXPECT_EQ(LastCall().Arguments, (std::vector<std::string>{"context", "Now using Pad for game input!", "5"}));
+    EXPECT_EQ(LastCall().Arguments,
+              (std::vector<std::string>{"context", "Now using Pad for game input!", "5"}));
     ASSERT_TRUE(sdk::Toasts::Visible());
     EXPECT_EQ(sdk::Toasts::Visible()->Text, "Now using Pad for game input!");
     JarLoader::CancelToastMessage();
@@ -181,8 +187,8 @@ TEST_F(JarLoaderTest, TheBridgeObjectIsMadeOnceAndASecondCopyGoes) {
 TEST_F(JarLoaderTest, NotificationsNeedAChannelAndCanBeCancelled) {
     JarLoader::CreateNotificationGroup("g", "Group");
     JarLoader::CreateNotificationChannel("news", "g", "News", "About news", true, false, true);
-    EXPECT_EQ(LastCall().Arguments,
-              (std::vector<std::string>{"context", "news", "g", "News", "About news", "true", "false", "true"}));
+    EXPECT_EQ(LastCall().Arguments, (std::vector<std::string>{"context", "news", "g", "News", "About news",
+                                                              "true", "false", "true"}));
     JarLoader::SendNotification(7, "news", "Title", "Body", 0, "small", "large", true);
     JarLoader::SendNotification(8, "news", "Later", "Body", 60, "small", "large", true);
     JarLoader::CancelNotification(8);

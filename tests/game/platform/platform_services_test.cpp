@@ -4,8 +4,8 @@
 #include "game/platform/jar_loader.hpp"
 #include "game/platform/share_manager.hpp"
 #include "game/platform/toast_overlay.hpp"
-#include "sdk/companion/toasts.hpp"
 #include "platform_fixture.hpp"
+#include "sdk/companion/toasts.hpp"
 
 namespace {
 
@@ -32,8 +32,10 @@ TEST_F(PlatformServicesTest, TheSceneObjectHoldsTheManagersAndReportsAsItRuns) {
 
     ASSERT_NE(FirebaseManager::instance, nullptr);
     EXPECT_EQ(FirebaseManager::instance->gameObject(), services);
-    EXPECT_EQ(FirebaseManager::instance->analyticsManager, services->GetComponent<FirebaseAnalyticsManager>());
-    EXPECT_EQ(FirebaseManager::instance->messagingManager, services->GetComponent<FirebaseMessagingManager>());
+    EXPECT_EQ(FirebaseManager::instance->analyticsManager,
+              services->GetComponent<FirebaseAnalyticsManager>());
+    EXPECT_EQ(FirebaseManager::instance->messagingManager,
+              services->GetComponent<FirebaseMessagingManager>());
     EXPECT_NE(services->GetComponent<JarLoader>(), nullptr);
     EXPECT_EQ(ShareManager::instance, services->GetComponent<ShareManager>());
     EXPECT_TRUE(ShareManager::instance->androidObjectsReady);

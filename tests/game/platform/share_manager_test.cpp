@@ -58,7 +58,8 @@ TEST_F(ShareManagerTest, OnlyTheLastRequestOfAFrameIsSharedOnTheNextFrame) {
 
 TEST_F(ShareManagerTest, TheIconIsCachedAndAttachedThroughTheFileProvider) {
     ShareManager* share = AddShareManager();
-    share->SharePrompt("Title of the share message!", "This is the subject of the share message!", true, true);
+    share->SharePrompt("Title of the share message!", "This is the subject of the share message!", true,
+                       true);
     RunFrames(4);
     const auto started = sdk::DesktopShareHandler::Started();
     ASSERT_EQ(started.size(), 1u);
@@ -68,8 +69,12 @@ TEST_F(ShareManagerTest, TheIconIsCachedAndAttachedThroughTheFileProvider) {
     EXPECT_EQ(started[0].StreamPath, ShareManager::IconCachePath());
     EXPECT_EQ(FileStore::ReadAllBytes(ShareManager::IconCacheName), kIcon);
     const auto args = sdk::DesktopShareHandler::MailComposerArguments(started[0]);
-    const std::vector<std::string> expected = {"--utf8", "--subject", "This is the subject of the share message!",
-                                               "--body", "Title of the share message!", "--attach",
+    const std::vector<std::string> expected = {"--utf8",
+                                               "--subject",
+                                               "This is the subject of the share message!",
+                                               "--body",
+                                               "Title of the share message!",
+                                               "--attach",
                                                ShareManager::IconCachePath()};
     EXPECT_EQ(args, expected);
 }
@@ -106,7 +111,8 @@ TEST_F(ShareManagerTest, AStartUpFailureRefusesEveryLaterShare) {
     share->SharePrompt("c", "d", false, false);
     RunFrames(2);
     EXPECT_EQ(Debug::CaptureCount(LogType::Error), 3u);
-    EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "Android native objects were not ready! Share action failed!"));
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Error,
+                                       "Android native objects were not ready! Share action failed!"));
     EXPECT_TRUE(sdk::DesktopShareHandler::Started().empty());
 }
 

@@ -44,9 +44,9 @@ protected:
 
 TEST_F(AnalyticsSdkTest, EveryCallIsAJournalLineWithItsFields) {
     ASSERT_EQ(Start(), sdk::DependencyStatus::Available);
-    sdk::FirebaseAnalytics::LogEvent("ias_click", {sdk::Parameter("label", std::string("com.zelkin.x")),
-                                                   sdk::Parameter("count", std::int64_t{3}),
-                                                   sdk::Parameter("ratio", 0.25)});
+    sdk::FirebaseAnalytics::LogEvent(
+        "ias_click", {sdk::Parameter("label", std::string("com.zelkin.x")),
+                      sdk::Parameter("count", std::int64_t{3}), sdk::Parameter("ratio", 0.25)});
     sdk::FirebaseAnalytics::SetCurrentScreen("menu", "");
     sdk::FirebaseAnalytics::SetUserProperty("zelkin_games_installed", "2");
     sdk::Crashlytics::Log("IAS image download error - 404");
@@ -83,7 +83,8 @@ TEST_F(AnalyticsSdkTest, AFailedCheckLeavesNoAppAndCallsAreRefused) {
     sdk::Crashlytics::Log("dropped");
     EXPECT_TRUE(JournalCalls("analytics", "event").empty());
     EXPECT_TRUE(JournalCalls("crashlytics", "log").empty());
-    EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "FirebaseAnalytics.LogEvent was called before the analytics app"));
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Error,
+                                       "FirebaseAnalytics.LogEvent was called before the analytics app"));
     EXPECT_EQ(JournalCalls("app", "dependency_check")[0]["status"], "unavailable_updating");
 }
 
@@ -155,7 +156,8 @@ TEST_F(AnalyticsSdkTest, ARefusingCollectorIsLoggedAndTheFileKeepsTheLines) {
     Start();
     sdk::FirebaseAnalytics::LogEvent("kept");
     sdk::AnalyticsJournal::Reset();
-    EXPECT_TRUE(Debug::CaptureContains(LogType::Warning, "Analytics collector refused a batch of 1 lines (HTTP status 503)"));
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Warning,
+                                       "Analytics collector refused a batch of 1 lines (HTTP status 503)"));
     EXPECT_FALSE(Debug::CaptureContains(LogType::Warning, "secret-value"));
     const auto text = engine::FileStore::ReadAllText("analytics.jsonl");
     ASSERT_TRUE(text);

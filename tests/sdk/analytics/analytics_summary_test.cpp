@@ -30,24 +30,29 @@ TEST(AnalyticsSummaryTest, CountsEventsByNameAndListsScreensInOrder) {
     for (const char* name : {"app_open", "ias_click", "ias_click", "crash_event", "ias_click"}) {
         sdk::FirebaseAnalytics::LogEvent(name);
     }
-    for (const char* screen : {"main_menu", "in_game", "main_menu"}) sdk::FirebaseAnalytics::SetCurrentScreen(screen, "");
+    for (const char* screen : {"main_menu", "in_game", "main_menu"})
+        sdk::FirebaseAnalytics::SetCurrentScreen(screen, "");
     const std::string path = sdk::AnalyticsJournal::Path();
     ResetSdks();
     std::ofstream(path, std::ios::app) << "{broken\n";
 
     const char* source = std::getenv("DRIVE_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    const std::string out = RunCommand(std::string("python3 ") + source + "/scripts/analytics-summary '" + path + "'");
+    const std::string out =
+        RunCommand(std::string("python3 ") + source + "/scripts/analytics-summary '" + path + "'");
     EXPECT_NE(out.find("1 damaged lines skipped"), std::string::npos) << out;
-    EXPECT_NE(out.find("Events per name (5):\n       3  ias_click\n       1  app_open\n       1  crash_event\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("Events per name (5):\n       3  ias_click\n       1  app_open\n       1  crash_event\n"),
+        std::string::npos)
         << out;
-    EXPECT_NE(out.find("Screens in order (3):\n       1. main_menu\n       2. in_game\n       3. main_menu\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("Screens in order (3):\n       1. main_menu\n       2. in_game\n       3. main_menu\n"),
+        std::string::npos)
         << out;
-    EXPECT_NE(RunCommand(std::string("python3 ") + source + "/scripts/analytics-summary /nonexistent/x.jsonl 2>&1")
-                  .find("cannot read /nonexistent/x.jsonl"),
-              std::string::npos);
+    EXPECT_NE(
+        RunCommand(std::string("python3 ") + source + "/scripts/analytics-summary /nonexistent/x.jsonl 2>&1")
+            .find("cannot read /nonexistent/x.jsonl"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(FirebaseMessagingSdkTest, TopicTasksEndAsConfiguredAndBadNamesFault) {
         EXPECT_EQ(task->Exception(), c.error);
         // A continuation added after the end still runs, on the worker.
         bool ranOnWorker = false;
-        task->ContinueWith([&](const sdk::MessagingTask&) { ranOnWorker = sdk::TaskWorker::Shared().OnWorkerThread(); });
+        task->ContinueWith(
+            [&](const sdk::MessagingTask&) { ranOnWorker = sdk::TaskWorker::Shared().OnWorkerThread(); });
         sdk::TaskWorker::Shared().WaitIdle();
         EXPECT_TRUE(ranOnWorker);
     }
@@ -107,7 +108,8 @@ TEST_F(FirebaseMessagingSdkTest, RequestsBeforeStartWaitForIt) {
 TEST_F(FirebaseMessagingSdkTest, SendBeforeStartIsRefused) {
     sdk::FirebaseMessaging::Send({});
     EXPECT_TRUE(sdk::FirebaseMessaging::SentMessages().empty());
-    EXPECT_TRUE(engine::Debug::CaptureContains(engine::LogType::Error, "FirebaseMessaging.Send was called before"));
+    EXPECT_TRUE(
+        engine::Debug::CaptureContains(engine::LogType::Error, "FirebaseMessaging.Send was called before"));
 }
 
 }  // namespace
