@@ -5,42 +5,16 @@
 // to "REMOTE_CONFIG" once the SDK is ready. SDK answers arrive on a worker
 // thread; everything they lead to runs on the main thread.
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/component.hpp"
 #include "game/platform/initialised_event.hpp"
+#include "game/platform/listener_event.hpp"
 #include "sdk/messaging/firebase_message.hpp"
 #include "sdk/messaging/firebase_messaging.hpp"
 
 namespace game {
 using namespace engine;
-
-// A main-thread event with arguments; handlers are removed by their id.
-template <class... Args>
-class ListenerEvent {
-public:
-    using Handler = std::function<void(Args...)>;
-    long long Subscribe(Handler h) {
-        handlers.emplace_back(next, std::move(h));
-        return next++;
-    }
-    void Unsubscribe(long long id) {
-        std::erase_if(handlers, [id](const auto& p) { return p.first == id; });
-    }
-    void Invoke(Args... args) const {
-        const auto snapshot = handlers;
-        for (const auto& [id, h] : snapshot) {
-            if (h) h(args...);
-        }
-    }
-    void Clear() { handlers.clear(); }
-
-private:
-    std::vector<std::pair<long long, Handler>> handlers;
-    long long next = 1;
-};
 
 class FirebaseMessagingManager : public Component {
 public:
