@@ -38,13 +38,14 @@ void EnsureShape(Collider& c) {
     ColliderState& s = c.State();
     std::size_t key = c.ShapeKey();
     Vector3 scale = c.transform()->lossyScale();
-    if (s.hasShape && key == s.builtKey && scale.x == s.builtScale.x && scale.y == s.builtScale.y &&
+    if (s.shapeTried && key == s.builtKey && scale.x == s.builtScale.x && scale.y == s.builtScale.y &&
         scale.z == s.builtScale.z) {
         return;
     }
     s.built = c.BuildShape(scale);
     s.builtKey = key;
     s.builtScale = scale;
+    s.shapeTried = true;
     s.hasShape = s.built.shape != nullptr;
     if (s.hasShape) s.built.shape->setUserPointer(&c);
 }
@@ -209,7 +210,7 @@ void PhysicsWorld::Impl::Sync() {
             btCollisionObject* o = s.body ? static_cast<btCollisionObject*>(s.body->State().body.get()) : s.object.get();
             if (o && o->getBroadphaseHandle()) world.refreshBroadphaseProxy(o);
         }
-        bool shapeChanged = !s.hasShape || c->ShapeKey() != s.builtKey;
+        bool shapeChanged = !s.shapeTried || c->ShapeKey() != s.builtKey;
         if (s.body) {
             if (shapeChanged) s.body->State().shapesDirty = true;
         } else if (shapeChanged || c->transform()->hasChanged) {
@@ -312,6 +313,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     for (Collider* c : s.shapes) {
         EnsureShape(*c);
         ColliderState& cs = c->State();
+        cs.builtTrigger = false;
         if (!cs.hasShape) continue;
         if (cs.built.concave) {
             Debug::LogError("Collider on '" + c->name() + "': a triangle mesh or terrain cannot be part of a rigid body; "
@@ -379,6 +381,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     for (Collider* c : s.triggers) {
         EnsureShape(*c);
         ColliderState& cs = c->State();
+        cs.builtTrigger = true;
         if (!cs.hasShape) continue;
         PlaceInBody(*c, bodyPos, inv);
         cs.builtTrigger = true;

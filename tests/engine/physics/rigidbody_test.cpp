@@ -213,6 +213,9 @@ TEST_F(FreeBodyTest, BodiesAtRestFallAsleepAndForcesWakeThem) {
     EXPECT_FALSE(rb->IsSleeping());
     Steps(StepsFor(0.5f));
     EXPECT_TRUE(rb->IsSleeping()) << "0.4 s at rest";
+    rb->gameObject()->AddComponent<MeshCollider>();  // no mesh yet: must not rebuild the body every step
+    Steps(StepsFor(1.0f));
+    EXPECT_TRUE(rb->IsSleeping());
     rb->AddForce({0, 100, 0}, ForceMode::Impulse);
     EXPECT_FALSE(rb->IsSleeping());
     Steps(1);
