@@ -1,20 +1,19 @@
 #include "sdk/analytics/crashlytics.hpp"
 
-#include <atomic>
-
 #include "sdk/analytics/analytics_journal.hpp"
+#include "sdk/analytics/collection_switch.hpp"
 #include "sdk/analytics/firebase_app.hpp"
 
 namespace sdk {
 namespace {
 
-std::atomic<bool>& Collecting() {
-    static std::atomic<bool> on{true};
-    return on;
+CollectionSwitch& Collecting() {
+    static CollectionSwitch collecting("crashlytics");
+    return collecting;
 }
 
 bool ShouldRecord(const char* operation) {
-    return FirebaseApp::RequireReady(operation) && Collecting().load();
+    return FirebaseApp::RequireReady(operation) && Collecting().On();
 }
 
 }  // namespace
@@ -41,17 +40,15 @@ void Crashlytics::LogException(const ExceptionInfo& exception) {
 }
 
 void Crashlytics::SetCrashlyticsCollectionEnabled(bool enabled) {
-    if (!FirebaseApp::RequireReady("Crashlytics.SetCrashlyticsCollectionEnabled")) return;
-    Collecting().store(enabled);
-    AnalyticsJournal::Write("crashlytics", "collection", {{"enabled", enabled}});
+    Collecting().Set(enabled, "Crashlytics.SetCrashlyticsCollectionEnabled");
 }
 
 bool Crashlytics::IsCollectionEnabled() {
-    return Collecting().load();
+    return Collecting().On();
 }
 
 void Crashlytics::Reset() {
-    Collecting().store(true);
+    Collecting().Reset();
 }
 
 }  // namespace sdk

@@ -1,23 +1,22 @@
 #include "sdk/analytics/firebase_analytics.hpp"
 
-#include <atomic>
-
 #include "engine/core/debug.hpp"
 #include "sdk/analytics/analytics_journal.hpp"
+#include "sdk/analytics/collection_switch.hpp"
 #include "sdk/analytics/firebase_app.hpp"
 
 namespace sdk {
 namespace {
 
-std::atomic<bool>& Collecting() {
-    static std::atomic<bool> on{true};
-    return on;
+CollectionSwitch& Collecting() {
+    static CollectionSwitch collecting("analytics");
+    return collecting;
 }
 
 // Ready and collecting; verbose logging names the call.
 bool ShouldRecord(const char* operation) {
     if (!FirebaseApp::RequireReady(operation)) return false;
-    if (!Collecting().load()) return false;
+    if (!Collecting().On()) return false;
     if (FirebaseApp::IsVerbose()) engine::Debug::Log(std::string("Analytics: ") + operation);
     return true;
 }
@@ -56,17 +55,15 @@ void FirebaseAnalytics::SetUserProperty(const std::string& name, const std::stri
 }
 
 void FirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
-    if (!FirebaseApp::RequireReady("FirebaseAnalytics.SetAnalyticsCollectionEnabled")) return;
-    Collecting().store(enabled);
-    AnalyticsJournal::Write("analytics", "collection", {{"enabled", enabled}});
+    Collecting().Set(enabled, "FirebaseAnalytics.SetAnalyticsCollectionEnabled");
 }
 
 bool FirebaseAnalytics::IsCollectionEnabled() {
-    return Collecting().load();
+    return Collecting().On();
 }
 
 void FirebaseAnalytics::Reset() {
-    Collecting().store(true);
+    Collecting().Reset();
 }
 
 }  // namespace sdk
