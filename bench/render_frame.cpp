@@ -51,7 +51,9 @@ void BuildScene(Scene& scene, bool shadows, int parts = 3) {
     auto standard = Shader::Find("Standard");
     GameObject* ground = scene.CreateGameObject("Ground");
     ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(200, 200, 8);
-    ground->AddComponent<MeshRenderer>()->SetMaterial(std::make_shared<Material>(standard));
+    auto* groundRenderer = ground->AddComponent<MeshRenderer>();
+    groundRenderer->SetMaterial(std::make_shared<Material>(standard));
+    groundRenderer->castShadows = false;  // flat ground shades nothing; as scenes set it
 
     std::shared_ptr<Mesh> meshes[3] = {MeshBuilder::Sphere(0.8f, 16), MeshBuilder::Cylinder(0.5f, 2, 16),
                                        MeshBuilder::Capsule(0.5f, 2, 16)};
@@ -71,7 +73,9 @@ void BuildScene(Scene& scene, bool shadows, int parts = 3) {
     scene.Awaken();
 }
 
+// shadows: 0 none, 1 soft (highest tier), 2 hard (lowest tier, smaller map).
 void BM_RenderFrame(benchmark::State& state) {
+    Graphics::SetActiveTier(state.range(0) == 2 ? 0 : Graphics::HighestTier);
     HiddenGlContext gl;
     if (!gl.ok()) {
         state.SkipWithError(gl.reason().c_str());
@@ -98,10 +102,11 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["draws"] = renderer->lastFrameStats().device.drawCalls;
     state.counters["visible"] = renderer->lastFrameStats().visibleRenderers;
     loop.RemoveModule(renderer.get());
+    Graphics::SetActiveTier(Graphics::HighestTier);
 }
 
 }  // namespace
 
-BENCHMARK(BM_RenderFrame)->ArgNames({"shadows", "parts"})->Args({0, 0})->Args({0, 1})->Args({0, 2})->Args({0, 3})->Args({1, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)->ArgNames({"shadows", "parts"})->Args({0, 0})->Args({0, 1})->Args({0, 2})->Args({0, 3})->Args({1, 3})->Args({2, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

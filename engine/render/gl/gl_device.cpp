@@ -192,7 +192,8 @@ GlProgram& GlDevice::ProgramFor(const Material& material, bool sourceTexture) {
     if (kind != ShaderProgram::Lit && kind != ShaderProgram::Unlit) return plain;
     GlShaderVariant variant;
     variant.fogMode = camera.fog ? camera.fogMode : 0;
-    variant.shadows = camera.shadows && kind == ShaderProgram::Lit;
+    // The lowest tier takes the cheaper hard-edged shadows.
+    if (camera.shadows && kind == ShaderProgram::Lit) variant.shadows = Graphics::activeTier() == 0 ? 1 : 2;
     variant.textured = sourceTexture || material.GetTexture("_MainTex") != nullptr;
     auto key = std::make_pair(static_cast<int>(kind), variant.key());
     auto it = variants.find(key);
@@ -350,6 +351,7 @@ void GlDevice::BeginShadowPass(const Matrix4x4& lightViewProjection) {
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
+    // Both faces cast: open meshes (planes, road strips) have only one.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
