@@ -390,6 +390,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
         std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
                     rows.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w);
     }
+    // The window shows the screen opaque whatever alpha the clear colour left.
+    for (Color32& p : rows) p.a = 255;
     if (!PngCodec::WriteFile(path, w, h, rows)) {
         Debug::LogError("SaveScreenshot: could not write '" + path + "'");
         return false;

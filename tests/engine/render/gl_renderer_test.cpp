@@ -123,7 +123,7 @@ TEST_F(GlRenderer, ARedBoxInFrontGivesARedCentreAndSkyCorners) {
 TEST_F(GlRenderer, ObjectsAppearWhereTheCameraProjectsThem) {
     SKIP_WITHOUT_GL(gl);
     camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Color::black();
+    camera->backgroundColor = Color(0, 0, 0, 0);
     Vector3 place{2, 1, 10};
     AddBox("Green", place, Solid(Color::green()), {0.5f, 0.5f, 0.5f});
     scene->Awaken();
@@ -133,6 +133,7 @@ TEST_F(GlRenderer, ObjectsAppearWhereTheCameraProjectsThem) {
     const Texture2D& shot = *shotPtr;
     ExpectNear(Pixel(shot, static_cast<int>(screen.x), static_cast<int>(screen.y)), Color32(0, 255, 0), 1, "box");
     ExpectNear(Pixel(shot, kWidth / 2, kHeight / 2), Color32(0, 0, 0), 1, "centre");
+    EXPECT_EQ(Pixel(shot, 0, 0).a, 255) << "screenshots are opaque";
     // Up and right on screen are up and right in the picture (a left-right flip would fail here).
     EXPECT_GT(screen.x, kWidth / 2);
     EXPECT_GT(screen.y, kHeight / 2);
