@@ -37,18 +37,20 @@ struct AIVehicleLaneData {
         : VehicleID(InVehicleID), VehicleProgress(InVehicleProgress), VehicleSpeed(InSpeed) {}
 };
 
+// Fields the frame reads for every lane come first, so skipping an empty
+// lane touches one cache line.
 struct Lane {
-    Ref<Transform> StartLane;
-    Ref<Transform> EndLane;
+    std::vector<AIVehicleLaneData> ActiveAIVehicles;  // in the order they entered
+    int TotalActiveAIVehicles = 0;  // always the size of ActiveAIVehicles
+    int JointLaneCount = 0;         // 0 makes the lane a dead end
     Ref<LaneBezierHandler> Bezier;
-    int JointLaneCount = 0;  // 0 makes the lane a dead end
     int RoadID = 0;
     bool WaitForClearIntersection = false;
     bool DontWaitForThisLane = false;
     std::vector<JointLaneData> JointLanes;
-    int TotalActiveAIVehicles = 0;  // always the size of ActiveAIVehicles
     int TotalInactiveAIVehicles = 0;
-    std::vector<AIVehicleLaneData> ActiveAIVehicles;  // in the order they entered
+    Ref<Transform> StartLane;
+    Ref<Transform> EndLane;
 };
 
 struct Road {
