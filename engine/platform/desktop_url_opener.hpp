@@ -9,10 +9,6 @@ class DesktopUrlOpener {
 public:
     // Starts xdg-open on the address; false (logged) when it cannot be started.
     static bool Open(const std::string& url);
-    // Starts the program with one argument, detached from this process (it
-    // is not waited for and leaves no zombie). False (logged) when the
-    // program cannot be executed.
-    static bool Launch(const std::string& program, const std::string& argument);
 };
 
 }  // namespace engine

@@ -21,12 +21,7 @@ public:
     // Milliseconds since the machine booted, sleep included.
     static std::int64_t MillisecondsSinceBoot();
 
-    // The program's path on PATH; empty when absent.
-    static std::string FindProgram(const std::string& program);
     static bool HasDisplay();
-    // Starts the program with these arguments (no shell) and waits for it;
-    // false (logged) when it cannot be started or fails.
-    static bool Run(const std::string& program, const std::vector<std::string>& arguments);
 };
 
 }  // namespace sdk

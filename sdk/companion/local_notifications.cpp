@@ -7,6 +7,7 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/platform/process.hpp"
 #include "engine/platform/settings.hpp"
 #include "sdk/analytics/task_worker.hpp"
 #include "sdk/companion/host_system.hpp"
@@ -39,7 +40,7 @@ void Deliver(LocalNotification n, std::string program, std::string appName) {
     }
     if (!program.empty()) {
         // Each text is its own argument after "--": never options, never a shell.
-        n.ShownOnDesktop = HostSystem::Run(program, {"--app-name=" + appName, "--", n.Title, n.Body});
+        n.ShownOnDesktop = engine::Process::Run(program, {"--app-name=" + appName, "--", n.Title, n.Body});
     }
     engine::Debug::Log("Notification " + std::to_string(n.Id) + ": " + n.Title);
     std::lock_guard lock(State().mutex);
@@ -93,7 +94,7 @@ void LocalNotifications::SendNotification(const JavaObject& context, const JavaO
     }
     // Looked up now, on the calling thread.
     const std::string program =
-        HostSystem::HasDisplay() ? HostSystem::FindProgram("notify-send") : std::string();
+        HostSystem::HasDisplay() ? engine::Process::FindOnPath("notify-send") : std::string();
     LocalNotification n{notificationId, channelId, msgTitle, msgBody, false};
     TaskWorker::Shared().PostDelayed(
         std::chrono::seconds(std::max(0, sendAfterSeconds)),

@@ -1,6 +1,7 @@
 #include "sdk/share/desktop_share_handler.hpp"
 
 #include "engine/core/debug.hpp"
+#include "engine/platform/process.hpp"
 #include "engine/platform/settings.hpp"
 #include "sdk/analytics/locked_list.hpp"
 #include "sdk/analytics/task_worker.hpp"
@@ -32,11 +33,11 @@ void DesktopShareHandler::StartActivity(const JavaObject& activity, const ShareI
     engine::Debug::Log("Share intent: " + intent.Describe());
     Shares().Add(intent);
     if (!engine::Settings::GetBool(OpenComposerSetting, true) || !HostSystem::HasDisplay()) return;
-    const std::string program = HostSystem::FindProgram("xdg-email");
+    const std::string program = engine::Process::FindOnPath("xdg-email");
     if (program.empty()) return;
     // Its own thread: a mail client may hold the call until its window closes.
     static TaskWorker composer("share");
-    composer.Post([program, args = MailComposerArguments(intent)] { HostSystem::Run(program, args); });
+    composer.Post([program, args = MailComposerArguments(intent)] { engine::Process::Run(program, args); });
 }
 
 std::vector<ShareIntent> DesktopShareHandler::Started() {

@@ -10,6 +10,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/platform/settings.hpp"
 #include "platform_test_support.hpp"
+#include "support/scoped_env.hpp"
 
 namespace engine {
 namespace {
@@ -76,29 +77,7 @@ TEST(ApplicationTest, IdentityComesFromSettingsWithDefaults) {
     Settings::Clear();
 }
 
-// Sets or clears an environment variable for one test and restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (previous) {
-            setenv(name, previous->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
+using testing_support::ScopedEnv;
 
 TEST(ApplicationDataPathTest, ChosenByOverrideThenEnvironmentThenXdgThenHome) {
     platform_test::TempDir dir;

@@ -14,6 +14,7 @@
 #include "engine/platform/screen.hpp"
 #include "engine/platform/sdl_window.hpp"
 #include "support/scene_fixture.hpp"
+#include "support/scoped_env.hpp"
 
 namespace {
 
@@ -174,29 +175,7 @@ TEST_F(SdlWindowTest, AQuitEventQuitsToo) {
     EXPECT_TRUE(Application::IsQuitRequested());
 }
 
-// Sets an environment variable for one scope (unset when the value is null).
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (previous) {
-            setenv(name, previous->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
+using testing_support::ScopedEnv;
 
 TEST(SdlWindowOpenTest, AnUnreachableDisplayGivesNoWindowRatherThanAnInvisibleOne) {
     // SDL would fall back to its offscreen driver here and "open" a window no
