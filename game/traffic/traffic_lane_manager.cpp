@@ -243,16 +243,11 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
 
 void TrafficLaneManager::DespawnAllTraffic() {
     if (TotalAIVehicles < 1 || CachedActiveMap < 0) return;
-    StartCoroutine(DespawnRoutine());
-}
-
-Routine TrafficLaneManager::DespawnRoutine() {
     TotalAIVehicles = 0;
-    despawning = true;
-    for (std::size_t i = 0; i < CarObjects.size(); ++i) {
-        if (GameObject* obj = CarObjects[i].VehicleObj.get()) Object::Destroy(obj);
-        if (i % kDespawnBatch == 0) co_await NextFrame{};
-    }
+    // The records are emptied now and only the objects go over the next
+    // frames, so traffic filled again before the routine ends (a level
+    // restarted at once) is not wiped by it.
+    auto doomed = std::make_shared<std::deque<CarData>>(std::move(CarObjects));
     CarObjects.clear();
     if (ActiveMapTrafficData) {
         for (Road& road : ActiveMapTrafficData->RoadData) {
@@ -263,7 +258,18 @@ Routine TrafficLaneManager::DespawnRoutine() {
             }
         }
     }
-    despawning = false;
+    StartCoroutine(DespawnRoutine(std::move(doomed)));
+}
+
+Routine TrafficLaneManager::DespawnRoutine(std::shared_ptr<std::deque<CarData>> doomed) {
+    ++despawning;
+    for (std::size_t i = 0; i < doomed->size(); ++i) {
+        CarData& car = (*doomed)[i];
+        if (car.CarHandler) car.CarHandler->SelfCarData = nullptr;
+        if (GameObject* obj = car.VehicleObj.get()) Object::Destroy(obj);
+        if (i % kDespawnBatch == 0) co_await NextFrame{};
+    }
+    --despawning;
 }
 
 bool TrafficLaneManager::IsRunning() const {

@@ -87,7 +87,7 @@ public:
     Lane* GetLane(const JointLaneData& Link);
     static Vector2 GetVector2NoY(Vector3 v) { return {v.x, v.z}; }
     static Vector3 GetVector3CustomY(Vector2 v, float CustomY) { return {v.x, CustomY, v.y}; }
-    bool IsDespawning() const { return despawning; }
+    bool IsDespawning() const { return despawning > 0; }
 
     // Driving.
     void UpdateAIMovement(Road& CurRoad, float DeltaTime);
@@ -109,7 +109,8 @@ public:
     void RefreshMonitored();
 
 private:
-    Routine DespawnRoutine();
+    // Destroys the cars' objects, waiting a frame after every 20th.
+    Routine DespawnRoutine(std::shared_ptr<std::deque<CarData>> doomed);
     void RecomputeRaycastBudget();
     bool IsRunning() const;
     float NearestMonitoredSqrDistance(Vector3 p) const;
@@ -130,7 +131,7 @@ private:
 
     std::vector<Vector3> monitoredPositions;
     BlockageType monitoredBlockage = BlockageType::Player;
-    bool despawning = false;
+    int despawning = 0;  // routines still destroying cars
 };
 
 }  // namespace game

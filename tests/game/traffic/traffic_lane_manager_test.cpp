@@ -160,19 +160,38 @@ TEST_F(TrafficLaneManagerTest, DespawnWaitsAFrameAfterEveryTwentiethCar) {
     for (const CarData& c : tm->CarObjects) cars.push_back(c.VehicleObj);
     tm->DespawnAllTraffic();
     EXPECT_EQ(tm->TotalAIVehicles, 0);
+    EXPECT_TRUE(tm->IsDespawning());
+    EXPECT_TRUE(tm->CarObjects.empty());
+    EXPECT_TRUE(LaneAt(road, 0).ActiveAIVehicles.empty());
+    EXPECT_EQ(LaneAt(road, 0).TotalActiveAIVehicles, 0);
     // Car 0 goes before the first wait, then 1 to 20, 21 to 40, 41 to 44.
     RunFrames(1);
     EXPECT_FALSE(cars[20]);
     EXPECT_TRUE(cars[21]);
-    EXPECT_EQ(tm->CarObjects.size(), 45u);
     RunFrames(1);
     EXPECT_FALSE(cars[40]);
     EXPECT_TRUE(cars[41]);
     RunFrames(1);
     EXPECT_FALSE(cars[44]);
-    EXPECT_TRUE(tm->CarObjects.empty());
-    EXPECT_TRUE(LaneAt(road, 0).ActiveAIVehicles.empty());
-    EXPECT_EQ(LaneAt(road, 0).TotalActiveAIVehicles, 0);
+    EXPECT_FALSE(tm->IsDespawning());
+}
+
+TEST_F(TrafficLaneManagerTest, RefillWhileTheOldCarsAreStillGoingKeepsTheNewOnes) {
+    int road = AddRoad(0, 0, 4000);
+    Start(false);
+    for (int i = 0; i < 30; ++i) PlaceCar(road, 0, 0.02f * i);
+    engine::Ref<GameObject> old = tm->CarObjects[29].VehicleObj;
+    tm->DespawnAllTraffic();
+    for (int i = 0; i < 5; ++i) PlaceCar(road, 0, 0.1f * i);
+    RunFrames(3);
+    EXPECT_FALSE(old);
+    ASSERT_EQ(tm->CarObjects.size(), 5u);
+    EXPECT_EQ(tm->TotalAIVehicles, 5);
+    EXPECT_EQ(LaneAt(road, 0).TotalActiveAIVehicles, 5);
+    for (const CarData& c : tm->CarObjects) {
+        EXPECT_TRUE(c.VehicleObj);
+        EXPECT_EQ(c.CarHandler->SelfCarData, &c);
+    }
 }
 
 TEST_F(TrafficLaneManagerTest, DespawnWithoutTrafficOrMapDoesNothing) {
