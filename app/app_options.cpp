@@ -34,6 +34,14 @@ AppOptions AppOptions::Parse(int argc, char** argv) {
                 continue;
             }
             o.screenshot = argv[++i];
+        } else if (arg == "--scene") {
+            std::string_view v = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
+            if (v != "traffic" && v != "demo") {
+                engine::Debug::LogError("--scene takes traffic or demo; keeping " + o.scene);
+                if (hasValue) ++i;
+                continue;
+            }
+            o.scene = argv[++i];
         }
     }
     return o;

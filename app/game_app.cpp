@@ -7,6 +7,7 @@
 #include "app/frame_time_toggle.hpp"
 #include "app/screenshot_capture.hpp"
 #include "content/demo/demo_scene.hpp"
+#include "content/traffic/traffic_scene.hpp"
 #include "engine/app/engine_loop.hpp"
 #include "engine/app/headless_runner.hpp"
 #include "engine/audio/audio_device.hpp"
@@ -88,23 +89,32 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
         loop.AddModule(&*screenshot);
     }
     auto stats = std::make_shared<content::DemoStats>();
-    auto scene = content::BuildDemoScene(stats);
+    std::unique_ptr<Scene> scene;
+    content::TrafficDemo traffic;
+    if (options.scene == "demo") {
+        scene = content::BuildDemoScene(stats);
+    } else {
+        content::TrafficScene built = content::TrafficScene::Build();
+        scene = std::move(built.World);
+        traffic = built.Demo;
+    }
     loop.SetScene(scene.get());
 
-    if (headless) {
-        RunReport report = HeadlessRunner::Run(loop, options.frames > 0 ? options.frames : HeadlessFrames);
-        loop.Shutdown();
-        std::printf("DriveGame headless run\n%s", report.ToString().c_str());
-        int sounding = 0;
-        for (const AudioSource* source : AudioSource::All()) sounding += source->isPlaying() ? 1 : 0;
+    // The same report headless and in a window (there on real frame times).
+    RunReport report =
+        HeadlessRunner::Run(loop, options.frames > 0 ? options.frames : (headless ? HeadlessFrames : 0));
+    loop.Shutdown();
+    std::printf("DriveGame %s run\n%s", headless ? "headless" : "window", report.ToString().c_str());
+    int sounding = 0;
+    for (const AudioSource* source : AudioSource::All()) sounding += source->isPlaying() ? 1 : 0;
+    if (traffic.World.Manager) {
+        std::printf("traffic: %zu cars, police marker drove %.0f m, %d objects visible, %d sounds playing\n",
+                    traffic.World.Manager->CarObjects.size(), traffic.Marker ? traffic.Marker->Distance : 0.0f,
+                    renderer.lastFrameStats().visibleRenderers, sounding);
+    } else {
         std::printf("demo: %lld updates, %d seconds counted, %d objects visible, %d sounds playing\n",
                     stats->updates, stats->secondsCounted, renderer.lastFrameStats().visibleRenderers,
                     sounding);
-    } else {
-        // The same report as headless, on real frame times.
-        RunReport report = HeadlessRunner::Run(loop, options.frames > 0 ? options.frames : 0);
-        loop.Shutdown();
-        std::printf("DriveGame window run\n%s", report.ToString().c_str());
     }
     loop.SetScene(nullptr);
     if (screenshot) loop.RemoveModule(&*screenshot);

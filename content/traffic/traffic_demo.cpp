@@ -48,7 +48,6 @@ TrafficDemo TrafficDemo::Add(Scene& scene) {
     demo.World = TrafficWorld::Add(scene);
     game::TrafficLaneManager& tm = *demo.World.Manager;
     tm.SetActiveMap(0);
-    TrafficWorld::Fill(tm, Cars);
 
     Prefab marker{"PlayerMarker", [&demo](GameObject& root) {
         root.layer = demo.World.Layers.Player;
@@ -81,6 +80,9 @@ TrafficDemo TrafficDemo::Add(Scene& scene) {
     demo.Marker->Place();
     tm.ClearMonitoredTransforms();
     tm.AddMonitoredTransform(markerObj->transform());
+    // Filled around the marker, as the level entry fills around the player,
+    // so no car starts inside it.
+    TrafficWorld::Fill(tm, Cars);
     return demo;
 }
 

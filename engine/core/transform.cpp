@@ -17,6 +17,7 @@ Vector3 SafeDivide(Vector3 v, Vector3 s) {
 
 void Transform::MarkChanged() {
     hasChanged = true;
+    worldMatrixDirty = true;
     for (Transform* c : children) c->MarkChanged();
 }
 
@@ -74,8 +75,12 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    if (worldMatrixDirty) {
+        Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
+        cachedLocalToWorld = parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+        worldMatrixDirty = false;
+    }
+    return cachedLocalToWorld;
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {

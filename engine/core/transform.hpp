@@ -81,6 +81,10 @@ private:
 
     Vector3 localPos;
     Quaternion localRot;
+    // Composed on first use after a change here or above; renderers read it
+    // every frame, most objects never move.
+    mutable Matrix4x4 cachedLocalToWorld;
+    mutable bool worldMatrixDirty = true;
     Vector3 localScl{1, 1, 1};
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;

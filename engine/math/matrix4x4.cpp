@@ -94,13 +94,16 @@ Vector4 Matrix4x4::operator*(Vector4 v) const {
 }
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Column-major: each result column is a's columns weighted by b's column,
+    // a form the compiler turns into vector operations.
     Matrix4x4 r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += a(i, k) * b(k, j);
-            r(i, j) = s;
+    for (int c = 0; c < 4; ++c) {
+        const float* bc = b.m + c * 4;
+        float* rc = r.m + c * 4;
+        for (int row = 0; row < 4; ++row) {
+            rc[row] = a.m[row] * bc[0] + a.m[4 + row] * bc[1] + a.m[8 + row] * bc[2] + a.m[12 + row] * bc[3];
         }
+    }
     return r;
 }
 

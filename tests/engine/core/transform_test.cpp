@@ -91,3 +91,26 @@ TEST_F(TransformTest, RefsFollowTheirTargetsLife) {
 }
 
 }  // namespace
+
+namespace {
+
+class TransformMatrixTest : public testing_support::SceneFixture {};
+
+TEST_F(TransformMatrixTest, WorldMatrixFollowsChangesAboveIt) {
+    Transform* grand = scene->CreateGameObject("G")->transform();
+    Transform* parent = scene->CreateGameObject("P", grand)->transform();
+    Transform* child = scene->CreateGameObject("C", parent)->transform();
+    child->SetLocalPosition({0, 0, 1});
+    ExpectVec(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), {0, 0, 1});
+    grand->SetPosition({5, 0, 0});  // two levels up
+    ExpectVec(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), {5, 0, 1});
+    parent->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    ExpectVec(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), {6, 0, 0});
+    Transform* other = scene->CreateGameObject("O")->transform();
+    other->SetPosition({0, 10, 0});
+    child->SetParent(other, false);
+    ExpectVec(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), {0, 10, 1});
+    ExpectVec(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), child->position());
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// The scene the app runs: map 0 with its traffic, a police marker driving the
+// ring road (its siren on half the time, so traffic can be seen giving way),
+// a camera following it, and the platform services.
+#include <memory>
+
+#include "content/traffic/traffic_demo.hpp"
+#include "engine/core/scene.hpp"
+
+namespace content {
+
+struct TrafficScene {
+    std::unique_ptr<engine::Scene> World;
+    TrafficDemo Demo;
+
+    // Built and awake, with the traffic filled.
+    static TrafficScene Build();
+};
+
+}  // namespace content
