@@ -11,7 +11,7 @@ MeshRenderer::MeshRenderer() { InstanceRegistry<MeshRenderer>::Add(this); }
 MeshRenderer::~MeshRenderer() { InstanceRegistry<MeshRenderer>::Remove(this); }
 
 Mesh* MeshRenderer::mesh() const {
-    auto* filter = GetComponent<MeshFilter>();
+    if (!filter) filter = GetComponent<MeshFilter>();
     return filter ? filter->mesh.get() : nullptr;
 }
 

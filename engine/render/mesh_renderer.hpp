@@ -8,6 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/math/geometry.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh_filter.hpp"
 
 namespace engine {
 
@@ -37,6 +38,8 @@ private:
     friend class Renderer;
     bool visible = false;
     long long seenFrame = -1;  // the renderer's frame in which a camera last saw it
+    // Found once: culling asks for the mesh of every renderer every frame.
+    mutable Ref<MeshFilter> filter;
 };
 
 }  // namespace engine
