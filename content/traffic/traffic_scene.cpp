@@ -3,6 +3,8 @@
 #include "content/platform/platform_services.hpp"
 #include "content/traffic/follow_camera.hpp"
 #include "engine/audio/audio_listener.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_synth.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
@@ -63,6 +65,13 @@ TrafficScene TrafficScene::Build() {
     if (s.Demo.Marker) {
         follow->Target = s.Demo.Marker->transform();
         follow->Snap();
+        // The marker's engine, so the scene is heard as well as seen.
+        auto* engineNote = s.Demo.Marker->gameObject()->AddComponent<AudioSource>();
+        engineNote->clip = AudioSynth::EngineNote(70.0f, 6, 1.0f, 0.3f);
+        engineNote->loop = true;
+        engineNote->spatialBlend = 1.0f;
+        engineNote->minDistance = 8.0f;
+        engineNote->Play();
     }
     return s;
 }
