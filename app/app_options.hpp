@@ -5,9 +5,9 @@
 namespace app {
 
 struct AppOptions {
-    bool headless = false;   // --headless, or no display
-    long long frames = -1;   // --frames N; -1: 600 headless, until quit in a window
-    std::string screenshot;  // --screenshot FILE: save the last frame (with --frames)
+    bool headless = false;          // --headless, or no display
+    long long frames = -1;          // --frames N; -1: 600 headless, until quit in a window
+    std::string screenshot;         // --screenshot FILE: save the last frame (with --frames)
     std::string scene = "traffic";  // --scene traffic|demo: map 0's traffic, or the engine's test world
 
     // Malformed options are logged and keep their defaults.

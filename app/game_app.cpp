@@ -109,7 +109,8 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
     for (const AudioSource* source : AudioSource::All()) sounding += source->isPlaying() ? 1 : 0;
     if (traffic.World.Manager) {
         std::printf("traffic: %zu cars, police marker drove %.0f m, %d objects visible, %d sounds playing\n",
-                    traffic.World.Manager->CarObjects.size(), traffic.Marker ? traffic.Marker->Distance : 0.0f,
+                    traffic.World.Manager->CarObjects.size(),
+                    traffic.Marker ? traffic.Marker->Distance : 0.0f,
                     renderer.lastFrameStats().visibleRenderers, sounding);
     } else {
         std::printf("demo: %lld updates, %d seconds counted, %d objects visible, %d sounds playing\n",

@@ -33,7 +33,8 @@ struct Crowd {
         auto siren = AudioSynth::SirenWail();
         for (int i = 0; i < SourceCount; ++i) {
             auto* go = scene.CreateGameObject("Car");
-            go->transform()->SetPosition({static_cast<float>(i % 8) * 10 - 40, 0, static_cast<float>(i / 8) * 10});
+            go->transform()->SetPosition(
+                {static_cast<float>(i % 8) * 10 - 40, 0, static_cast<float>(i / 8) * 10});
             auto* s = go->AddComponent<AudioSource>();
             s->playOnAwake = false;
             s->loop = true;

@@ -37,7 +37,8 @@ BulletBaseline::Terrain MakeTerrain() {
     t.heights.resize(std::size_t(t.resolution) * t.resolution);
     for (int j = 0; j < t.resolution; ++j) {
         for (int i = 0; i < t.resolution; ++i) {
-            t.heights[std::size_t(j) * t.resolution + i] = 0.5f + 0.2f * std::sin(i * 0.05f) * std::cos(j * 0.04f);
+            t.heights[std::size_t(j) * t.resolution + i] =
+                0.5f + 0.2f * std::sin(i * 0.05f) * std::cos(j * 0.04f);
         }
     }
     return t;
@@ -49,18 +50,22 @@ BulletBaseline::Road MakeRoad() {
     r.position = {0, RoadHeight, 0};
     const int across = 4, along = 800;
     for (int j = 0; j <= along; ++j) {
-        for (int i = 0; i <= across; ++i) r.mesh.vertices.push_back({-5.0f + 2.5f * i, 0, -1000.0f + 2.5f * j});
+        for (int i = 0; i <= across; ++i)
+            r.mesh.vertices.push_back({-5.0f + 2.5f * i, 0, -1000.0f + 2.5f * j});
     }
     for (int j = 0; j < along; ++j) {
         for (int i = 0; i < across; ++i) {
             int a = j * (across + 1) + i, b = a + across + 1;
-            r.mesh.indices.insert(r.mesh.indices.end(), {a, b, b + 1, a, b + 1, a + 1});  // clockwise from above
+            r.mesh.indices.insert(r.mesh.indices.end(),
+                                  {a, b, b + 1, a, b + 1, a + 1});  // clockwise from above
         }
     }
     return r;
 }
 
-Vector3 CarStart(int i) { return {100.0f + 20.0f * (i % 20), 150.0f, -900.0f + 90.0f * (i / 20)}; }
+Vector3 CarStart(int i) {
+    return {100.0f + 20.0f * (i % 20), 150.0f, -900.0f + 90.0f * (i / 20)};
+}
 
 // Back and forth along Z at 28 m/s, turning every 200 steps.
 Vector3 CarAt(int i, long long step) {
@@ -138,7 +143,9 @@ Vector3 RayOrigin(long long k) {
     float z = float((k * 104729) % 4000) - 2000.0f;
     return {x, 500.0f, z};
 }
-Vector3 RoadRayOrigin(long long k) { return {float(k % 9) - 4.5f, RoadHeight + 10.0f, float((k * 37) % 1900) - 950.0f}; }
+Vector3 RoadRayOrigin(long long k) {
+    return {float(k % 9) - 4.5f, RoadHeight + 10.0f, float((k * 37) % 1900) - 950.0f};
+}
 
 void BM_EngineStep(benchmark::State& state) {
     EngineScene s;
@@ -169,7 +176,8 @@ void BM_EngineRayTerrain(benchmark::State& state) {
     long long k = 0;
     RaycastHit hit;
     int hits = 0;
-    for (auto _ : state) hits += Physics::Raycast(RayOrigin(++k), Vector3::down(), hit, 1000.0f, ~(1 << RoadLayer));
+    for (auto _ : state)
+        hits += Physics::Raycast(RayOrigin(++k), Vector3::down(), hit, 1000.0f, ~(1 << RoadLayer));
     state.counters["hit"] = double(hits) / double(k);
 }
 BENCHMARK(BM_EngineRayTerrain);
@@ -192,7 +200,8 @@ void BM_EngineRayRoad(benchmark::State& state) {
     long long k = 0;
     RaycastHit hit;
     int hits = 0;
-    for (auto _ : state) hits += Physics::Raycast(RoadRayOrigin(++k), Vector3::down(), hit, 30.0f, 1 << RoadLayer);
+    for (auto _ : state)
+        hits += Physics::Raycast(RoadRayOrigin(++k), Vector3::down(), hit, 30.0f, 1 << RoadLayer);
     state.counters["hit"] = double(hits) / double(k);
 }
 BENCHMARK(BM_EngineRayRoad);

@@ -31,8 +31,10 @@ public:
     void Awake() override {
         material->SetColor(Color(0.8f, 0.3f, 0.2f));
         for (int i = 0; i < 1000; ++i) {
-            Vector3 p{static_cast<float>(i % 40) * 2.5f - 50.0f, 0.5f, static_cast<float>(i / 40) * 4.0f + 5.0f};
-            matrices.push_back(Matrix4x4::TRS(p, Quaternion::Euler(0, static_cast<float>(i * 7 % 360), 0), Vector3::one()));
+            Vector3 p{static_cast<float>(i % 40) * 2.5f - 50.0f, 0.5f,
+                      static_cast<float>(i / 40) * 4.0f + 5.0f};
+            matrices.push_back(
+                Matrix4x4::TRS(p, Quaternion::Euler(0, static_cast<float>(i * 7 % 360), 0), Vector3::one()));
         }
     }
     void Update() override { Graphics::DrawMeshInstanced(mesh, material, matrices); }
@@ -65,7 +67,8 @@ void BuildScene(Scene& scene, bool shadows, int parts = 3) {
     }
     for (int i = 0; i < ((parts & 1) ? 300 : 0); ++i) {
         GameObject* go = scene.CreateGameObject("Prop");
-        go->transform()->SetPosition({static_cast<float>(i % 30) * 3.3f - 50.0f, 1.0f, static_cast<float>(i / 30) * 9.0f + 7.0f});
+        go->transform()->SetPosition(
+            {static_cast<float>(i % 30) * 3.3f - 50.0f, 1.0f, static_cast<float>(i / 30) * 9.0f + 7.0f});
         go->AddComponent<MeshFilter>()->mesh = meshes[i % 3];
         go->AddComponent<MeshRenderer>()->SetMaterial(materials[static_cast<std::size_t>(i % 10)]);
     }
@@ -98,7 +101,8 @@ void BM_RenderFrame(benchmark::State& state) {
         loop.RunFrame();
         glFinish();  // count the drawing, not only its submission
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = renderer->lastFrameStats().device.drawCalls;
     state.counters["visible"] = renderer->lastFrameStats().visibleRenderers;
     loop.RemoveModule(renderer.get());
@@ -107,6 +111,15 @@ void BM_RenderFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RenderFrame)->ArgNames({"shadows", "parts"})->Args({0, 0})->Args({0, 1})->Args({0, 2})->Args({0, 3})->Args({1, 3})->Args({2, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)
+    ->ArgNames({"shadows", "parts"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({0, 3})
+    ->Args({1, 3})
+    ->Args({2, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

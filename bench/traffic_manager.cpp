@@ -73,8 +73,9 @@ struct TrafficRun {
 
 void Report(benchmark::State& state, int cars) {
     state.counters["cars"] = static_cast<double>(cars);
-    state.counters["per_car"] = benchmark::Counter(static_cast<double>(cars) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_car"] =
+        benchmark::Counter(static_cast<double>(cars) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_TrafficFrame(benchmark::State& state) {
@@ -128,10 +129,26 @@ void BM_TrafficFill200(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TrafficFrame)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true)->MinTime(0.5);
-BENCHMARK(BM_TrafficKinematicMoves)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(3)
-    ->ReportAggregatesOnly(true)->MinTime(0.3);
-BENCHMARK(BM_TrafficFill200)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TrafficFrame)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MinTime(0.5);
+BENCHMARK(BM_TrafficKinematicMoves)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->MinTime(0.3);
+BENCHMARK(BM_TrafficFill200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -89,7 +89,8 @@ void BM_LabelLayout(benchmark::State& state) {
     auto* label = go->AddComponent<UILabel>();
     label->SetDimensions(400, 200);
     label->SetOverflow(UILabel::Overflow::ShrinkContent);
-    std::string body = "[FFEE00][b]1234.56[/b][-] total miles driven\n[sup][FFBB00]12.5[-] this session[/sup] ";
+    std::string body =
+        "[FFEE00][b]1234.56[/b][-] total miles driven\n[sup][FFBB00]12.5[-] this session[/sup] ";
     int i = 0;
     for (auto _ : state) {
         label->SetText(body + std::to_string(i++ & 1));

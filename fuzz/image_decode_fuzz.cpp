@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         texture.height() > engine::Texture2D::MaxImageSide) {
         std::abort();
     }
-    if (texture.GetPixels32().size() != static_cast<std::size_t>(texture.width()) * texture.height()) std::abort();
+    if (texture.GetPixels32().size() != static_cast<std::size_t>(texture.width()) * texture.height())
+        std::abort();
     engine::Texture2D again(1, 1);
     if (!again.LoadImage(texture.EncodeToPNG())) std::abort();
     return 0;

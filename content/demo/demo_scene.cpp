@@ -70,8 +70,11 @@ std::unique_ptr<Scene> BuildDemoScene(std::shared_ptr<DemoStats> stats) {
     auto scene = std::make_unique<Scene>("Demo");
     GameObject* ground = scene->CreateGameObject("Ground");
     AddLitMesh(ground, MeshBuilder::Plane(20.0f, 20.0f), Color{0.35f, 0.45f, 0.3f, 1.0f});
-    const Color colours[] = {{0.85f, 0.2f, 0.2f, 1.0f}, {0.95f, 0.6f, 0.15f, 1.0f}, {0.9f, 0.85f, 0.2f, 1.0f},
-                             {0.25f, 0.6f, 0.9f, 1.0f}, {0.6f, 0.3f, 0.8f, 1.0f}};
+    const Color colours[] = {{0.85f, 0.2f, 0.2f, 1.0f},
+                             {0.95f, 0.6f, 0.15f, 1.0f},
+                             {0.9f, 0.85f, 0.2f, 1.0f},
+                             {0.25f, 0.6f, 0.9f, 1.0f},
+                             {0.6f, 0.3f, 0.8f, 1.0f}};
     auto boxMesh = MeshBuilder::Box(Vector3::one());
     for (int i = 0; i < 5; ++i) {
         GameObject* box = scene->CreateGameObject("Box " + std::to_string(i));

@@ -10,10 +10,10 @@ namespace content {
 class FollowCamera : public engine::Component {
 public:
     engine::Ref<engine::Transform> Target;
-    float Distance = 16.0f;      // behind the target
-    float Height = 7.0f;         // above it
-    float LookAhead = 6.0f;      // the point looked at, ahead of the target
-    float FollowRate = 3.0f;     // how fast the camera closes the gap, per second
+    float Distance = 16.0f;   // behind the target
+    float Height = 7.0f;      // above it
+    float LookAhead = 6.0f;   // the point looked at, ahead of the target
+    float FollowRate = 3.0f;  // how fast the camera closes the gap, per second
 
     void LateUpdate() override;
     // Jumps straight to the resting place behind the target.

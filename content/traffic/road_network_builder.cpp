@@ -28,7 +28,9 @@ constexpr float kHandle = 0.39f;
 // Turns sharper than this are turns; gentler ones count as straight on.
 constexpr float kStraightDegrees = 30.0f;
 
-Vector3 RightOf(Vector3 dir) { return Vector3::Cross(Vector3::up(), dir).normalized(); }
+Vector3 RightOf(Vector3 dir) {
+    return Vector3::Cross(Vector3::up(), dir).normalized();
+}
 
 struct Curve {
     Vector3 p0, p1, p2, p3;
@@ -39,7 +41,9 @@ struct Curve {
         Vector3 a = RightOf(StartDir()) * right, b = RightOf(EndDir()) * right;
         return {p0 + a, p1 + a, p2 + b, p3 + b, curved};
     }
-    Vector3 At(float t) const { return curved ? game::Bezier::GetPoint(p0, p1, p2, p3, t) : Vector3::Lerp(p0, p3, t); }
+    Vector3 At(float t) const {
+        return curved ? game::Bezier::GetPoint(p0, p1, p2, p3, t) : Vector3::Lerp(p0, p3, t);
+    }
 };
 
 // A curve from a to b leaving along `from` and arriving along `to`.
@@ -90,7 +94,8 @@ private:
         bool ok = true;
         for (const RoadGraph::Edge& e : graph.Edges) {
             int n = static_cast<int>(graph.Nodes.size());
-            if (e.From < 0 || e.From >= n || e.To < 0 || e.To >= n || e.From == e.To || e.LanesPerDirection < 1) {
+            if (e.From < 0 || e.From >= n || e.To < 0 || e.To >= n || e.From == e.To ||
+                e.LanesPerDirection < 1) {
                 engine::Debug::LogError("RoadNetworkBuilder: edge " + std::to_string(e.From) + "-" +
                                         std::to_string(e.To) + " is not a road between two nodes");
                 ok = false;
@@ -151,7 +156,8 @@ private:
             if (surfaces) {
                 std::vector<Vector3> centre;
                 int samples = forward.curved ? 17 : 2;
-                for (int i = 0; i < samples; ++i) centre.push_back(forward.At(static_cast<float>(i) / (samples - 1)));
+                for (int i = 0; i < samples; ++i)
+                    centre.push_back(forward.At(static_cast<float>(i) / (samples - 1)));
                 RoadSurfaceBuilder::AddStrip(scene, edgeObj->transform(), centre,
                                              2.0f * edge.LanesPerDirection * graph.LaneSpacing + 1.0f);
             }
@@ -164,7 +170,8 @@ private:
         road.RoadObj = parent;
         for (int k = 0; k < lanes; ++k) {
             Curve c = centre.Offset((static_cast<float>(k) + 0.5f) * graph.LaneSpacing);
-            std::string name = "Lane " + std::to_string(from) + "-" + std::to_string(to) + "/" + std::to_string(k);
+            std::string name =
+                "Lane " + std::to_string(from) + "-" + std::to_string(to) + "/" + std::to_string(k);
             road.Lanes.push_back(LaneRecord(MakeLane(parent->transform(), name, c), d.roadId));
         }
         out.Traffic.RoadData.push_back(std::move(road));
@@ -207,8 +214,8 @@ private:
         nodeObj->transform()->SetPosition(graph.Nodes[static_cast<std::size_t>(node)].Position);
         if (surfaces) {
             float size = 2.0f * graph.JunctionRadius + 2.0f;
-            RoadSurfaceBuilder::AddPad(scene, nodeObj->transform(), graph.Nodes[static_cast<std::size_t>(node)].Position,
-                                       size);
+            RoadSurfaceBuilder::AddPad(scene, nodeObj->transform(),
+                                       graph.Nodes[static_cast<std::size_t>(node)].Position, size);
         }
         if (degree <= 2) {
             // A bend or a change of lane count: one ordinary road per way through.
@@ -219,7 +226,8 @@ private:
                     out.Traffic.RoadData.emplace_back();
                     out.Traffic.RoadData.back().RoadObj = nodeObj;
                     for (int k = 0; k < i->lanes; ++k)
-                        Connector(roadId, *i, k, *o, std::min(k, o->lanes - 1), nodeObj->transform(), false, false);
+                        Connector(roadId, *i, k, *o, std::min(k, o->lanes - 1), nodeObj->transform(), false,
+                                  false);
                 }
             }
             return;
@@ -237,7 +245,8 @@ private:
                 float angle = Vector3::SignedAngle(i->centre.EndDir(), o->centre.StartDir(), Vector3::up());
                 if (std::abs(angle) <= kStraightDegrees) {
                     for (int k = 0; k < i->lanes; ++k) {
-                        Connector(roadId, *i, k, *o, std::min(k, o->lanes - 1), nodeObj->transform(), true, false);
+                        Connector(roadId, *i, k, *o, std::min(k, o->lanes - 1), nodeObj->transform(), true,
+                                  false);
                         served[static_cast<std::size_t>(k)] = true;
                     }
                 } else if (angle > 0.0f) {
@@ -254,8 +263,8 @@ private:
             // Middle lanes at a T: let them turn too rather than end there.
             for (int k = 0; k < i->lanes && anyTurn; ++k)
                 if (!served[static_cast<std::size_t>(k)])
-                    Connector(roadId, *i, k, *anyTurn, std::min(k, anyTurn->lanes - 1), nodeObj->transform(), true,
-                              false);
+                    Connector(roadId, *i, k, *anyTurn, std::min(k, anyTurn->lanes - 1), nodeObj->transform(),
+                              true, false);
         }
     }
 

@@ -54,16 +54,19 @@ void AddSlab(Scene& scene, Transform* parent, Vector3 a, Vector3 b, float width)
 
 }  // namespace
 
-void RoadSurfaceBuilder::AddStrip(Scene& scene, Transform* parent, const std::vector<Vector3>& centre, float width) {
+void RoadSurfaceBuilder::AddStrip(Scene& scene, Transform* parent, const std::vector<Vector3>& centre,
+                                  float width) {
     if (centre.size() < 2) return;
     GameObject* strip = SurfaceObject(scene, parent, "Surface", MeshBuilder::RoadRibbon(centre, width));
-    for (std::size_t i = 1; i < centre.size(); ++i) AddSlab(scene, strip->transform(), centre[i - 1], centre[i], width);
+    for (std::size_t i = 1; i < centre.size(); ++i)
+        AddSlab(scene, strip->transform(), centre[i - 1], centre[i], width);
 }
 
 void RoadSurfaceBuilder::AddPad(Scene& scene, Transform* parent, Vector3 position, float size) {
     GameObject* pad = SurfaceObject(scene, parent, "Junction Surface", MeshBuilder::Plane(size, size));
     pad->transform()->SetPosition(position + Vector3(0.0f, 0.01f, 0.0f));
-    AddSlab(scene, pad->transform(), position - Vector3(0, 0, size * 0.5f), position + Vector3(0, 0, size * 0.5f), size);
+    AddSlab(scene, pad->transform(), position - Vector3(0, 0, size * 0.5f),
+            position + Vector3(0, 0, size * 0.5f), size);
 }
 
 }  // namespace content

@@ -11,8 +11,8 @@ namespace content {
 class RoadSurfaceBuilder {
 public:
     // A strip `width` wide along the centre points (at least two).
-    static void AddStrip(engine::Scene& scene, engine::Transform* parent, const std::vector<engine::Vector3>& centre,
-                         float width);
+    static void AddStrip(engine::Scene& scene, engine::Transform* parent,
+                         const std::vector<engine::Vector3>& centre, float width);
     // A square pad `size` wide centred on `position`.
     static void AddPad(engine::Scene& scene, engine::Transform* parent, engine::Vector3 position, float size);
 };

@@ -50,32 +50,32 @@ TrafficDemo TrafficDemo::Add(Scene& scene) {
     tm.SetActiveMap(0);
 
     Prefab marker{"PlayerMarker", [&demo](GameObject& root) {
-        root.layer = demo.World.Layers.Player;
-        auto* m = root.AddComponent<ScriptedPlayerMarker>();
-        m->Path = TrafficMaps::RingPath();
-        m->LaneOffset = 5.25f;  // in the middle lane of the ring
-        GameObject* body = root.scene()->CreateGameObject("Body", root.transform());
-        body->layer = root.layer;
-        body->transform()->SetLocalPosition({0, 0.8f, 0});
-        body->AddComponent<MeshFilter>()->mesh = MeshBuilder::Box({1.9f, 1.4f, 4.8f});
-        auto paint = std::make_shared<Material>(Shader::Find("Standard"));
-        paint->SetColor(Color(0.1f, 0.15f, 0.5f));
-        body->AddComponent<MeshRenderer>()->SetMaterial(paint);
-        auto* siren = root.AddComponent<AudioSource>();
-        siren->clip = AudioSynth::SirenWail();
-        siren->playOnAwake = false;
-        siren->loop = true;
+                      root.layer = demo.World.Layers.Player;
+                      auto* m = root.AddComponent<ScriptedPlayerMarker>();
+                      m->Path = TrafficMaps::RingPath();
+                      m->LaneOffset = 5.25f;  // in the middle lane of the ring
+                      GameObject* body = root.scene()->CreateGameObject("Body", root.transform());
+                      body->layer = root.layer;
+                      body->transform()->SetLocalPosition({0, 0.8f, 0});
+                      body->AddComponent<MeshFilter>()->mesh = MeshBuilder::Box({1.9f, 1.4f, 4.8f});
+                      auto paint = std::make_shared<Material>(Shader::Find("Standard"));
+                      paint->SetColor(Color(0.1f, 0.15f, 0.5f));
+                      body->AddComponent<MeshRenderer>()->SetMaterial(paint);
+                      auto* siren = root.AddComponent<AudioSource>();
+                      siren->clip = AudioSynth::SirenWail();
+                      siren->playOnAwake = false;
+                      siren->loop = true;
 
-        auto* roster = root.AddComponent<game::VehicleManager>();
-        game::VehicleData police;
-        police.BikeName = "Marker";
-        police.Container = &root;
-        police.StingerSiren = siren;
-        roster->Vehicles.push_back(police);
-        root.AddComponent<SirenCycle>()->Roster = roster;
-        demo.Marker = m;
-        demo.Roster = roster;
-    }};
+                      auto* roster = root.AddComponent<game::VehicleManager>();
+                      game::VehicleData police;
+                      police.BikeName = "Marker";
+                      police.Container = &root;
+                      police.StingerSiren = siren;
+                      roster->Vehicles.push_back(police);
+                      root.AddComponent<SirenCycle>()->Roster = roster;
+                      demo.Marker = m;
+                      demo.Roster = roster;
+                  }};
     GameObject* markerObj = scene.Instantiate(marker, Vector3::zero(), Quaternion::identity());
     demo.Marker->Place();
     tm.ClearMonitoredTransforms();

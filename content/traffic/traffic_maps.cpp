@@ -15,7 +15,8 @@ constexpr int kConnectorLanes = 2;
 constexpr float kConnectorShift = 100.0f;
 
 float GridLine(int i) {
-    return (static_cast<float>(i) - 0.5f * static_cast<float>(TrafficMaps::GridSize - 1)) * TrafficMaps::GridSpacing;
+    return (static_cast<float>(i) - 0.5f * static_cast<float>(TrafficMaps::GridSize - 1)) *
+           TrafficMaps::GridSpacing;
 }
 
 }  // namespace
@@ -25,7 +26,8 @@ RoadGraph TrafficMaps::Map0() {
     const int n = GridSize;
     std::vector<int> grid(static_cast<std::size_t>(n * n));
     for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x) grid[static_cast<std::size_t>(z * n + x)] = g.AddNode({GridLine(x), 0, GridLine(z)});
+        for (int x = 0; x < n; ++x)
+            grid[static_cast<std::size_t>(z * n + x)] = g.AddNode({GridLine(x), 0, GridLine(z)});
     auto at = [&](int x, int z) { return grid[static_cast<std::size_t>(z * n + x)]; };
     for (int z = 0; z < n; ++z)
         for (int x = 0; x + 1 < n; ++x) {
@@ -63,8 +65,10 @@ RoadGraph TrafficMaps::Map0() {
     for (std::size_t i = 0; i < ring.size(); ++i) {
         std::size_t next = (i + 1) % ring.size();
         int side = static_cast<int>(i) / n, nextSide = static_cast<int>(next) / n;
-        if (side == nextSide) g.AddEdge(ring[i], ring[next], kRingLanes);
-        else g.AddEdge(ring[i], ring[next], kRingLanes, clockwise[side], clockwise[nextSide % 4]);
+        if (side == nextSide)
+            g.AddEdge(ring[i], ring[next], kRingLanes);
+        else
+            g.AddEdge(ring[i], ring[next], kRingLanes, clockwise[side], clockwise[nextSide % 4]);
         // S-bend from the end of a grid line out to the ring.
         g.AddEdge(gridEnd[i], ring[i], kConnectorLanes, outward[i], outward[i]);
     }
@@ -114,7 +118,8 @@ std::vector<Vector3> TrafficMaps::RingPath() {
 Vector3 TrafficMaps::RingPoint(const std::vector<Vector3>& path, float distance) {
     if (path.size() < 2) return path.empty() ? Vector3::zero() : path[0];
     float total = 0.0f;
-    for (std::size_t i = 0; i < path.size(); ++i) total += Vector3::Distance(path[i], path[(i + 1) % path.size()]);
+    for (std::size_t i = 0; i < path.size(); ++i)
+        total += Vector3::Distance(path[i], path[(i + 1) % path.size()]);
     float d = std::fmod(distance, total);
     if (d < 0.0f) d += total;
     for (std::size_t i = 0;; i = (i + 1) % path.size()) {

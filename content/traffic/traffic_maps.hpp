@@ -10,9 +10,9 @@ namespace content {
 struct TrafficMaps {
     // Side of the square, wrapping world; the world is centred on the origin.
     static constexpr float WorldSide = 4496.0f;
-    static constexpr int GridSize = 8;             // grid nodes along each side
-    static constexpr float GridSpacing = 450.0f;   // between grid nodes
-    static constexpr float RingHalfSize = 1900.0f; // the ring road's distance from the centre
+    static constexpr int GridSize = 8;              // grid nodes along each side
+    static constexpr float GridSpacing = 450.0f;    // between grid nodes
+    static constexpr float RingHalfSize = 1900.0f;  // the ring road's distance from the centre
 
     static constexpr Vector3 Map1Origin{6000.0f, 0.0f, 0.0f};
 

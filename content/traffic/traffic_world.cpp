@@ -21,16 +21,16 @@ namespace {
 
 Prefab SparkTemplate() {
     return Prefab{"HitSparks", [](GameObject& root) {
-        root.AddComponent<game::SparkParticles>();
-        auto mesh = MeshBuilder::Box({0.08f, 0.08f, 0.08f});
-        auto glow = std::make_shared<Material>(Shader::Find("Unlit/Color"));
-        glow->SetColor(Color(1.0f, 0.8f, 0.2f));
-        for (int i = 0; i < 8; ++i) {
-            GameObject* shard = root.scene()->CreateGameObject("Spark", root.transform());
-            shard->AddComponent<MeshFilter>()->mesh = mesh;
-            shard->AddComponent<MeshRenderer>()->SetMaterial(glow);
-        }
-    }};
+                      root.AddComponent<game::SparkParticles>();
+                      auto mesh = MeshBuilder::Box({0.08f, 0.08f, 0.08f});
+                      auto glow = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+                      glow->SetColor(Color(1.0f, 0.8f, 0.2f));
+                      for (int i = 0; i < 8; ++i) {
+                          GameObject* shard = root.scene()->CreateGameObject("Spark", root.transform());
+                          shard->AddComponent<MeshFilter>()->mesh = mesh;
+                          shard->AddComponent<MeshRenderer>()->SetMaterial(glow);
+                      }
+                  }};
 }
 
 }  // namespace
@@ -40,40 +40,41 @@ TrafficWorld TrafficWorld::Add(Scene& scene, bool withSurfaces) {
     world.Layers = TrafficLayers::Register();
     auto* out = &world;
     Prefab prefab{"Traffic", [out, withSurfaces](GameObject& root) {
-        Scene& s = *root.scene();
-        auto* tm = root.AddComponent<game::TrafficLaneManager>();
-        const TrafficLayers& layers = out->Layers;
-        tm->RoadLayer = LayerMask(1 << layers.Road);
-        tm->PlayerLayer = LayerMask((1 << layers.Player) | (1 << layers.Bike));
-        tm->AILayer = LayerMask(1 << layers.Traffic);
-        tm->CarTemplates = TrafficCarTemplates::All(layers);
-        tm->HitParticle = SparkTemplate();
-        tm->SmallHitSound = AudioSynth::ImpactThud(0.25f, 0.4f);
-        tm->BigHitSound = AudioSynth::ImpactThud(0.6f, 0.8f);
-        GameObject* hit = s.CreateGameObject("HitSource", root.transform());
-        auto* source = hit->AddComponent<AudioSource>();
-        source->playOnAwake = false;
-        source->spatialBlend = 1.0f;
-        tm->HitSource = source;
-        RoadGraph graphs[2] = {TrafficMaps::Map0(), TrafficMaps::Map1()};
-        for (int m = 0; m < 2; ++m) {
-            BuiltRoadNetwork built =
-                RoadNetworkBuilder::Build(s, graphs[m], "Map " + std::to_string(m) + " Roads", withSurfaces);
-            built.Root->transform()->SetParent(root.transform(), true);
-            out->LaneCount[m] = built.LaneCount;
-            out->JunctionCount[m] = built.JunctionCount;
-            out->LaneLength[m] = built.TotalLaneLength;
-            tm->TrafficData.push_back(std::move(built.Traffic));
-        }
-        tm->MapCount = 2;
-        out->Manager = tm;
-    }};
+                      Scene& s = *root.scene();
+                      auto* tm = root.AddComponent<game::TrafficLaneManager>();
+                      const TrafficLayers& layers = out->Layers;
+                      tm->RoadLayer = LayerMask(1 << layers.Road);
+                      tm->PlayerLayer = LayerMask((1 << layers.Player) | (1 << layers.Bike));
+                      tm->AILayer = LayerMask(1 << layers.Traffic);
+                      tm->CarTemplates = TrafficCarTemplates::All(layers);
+                      tm->HitParticle = SparkTemplate();
+                      tm->SmallHitSound = AudioSynth::ImpactThud(0.25f, 0.4f);
+                      tm->BigHitSound = AudioSynth::ImpactThud(0.6f, 0.8f);
+                      GameObject* hit = s.CreateGameObject("HitSource", root.transform());
+                      auto* source = hit->AddComponent<AudioSource>();
+                      source->playOnAwake = false;
+                      source->spatialBlend = 1.0f;
+                      tm->HitSource = source;
+                      RoadGraph graphs[2] = {TrafficMaps::Map0(), TrafficMaps::Map1()};
+                      for (int m = 0; m < 2; ++m) {
+                          BuiltRoadNetwork built = RoadNetworkBuilder::Build(
+                              s, graphs[m], "Map " + std::to_string(m) + " Roads", withSurfaces);
+                          built.Root->transform()->SetParent(root.transform(), true);
+                          out->LaneCount[m] = built.LaneCount;
+                          out->JunctionCount[m] = built.JunctionCount;
+                          out->LaneLength[m] = built.TotalLaneLength;
+                          tm->TrafficData.push_back(std::move(built.Traffic));
+                      }
+                      tm->MapCount = 2;
+                      out->Manager = tm;
+                  }};
     world.Root = scene.Instantiate(prefab, Vector3::zero(), Quaternion::identity());
     return world;
 }
 
 int TrafficWorld::Fill(game::TrafficLaneManager& manager, int target, int maxAttempts) {
-    for (int i = 0; i < maxAttempts && manager.TotalAIVehicles < target; ++i) manager.SpawnRandomTrafficVehicle(-1, -1);
+    for (int i = 0; i < maxAttempts && manager.TotalAIVehicles < target; ++i)
+        manager.SpawnRandomTrafficVehicle(-1, -1);
     if (manager.TotalAIVehicles < target)
         Debug::LogWarning("TrafficWorld.Fill: only " + std::to_string(manager.TotalAIVehicles) + " of " +
                           std::to_string(target) + " cars found room");

@@ -25,14 +25,17 @@ void EngineLoop::SetScene(Scene* scene) {
 }
 
 void EngineLoop::AddModule(EngineModule* module) {
-    if (module && std::find(modules.begin(), modules.end(), module) == modules.end()) modules.push_back(module);
+    if (module && std::find(modules.begin(), modules.end(), module) == modules.end())
+        modules.push_back(module);
 }
 
 void EngineLoop::RemoveModule(EngineModule* module) {
     modules.erase(std::remove(modules.begin(), modules.end(), module), modules.end());
 }
 
-void EngineLoop::SetFrameObserver(std::function<void(double)> o) { observer = std::move(o); }
+void EngineLoop::SetFrameObserver(std::function<void(double)> o) {
+    observer = std::move(o);
+}
 
 // Frame order, written once:
 //   1. time: the clock gives the frame's real duration; deltaTime is that,
@@ -96,7 +99,9 @@ void EngineLoop::RunFrame() {
     for (EngineModule* m : modules) m->EndFrame();
 }
 
-bool EngineLoop::QuitRequested() const { return quitRequested || Application::IsQuitRequested(); }
+bool EngineLoop::QuitRequested() const {
+    return quitRequested || Application::IsQuitRequested();
+}
 
 long long EngineLoop::Run(long long frames) {
     long long count = 0;

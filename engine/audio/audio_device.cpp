@@ -15,13 +15,17 @@ AudioDevice*& ActiveDevice() {
 }
 }  // namespace
 
-AudioDevice::AudioDevice() { ActiveDevice() = this; }
+AudioDevice::AudioDevice() {
+    ActiveDevice() = this;
+}
 
 AudioDevice::~AudioDevice() {
     if (ActiveDevice() == this) ActiveDevice() = nullptr;
 }
 
-AudioDevice* AudioDevice::Active() { return ActiveDevice(); }
+AudioDevice* AudioDevice::Active() {
+    return ActiveDevice();
+}
 
 void AudioDevice::BeginFrame() {
     if (Active() == this) AdvanceSources(Time::unscaledDeltaTime());

@@ -22,7 +22,9 @@ void Forget(AudioListener* listener) {
 }
 }  // namespace
 
-AudioListener::~AudioListener() { Forget(this); }
+AudioListener::~AudioListener() {
+    Forget(this);
+}
 
 void AudioListener::OnEnable() {
     Forget(this);
@@ -33,9 +35,13 @@ void AudioListener::OnEnable() {
     }
 }
 
-void AudioListener::OnDisable() { Forget(this); }
+void AudioListener::OnDisable() {
+    Forget(this);
+}
 
-AudioListener* AudioListener::Active() { return Enabled().empty() ? nullptr : Enabled().back(); }
+AudioListener* AudioListener::Active() {
+    return Enabled().empty() ? nullptr : Enabled().back();
+}
 
 Vector3 AudioListener::WorldToListener(Vector3 worldPoint) {
     AudioListener* listener = Active();

@@ -21,17 +21,23 @@ std::uint64_t NextVoiceId() {
     return ++next;
 }
 
-float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+float Finite(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
 }  // namespace
 
-AudioSource::AudioSource() { Registry().push_back(this); }
+AudioSource::AudioSource() {
+    Registry().push_back(this);
+}
 
 AudioSource::~AudioSource() {
     auto& all = Registry();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-const std::vector<AudioSource*>& AudioSource::All() { return Registry(); }
+const std::vector<AudioSource*>& AudioSource::All() {
+    return Registry();
+}
 
 bool AudioSource::CanPlay(const char* operation) const {
     if (isActiveAndEnabled()) return true;
@@ -56,9 +62,13 @@ void AudioSource::Pause() {
     if (!playing.empty()) paused = true;
 }
 
-void AudioSource::UnPause() { paused = false; }
+void AudioSource::UnPause() {
+    paused = false;
+}
 
-bool AudioSource::isPlaying() const { return !paused && !playing.empty(); }
+bool AudioSource::isPlaying() const {
+    return !paused && !playing.empty();
+}
 
 float AudioSource::time() const {
     if (playing.empty() || playing.front().oneShot) return 0.0f;
@@ -71,15 +81,17 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volu
         return;
     }
     if (!CanPlay("PlayOneShot")) return;
-    playing.push_back(AudioVoice{std::move(oneShotClip), 0.0, std::max(0.0f, Finite(volumeScale)), true,
-                                 NextVoiceId()});
+    playing.push_back(
+        AudioVoice{std::move(oneShotClip), 0.0, std::max(0.0f, Finite(volumeScale)), true, NextVoiceId()});
 }
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Advance(double seconds) {
     if (paused || AudioListener::pause || playing.empty()) return;

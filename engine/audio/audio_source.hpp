@@ -34,10 +34,10 @@ public:
     float pitch = 1.0f;   // playback rate; 0 or below freezes the source
     float volume = 1.0f;  // 0 ... 1
     bool mute = false;
-    bool playOnAwake = true;    // start the clip whenever the source is enabled
-    float spatialBlend = 0.0f;  // 0 = 2D, 1 = 3D from the object's position
-    float minDistance = 1.0f;   // 3D: full volume up to here, then falling as minDistance / distance
-    float maxDistance = 500.0f; // 3D: no further fall-off beyond here
+    bool playOnAwake = true;     // start the clip whenever the source is enabled
+    float spatialBlend = 0.0f;   // 0 = 2D, 1 = 3D from the object's position
+    float minDistance = 1.0f;    // 3D: full volume up to here, then falling as minDistance / distance
+    float maxDistance = 500.0f;  // 3D: no further fall-off beyond here
 
     AudioSource();
     ~AudioSource() override;

@@ -15,12 +15,15 @@ constexpr double TwoPi = 6.283185307179586;
 constexpr double Rate = AudioSynth::SampleRate;
 constexpr float MaxSeconds = 600.0f;
 
-std::string Hz(float f) { return std::to_string(static_cast<int>(std::lround(f))) + " Hz"; }
+std::string Hz(float f) {
+    return std::to_string(static_cast<int>(std::lround(f))) + " Hz";
+}
 
 // Frames for a duration, or 0 (logged) when it is not a sensible length.
 int Frames(float seconds, const char* operation) {
     if (!(seconds > 0.0f) || seconds > MaxSeconds) {
-        Debug::LogError(std::string("AudioSynth::") + operation + ": the length must be above 0 and at most " +
+        Debug::LogError(std::string("AudioSynth::") + operation +
+                        ": the length must be above 0 and at most " +
                         std::to_string(static_cast<int>(MaxSeconds)) + " seconds");
         return 0;
     }
@@ -34,7 +37,9 @@ bool Audible(float frequency, const char* operation) {
     return false;
 }
 
-float Level(float amplitude) { return std::isfinite(amplitude) ? std::clamp(amplitude, 0.0f, 1.0f) : 0.0f; }
+float Level(float amplitude) {
+    return std::isfinite(amplitude) ? std::clamp(amplitude, 0.0f, 1.0f) : 0.0f;
+}
 
 // Smooths the jump of a square or saw edge over one sample, which keeps
 // their upper partials from folding back as audible aliases.
@@ -120,9 +125,11 @@ void ApplyAdsr(std::vector<float>& samples, int channels, int frequency, const A
     for (long n = 0; n < frames; ++n) {
         double level = held(n);
         if (n >= releaseStart) {
-            level = r > 1 ? releaseFrom * static_cast<double>(frames - 1 - n) / static_cast<double>(r - 1) : 0.0;
+            level =
+                r > 1 ? releaseFrom * static_cast<double>(frames - 1 - n) / static_cast<double>(r - 1) : 0.0;
         }
-        for (int c = 0; c < channels; ++c) samples[static_cast<std::size_t>(n * channels + c)] *= static_cast<float>(level);
+        for (int c = 0; c < channels; ++c)
+            samples[static_cast<std::size_t>(n * channels + c)] *= static_cast<float>(level);
     }
 }
 
@@ -136,7 +143,8 @@ std::shared_ptr<AudioClip> Make(std::string name, std::vector<float> samples, fl
 std::shared_ptr<AudioClip> AudioSynth::Tone(float frequency, float seconds, Waveform shape, float amplitude) {
     const int frames = Frames(seconds, "Tone");
     if (!frames || !Audible(frequency, "Tone")) return nullptr;
-    auto samples = Oscillate(frames, shape, [&](int) { return static_cast<double>(frequency); }, true);
+    auto samples = Oscillate(
+        frames, shape, [&](int) { return static_cast<double>(frequency); }, true);
     return Make("Tone " + Hz(frequency), std::move(samples), amplitude);
 }
 
@@ -221,8 +229,10 @@ std::shared_ptr<AudioClip> AudioSynth::EngineNote(float baseFrequency, int harmo
 std::shared_ptr<AudioClip> AudioSynth::Horn(float seconds, float frequency, float amplitude) {
     const int frames = Frames(seconds, "Horn");
     if (!frames || !Audible(frequency * 1.25f, "Horn")) return nullptr;
-    auto low = Oscillate(frames, Waveform::Square, [&](int) { return static_cast<double>(frequency); }, false);
-    auto high = Oscillate(frames, Waveform::Square, [&](int) { return frequency * 1.25; }, false);
+    auto low = Oscillate(
+        frames, Waveform::Square, [&](int) { return static_cast<double>(frequency); }, false);
+    auto high = Oscillate(
+        frames, Waveform::Square, [&](int) { return frequency * 1.25; }, false);
     for (std::size_t i = 0; i < low.size(); ++i) low[i] = 0.5f * (low[i] + high[i]);
     ApplyAdsr(low, 1, SampleRate, Adsr{0.01f, 0.04f, 0.85f, 0.05f});
     return Make("Horn", std::move(low), amplitude);
@@ -231,7 +241,8 @@ std::shared_ptr<AudioClip> AudioSynth::Horn(float seconds, float frequency, floa
 std::shared_ptr<AudioClip> AudioSynth::SirenSweep(float lowFrequency, float highFrequency, float cycleSeconds,
                                                   float amplitude) {
     const int frames = Frames(cycleSeconds, "SirenSweep");
-    if (!frames || !Audible(lowFrequency, "SirenSweep") || !Audible(highFrequency, "SirenSweep")) return nullptr;
+    if (!frames || !Audible(lowFrequency, "SirenSweep") || !Audible(highFrequency, "SirenSweep"))
+        return nullptr;
     auto samples = Oscillate(
         frames, Waveform::Triangle,
         [&](int n) {

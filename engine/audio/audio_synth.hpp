@@ -31,7 +31,8 @@ public:
                                            float amplitude = DefaultAmplitude);
     // Frequency glides linearly from `startFrequency` to `endFrequency`.
     static std::shared_ptr<AudioClip> Sweep(float startFrequency, float endFrequency, float seconds,
-                                            Waveform shape = Waveform::Sine, float amplitude = DefaultAmplitude);
+                                            Waveform shape = Waveform::Sine,
+                                            float amplitude = DefaultAmplitude);
     // The same seed gives the same noise.
     static std::shared_ptr<AudioClip> NoiseBurst(float seconds, NoiseColour colour = NoiseColour::White,
                                                  float amplitude = DefaultAmplitude, std::uint32_t seed = 1);

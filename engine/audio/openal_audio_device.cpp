@@ -73,7 +73,8 @@ struct OpenALAudioDevice::Backend {
         floatBuffers = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
         if (alIsExtensionPresent("AL_SOFT_deferred_updates") == AL_TRUE) {
             deferUpdates = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
-            processUpdates = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
+            processUpdates =
+                reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
             if (!deferUpdates || !processUpdates) {
                 deferUpdates = nullptr;
                 processUpdates = nullptr;
@@ -318,10 +319,12 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenLoopback(int frequency
         Debug::LogWarning("Audio: OpenAL has no loopback device (ALC_SOFT_loopback)");
         return nullptr;
     }
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     ALCdevice* device = open ? open(nullptr) : nullptr;
     if (!device || !supported || !render) {
         Debug::LogWarning("Audio: the OpenAL loopback device could not be opened");
@@ -334,17 +337,26 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenLoopback(int frequency
         alcCloseDevice(device);
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT, ALC_FREQUENCY, frequency, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 frequency,
+                                 0};
     auto backend = std::make_unique<Backend>();
     if (!backend->Start(device, attributes)) return nullptr;
     backend->renderSamples = render;
     return std::unique_ptr<OpenALAudioDevice>(new OpenALAudioDevice(std::move(backend)));
 }
 
-void OpenALAudioDevice::Shutdown() { al->Release(); }
+void OpenALAudioDevice::Shutdown() {
+    al->Release();
+}
 
-void OpenALAudioDevice::Present() { al->Present(); }
+void OpenALAudioDevice::Present() {
+    al->Present();
+}
 
 bool OpenALAudioDevice::RenderSamples(float* out, int frames) {
     if (!al->renderSamples || !al->device || !out || frames <= 0 || !al->MakeCurrent()) return false;

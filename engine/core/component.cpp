@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return owner ? owner->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner ? owner->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
@@ -19,7 +21,9 @@ const std::string& Component::tag() const {
     return owner ? owner->tag : none;
 }
 
-bool Component::CompareTag(const std::string& t) const { return owner && owner->tag == t; }
+bool Component::CompareTag(const std::string& t) const {
+    return owner && owner->tag == t;
+}
 
 bool Component::isActiveAndEnabled() const {
     return isEnabled && owner && owner->activeInHierarchy() && !IsDestroyed();

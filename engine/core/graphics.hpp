@@ -39,8 +39,8 @@ public:
     // instanced call per camera. The object layer decides which cameras.
     static void DrawMeshInstanced(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                                   std::vector<Matrix4x4> matrices, int layer = 0);
-    static void DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix, std::shared_ptr<Material> material,
-                         int layer = 0);
+    static void DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix,
+                         std::shared_ptr<Material> material, int layer = 0);
 
 private:
     static inline int tier = HighestTier;

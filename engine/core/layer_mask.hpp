@@ -23,7 +23,9 @@ struct LayerMask {
     // Names a layer (8 ... 31 are free for the game; 0 ... 7 are the engine's own).
     static void SetLayerName(int layer, std::string name);
     static void ResetNames();
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value & (1 << layer)) != 0; }
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < 32 && (value & (1 << layer)) != 0;
+    }
 };
 
 }  // namespace engine

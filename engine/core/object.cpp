@@ -21,7 +21,9 @@ Scene* SceneOf(Object* obj) {
 
 }  // namespace
 
-Object::Object() : life(std::make_shared<ObjectLife>()), instanceId(NextInstanceId()) { life->object = this; }
+Object::Object() : life(std::make_shared<ObjectLife>()), instanceId(NextInstanceId()) {
+    life->object = this;
+}
 
 Object::~Object() {
     if (life) life->object = nullptr;

@@ -103,7 +103,9 @@ void WaitUntil::await_suspend(Routine::Handle h) {
     h.promise().state->predicate = std::move(condition);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
@@ -184,16 +186,22 @@ std::size_t RoutineScheduler::ActiveCount() const {
 bool RoutineScheduler::IsDue(const RoutineState& s, RoutinePhase phase) const {
     if (s.registeredPass >= pass) return false;  // registered during this pass
     switch (s.kind) {
-        case WaitKind::FixedUpdate: return phase == RoutinePhase::FixedUpdate;
-        case WaitKind::EndOfFrame: return phase == RoutinePhase::EndOfFrame;
+        case WaitKind::FixedUpdate:
+            return phase == RoutinePhase::FixedUpdate;
+        case WaitKind::EndOfFrame:
+            return phase == RoutinePhase::EndOfFrame;
         case WaitKind::NextFrame:
-        case WaitKind::Frames: return phase == RoutinePhase::Update && Time::frameCount() >= s.wakeFrame;
+        case WaitKind::Frames:
+            return phase == RoutinePhase::Update && Time::frameCount() >= s.wakeFrame;
         // A microsecond of slack: waits are given in float seconds.
-        case WaitKind::Seconds: return phase == RoutinePhase::Update && Time::timeAsDouble() >= s.wakeTime - 1e-6;
+        case WaitKind::Seconds:
+            return phase == RoutinePhase::Update && Time::timeAsDouble() >= s.wakeTime - 1e-6;
         case WaitKind::RealtimeSeconds:
             return phase == RoutinePhase::Update && Time::realtimeSinceStartupAsDouble() >= s.wakeTime - 1e-6;
-        case WaitKind::Until: return phase == RoutinePhase::Update && (!s.predicate || s.predicate());
-        default: return false;
+        case WaitKind::Until:
+            return phase == RoutinePhase::Update && (!s.predicate || s.predicate());
+        default:
+            return false;
     }
 }
 

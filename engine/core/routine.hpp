@@ -19,7 +19,17 @@ class Component;
 class RoutineScheduler;
 struct ObjectLife;
 
-enum class WaitKind { None, NextFrame, Frames, Seconds, RealtimeSeconds, EndOfFrame, FixedUpdate, Until, Child };
+enum class WaitKind {
+    None,
+    NextFrame,
+    Frames,
+    Seconds,
+    RealtimeSeconds,
+    EndOfFrame,
+    FixedUpdate,
+    Until,
+    Child
+};
 enum class RoutinePhase { FixedUpdate, Update, EndOfFrame };
 
 struct RoutineState {
@@ -44,7 +54,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -83,7 +95,9 @@ struct Routine::Awaiter {
     void await_resume() const noexcept {}
 };
 
-inline Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this)}; }
+inline Routine::Awaiter Routine::operator co_await() && {
+    return Awaiter{std::move(*this)};
+}
 
 // Stops or observes a started routine. Empty when the start failed.
 class RoutineHandle {
@@ -149,8 +163,7 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 struct WaitWhile : WaitUntil {
-    explicit WaitWhile(std::function<bool()> c)
-        : WaitUntil([c = std::move(c)] { return !c || !c(); }) {}
+    explicit WaitWhile(std::function<bool()> c) : WaitUntil([c = std::move(c)] { return !c || !c(); }) {}
 };
 
 class RoutineScheduler {

@@ -48,8 +48,12 @@ Scene::~Scene() {
     if (activeScene == this) activeScene = nullptr;
 }
 
-Scene* Scene::Active() { return activeScene; }
-void Scene::SetActive(Scene* scene) { activeScene = scene; }
+Scene* Scene::Active() {
+    return activeScene;
+}
+void Scene::SetActive(Scene* scene) {
+    activeScene = scene;
+}
 
 GameObject* Scene::CreateGameObject(std::string objectName, Transform* parent) {
     auto go = std::unique_ptr<GameObject>(new GameObject(this, std::move(objectName)));
@@ -60,7 +64,8 @@ GameObject* Scene::CreateGameObject(std::string objectName, Transform* parent) {
     return raw;
 }
 
-GameObject* Scene::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Scene::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
     if (!prefab) {
         Debug::LogError("Instantiate: the prefab '" + prefab.name + "' has no builder");
         return nullptr;
@@ -138,7 +143,8 @@ void Scene::ActivateComponent(Component* c) {
         c->awoken = true;
         GuardedCall(*c, "Awake", [c] { c->Awake(); });
     }
-    if (c->IsDestroyed() || !c->isEnabled || c->enableNotified || !c->gameObject()->activeInHierarchy()) return;
+    if (c->IsDestroyed() || !c->isEnabled || c->enableNotified || !c->gameObject()->activeInHierarchy())
+        return;
     c->enableNotified = true;
     GuardedCall(*c, "OnEnable", [c] { c->OnEnable(); });
 }
@@ -155,7 +161,8 @@ void Scene::Dispatch(const char* phase, F&& call) {
     std::size_t n = ordered.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = ordered[i];
-        if (!c || c->IsDestroyed() || !c->started || !c->isEnabled || !c->owner->isActiveInHierarchy) continue;
+        if (!c || c->IsDestroyed() || !c->started || !c->isEnabled || !c->owner->isActiveInHierarchy)
+            continue;
         try {
             call(*c);
         } catch (const std::exception& e) {
@@ -337,6 +344,8 @@ std::vector<GameObject*> Scene::AllObjects() const {
     return out;
 }
 
-std::size_t Scene::ObjectCount() const { return AllObjects().size(); }
+std::size_t Scene::ObjectCount() const {
+    return AllObjects().size();
+}
 
 }  // namespace engine

@@ -21,7 +21,9 @@ public:
     void SetLocalRotation(Quaternion q);
     void SetLocalScale(Vector3 s);
 
-    Vector3 position() const { return parentTransform ? parentTransform->TransformPoint(localPos) : localPos; }
+    Vector3 position() const {
+        return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+    }
     Quaternion rotation() const {
         return parentTransform ? parentTransform->rotation() * localRot : localRot;
     }

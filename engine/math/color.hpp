@@ -25,8 +25,12 @@ struct Color {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
     friend constexpr Color operator*(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
-    friend constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-    friend constexpr Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
+    friend constexpr Color operator*(Color x, Color y) {
+        return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+    }
+    friend constexpr Color operator+(Color x, Color y) {
+        return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+    }
     friend constexpr bool operator==(Color x, Color y) {
         return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
     }
@@ -38,7 +42,9 @@ struct Color32 {
     constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
         : r(r_), g(g_), b(b_), a(a_) {}
     static Color32 From(Color c) {
-        auto q = [](float v) { return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f)); };
+        auto q = [](float v) {
+            return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f));
+        };
         return {q(c.r), q(c.g), q(c.b), q(c.a)};
     }
     Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }

@@ -19,9 +19,7 @@ struct Mathf {
     static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-    static float InverseLerp(float a, float b, float v) {
-        return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
-    }
+    static float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
     static float Abs(float v) { return std::fabs(v); }
     static float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
     static float Min(float a, float b) { return a < b ? a : b; }
@@ -58,9 +56,7 @@ struct Mathf {
         if (delta > 180.0f) delta -= 360.0f;
         return delta;
     }
-    static float LerpAngle(float a, float b, float t) {
-        return a + DeltaAngle(a, b) * Clamp01(t);
-    }
+    static float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
     static float MoveTowards(float current, float target, float maxDelta) {
         if (std::fabs(target - current) <= maxDelta) return target;
         return current + Sign(target - current) * maxDelta;

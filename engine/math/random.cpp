@@ -32,9 +32,13 @@ int RandomSource::Range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(NextU32() % span));
 }
 
-float RandomSource::value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1); }
+float RandomSource::value() {
+    return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * value(); }
+float RandomSource::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vector3 RandomSource::insideUnitSphere() {
     for (;;) {

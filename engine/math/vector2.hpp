@@ -54,9 +54,21 @@ struct Vector2 {
     friend constexpr Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
     friend constexpr Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
     friend constexpr Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     // Equality within the original engine's tolerance (squared distance < 1e-10).
     friend bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
 };

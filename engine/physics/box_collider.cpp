@@ -10,7 +10,9 @@
 
 namespace engine {
 
-std::size_t BoxCollider::ShapeKey() const { return engine::ShapeKey().AddBits(1).Add(center).Add(size).Value(); }
+std::size_t BoxCollider::ShapeKey() const {
+    return engine::ShapeKey().AddBits(1).Add(center).Add(size).Value();
+}
 
 BuiltShape BoxCollider::BuildShape(Vector3 scale) const {
     Vector3 s = Vector3::Scale(size, scale);
@@ -19,7 +21,8 @@ BuiltShape BoxCollider::BuildShape(Vector3 scale) const {
     out.shape = std::make_unique<btBoxShape>(ToBt(full * 0.5f));
     out.volume = full.x * full.y * full.z;
     out.inertiaPerMass = Vector3{full.y * full.y + full.z * full.z, full.x * full.x + full.z * full.z,
-                                 full.x * full.x + full.y * full.y} / 12.0f;
+                                 full.x * full.x + full.y * full.y} /
+                         12.0f;
     out.offset = Vector3::Scale(center, scale);
     return out;
 }

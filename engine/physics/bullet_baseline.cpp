@@ -1,7 +1,7 @@
 #include "engine/physics/bullet_baseline.hpp"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
@@ -56,12 +56,14 @@ BulletBaseline::BulletBaseline(const Terrain& t, const Road& r) : impl(std::make
         hi = i == 0 ? w.heights[i] : std::max(hi, w.heights[i]);
     }
     float sx = t.size.x / float(t.resolution - 1), sz = t.size.z / float(t.resolution - 1);
-    w.terrainShape = std::make_unique<btHeightfieldTerrainShape>(t.resolution, t.resolution, w.heights.data(), lo, hi, 1, false);
+    w.terrainShape = std::make_unique<btHeightfieldTerrainShape>(t.resolution, t.resolution, w.heights.data(),
+                                                                 lo, hi, 1, false);
     w.terrainShape->setLocalScaling(btVector3(sx, 1, sz));
     w.terrainShape->buildAccelerator();
     w.terrain.setCollisionShape(w.terrainShape.get());
-    w.terrain.setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                            ToBt(t.corner + Vector3{t.size.x * 0.5f, (lo + hi) * 0.5f, t.size.z * 0.5f})));
+    w.terrain.setWorldTransform(
+        btTransform(btQuaternion::getIdentity(),
+                    ToBt(t.corner + Vector3{t.size.x * 0.5f, (lo + hi) * 0.5f, t.size.z * 0.5f})));
     w.world.addCollisionObject(&w.terrain, TerrainGroup, btBroadphaseProxy::AllFilter);
 
     for (Vector3 v : r.mesh.vertices) w.roadVertices.push_back(ToBt(v));
@@ -103,8 +105,8 @@ void BulletBaseline::MoveKinematic(int index, Vector3 position) {
     b.setWorldTransform(t);
 }
 
-void BulletBaseline::AddVehicle(Vector3 position, Vector3 size, float mass, const std::vector<Vector3>& wheelPoints,
-                                float rayLength) {
+void BulletBaseline::AddVehicle(Vector3 position, Vector3 size, float mass,
+                                const std::vector<Vector3>& wheelPoints, float rayLength) {
     Impl& w = *impl;
     w.boxes.push_back(std::make_unique<btBoxShape>(ToBt(size * 0.5f)));
     btVector3 inertia;
@@ -141,9 +143,13 @@ void BulletBaseline::Step(float h) {
     w.world.stepSimulation(h, 0, h);
 }
 
-bool BulletBaseline::RaycastTerrain(Vector3 from, Vector3 to, Vector3& point) { return Cast(from, to, TerrainGroup, point); }
+bool BulletBaseline::RaycastTerrain(Vector3 from, Vector3 to, Vector3& point) {
+    return Cast(from, to, TerrainGroup, point);
+}
 
-bool BulletBaseline::RaycastRoad(Vector3 from, Vector3 to, Vector3& point) { return Cast(from, to, RoadGroup, point); }
+bool BulletBaseline::RaycastRoad(Vector3 from, Vector3 to, Vector3& point) {
+    return Cast(from, to, RoadGroup, point);
+}
 
 bool BulletBaseline::Cast(Vector3 from, Vector3 to, int group, Vector3& point) {
     btCollisionWorld::ClosestRayResultCallback ray(ToBt(from), ToBt(to));

@@ -33,7 +33,8 @@ public:
     int AddKinematicBox(Vector3 position, Vector3 size);
     void MoveKinematic(int index, Vector3 position);
     // A dynamic box with wheel rays at the given body-local points.
-    void AddVehicle(Vector3 position, Vector3 size, float mass, const std::vector<Vector3>& wheelPoints, float rayLength);
+    void AddVehicle(Vector3 position, Vector3 size, float mass, const std::vector<Vector3>& wheelPoints,
+                    float rayLength);
     // One step: wheel rays and spring impulses on the vehicle, then Bullet's step.
     void Step(float h);
     bool RaycastTerrain(Vector3 from, Vector3 to, Vector3& point);

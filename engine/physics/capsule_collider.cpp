@@ -12,7 +12,13 @@
 namespace engine {
 
 std::size_t CapsuleCollider::ShapeKey() const {
-    return engine::ShapeKey().AddBits(3).Add(center).Add(radius).Add(height).AddBits(std::size_t(direction)).Value();
+    return engine::ShapeKey()
+        .AddBits(3)
+        .Add(center)
+        .Add(radius)
+        .Add(height)
+        .AddBits(std::size_t(direction))
+        .Value();
 }
 
 BuiltShape CapsuleCollider::BuildShape(Vector3 scale) const {
@@ -23,9 +29,12 @@ BuiltShape CapsuleCollider::BuildShape(Vector3 scale) const {
     float h = std::fabs(height) * s[axis];
     float cylinder = std::max(0.0f, h - 2.0f * r);  // Bullet's height leaves out the caps
     BuiltShape out;
-    if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-    else if (axis == 1) out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-    else out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    if (axis == 0)
+        out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+    else if (axis == 1)
+        out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+    else
+        out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
     out.volume = Mathf::PI * r * r * (cylinder + 4.0f / 3.0f * r);
     btVector3 inertia;
     out.shape->calculateLocalInertia(1.0f, inertia);

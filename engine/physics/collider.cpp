@@ -14,7 +14,9 @@ namespace engine {
 Collider::Collider() : state(std::make_unique<ColliderState>()) {}
 Collider::~Collider() = default;
 
-Rigidbody* Collider::attachedRigidbody() const { return state->body; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return state->body;
+}
 
 Bounds Collider::bounds() const {
     const ColliderState& s = *state;

@@ -41,11 +41,11 @@ struct ColliderState {
     // Static colliders and triggers: a collision object of their own.
     std::unique_ptr<btCollisionObject> object;
     bool objectInWorld = false;
-    int childIndex = -1;          // index in the body's compound
-    Vector3 localPosition;        // shape pose in the body frame (before the centre-of-mass shift)
+    int childIndex = -1;    // index in the body's compound
+    Vector3 localPosition;  // shape pose in the body frame (before the centre-of-mass shift)
     Quaternion localRotation;
     Bounds lastBounds;
-    long long id = 0;             // stable order for events
+    long long id = 0;  // stable order for events
 };
 
 }  // namespace engine

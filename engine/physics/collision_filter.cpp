@@ -38,7 +38,8 @@ ObjectInfo DescribeObject(const btCollisionObject* object) {
 
 Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
     if (!object) return nullptr;
-    if (object->getUserIndex() != static_cast<int>(ObjectKind::Body)) return static_cast<Collider*>(object->getUserPointer());
+    if (object->getUserIndex() != static_cast<int>(ObjectKind::Body))
+        return static_cast<Collider*>(object->getUserPointer());
     const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
     const auto& shapes = rb->State().shapes;
     if (childIndex < 0 && shapes.size() == 1) childIndex = 0;

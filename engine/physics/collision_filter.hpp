@@ -13,8 +13,8 @@ class Rigidbody;
 
 // What an engine collision object stands for.
 struct ObjectInfo {
-    Rigidbody* body = nullptr;      // the owning body (for triggers that follow one, too)
-    Collider* collider = nullptr;   // set for single-collider objects (static colliders, triggers)
+    Rigidbody* body = nullptr;     // the owning body (for triggers that follow one, too)
+    Collider* collider = nullptr;  // set for single-collider objects (static colliders, triggers)
     bool dynamic = false;
     bool trigger = false;
 };

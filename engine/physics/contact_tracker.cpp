@@ -43,7 +43,8 @@ void SendTo(GameObject* go, const char* phase, F&& call) {
     }
 }
 
-Collision Describe(Collider* self, Collider* other, const std::vector<ContactPoint>& contacts, Vector3 impulse, bool flip) {
+Collision Describe(Collider* self, Collider* other, const std::vector<ContactPoint>& contacts,
+                   Vector3 impulse, bool flip) {
     Collision col;
     col.collider = other;
     col.rigidbody = other->State().body;
@@ -86,8 +87,10 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
             bool trigger = c0->isTrigger || c1->isTrigger;
             if (p.getDistance() > (trigger ? 0.0f : ContactOffset)) continue;
             bool zeroFirst = c0->State().id < c1->State().id;
-            if (zeroFirst) Add(c0, c1, p, true);
-            else Add(c1, c0, p, false);
+            if (zeroFirst)
+                Add(c0, c1, p, true);
+            else
+                Add(c1, c0, p, false);
         }
     }
 }
@@ -124,8 +127,10 @@ void ContactTracker::Add(Collider* a, Collider* b, const btManifoldPoint& p, boo
 void ContactTracker::Forget(const Collider* collider) {
     auto drop = [collider](std::unordered_map<Key, Pair>& set) {
         for (auto it = set.begin(); it != set.end();) {
-            if (it->second.a.get() == collider || it->second.b.get() == collider) it = set.erase(it);
-            else ++it;
+            if (it->second.a.get() == collider || it->second.b.get() == collider)
+                it = set.erase(it);
+            else
+                ++it;
         }
     };
     drop(current);
@@ -158,8 +163,10 @@ void ContactTracker::Dispatch() {
     for (std::size_t i = 0; i < events.size(); ++i) {
         const Pair& pair = pairs[i];
         if (!pair.a || !pair.b) continue;
-        if (pair.trigger) SendTrigger(pair, events[i].enter);
-        else SendCollision(pair, events[i].enter);
+        if (pair.trigger)
+            SendTrigger(pair, events[i].enter);
+        else
+            SendCollision(pair, events[i].enter);
     }
 }
 
@@ -169,8 +176,10 @@ void ContactTracker::SendTrigger(const Pair& pair, bool enter) {
         GameObject* own = self->gameObject();
         GameObject* bodyObject = BodyObject(self);
         auto call = [enter, other](Component& c) {
-            if (enter) c.OnTriggerEnter(other);
-            else c.OnTriggerExit(other);
+            if (enter)
+                c.OnTriggerEnter(other);
+            else
+                c.OnTriggerExit(other);
         };
         SendTo(own, phase, call);
         if (bodyObject != own) SendTo(bodyObject, phase, call);
@@ -186,8 +195,10 @@ void ContactTracker::SendCollision(const Pair& pair, bool enter) {
     auto deliver = [&](Collider* self, Collider* other, bool flip) {
         Collision col = Describe(self, other, pair.contacts, pair.impulse, flip);
         SendTo(BodyObject(self), phase, [enter, &col](Component& c) {
-            if (enter) c.OnCollisionEnter(col);
-            else c.OnCollisionExit(col);
+            if (enter)
+                c.OnCollisionEnter(col);
+            else
+                c.OnCollisionExit(col);
         });
     };
     deliver(pair.a.get(), pair.b.get(), false);

@@ -13,7 +13,8 @@ public:
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
         draw(FromBt(from), FromBt(to), Color(color.x(), color.y(), color.z()));
     }
-    void drawContactPoint(const btVector3& p, const btVector3& normal, btScalar, int, const btVector3& color) override {
+    void drawContactPoint(const btVector3& p, const btVector3& normal, btScalar, int,
+                          const btVector3& color) override {
         drawLine(p, p + normal * 0.2f, color);
     }
     void reportErrorWarning(const char*) override {}

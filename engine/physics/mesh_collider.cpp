@@ -36,7 +36,8 @@ std::shared_ptr<MeshStorage> BuildTree(const CollisionMesh& mesh, Vector3 scale)
     for (Vector3 v : mesh.vertices) storage->vertices.push_back(ToBt(Vector3::Scale(v, scale)));
     storage->indices = mesh.indices;
     if (scale.x * scale.y * scale.z < 0.0f) {
-        for (std::size_t t = 0; t + 2 < storage->indices.size(); t += 3) std::swap(storage->indices[t + 1], storage->indices[t + 2]);
+        for (std::size_t t = 0; t + 2 < storage->indices.size(); t += 3)
+            std::swap(storage->indices[t + 1], storage->indices[t + 2]);
     }
     btIndexedMesh part;
     part.m_numTriangles = static_cast<int>(storage->indices.size() / 3);
@@ -58,7 +59,8 @@ std::shared_ptr<MeshStorage> BuildTree(const CollisionMesh& mesh, Vector3 scale)
 std::shared_ptr<MeshStorage> SharedTree(const std::shared_ptr<const CollisionMesh>& mesh) {
     static std::map<const CollisionMesh*, std::weak_ptr<MeshStorage>> cache;
     if (auto found = cache[mesh.get()].lock()) return found;
-    for (auto it = cache.begin(); it != cache.end();) it = it->second.expired() ? cache.erase(it) : std::next(it);
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->second.expired() ? cache.erase(it) : std::next(it);
     auto storage = BuildTree(*mesh, Vector3::one());
     storage->source = mesh;
     cache[mesh.get()] = storage;
@@ -76,7 +78,10 @@ bool ValidIndices(const CollisionMesh& mesh) {
 }  // namespace
 
 std::size_t MeshCollider::ShapeKey() const {
-    auto key = engine::ShapeKey().AddBits(4).AddBits(reinterpret_cast<std::size_t>(sharedMesh.get())).AddBits(convex ? 1 : 0);
+    auto key = engine::ShapeKey()
+                   .AddBits(4)
+                   .AddBits(reinterpret_cast<std::size_t>(sharedMesh.get()))
+                   .AddBits(convex ? 1 : 0);
     if (sharedMesh) key.AddBits(sharedMesh->vertices.size()).AddBits(sharedMesh->indices.size());
     return key.Value();
 }
@@ -110,7 +115,8 @@ BuiltShape MeshCollider::BuildShape(Vector3 scale) const {
         Vector3 ext = hi - lo;
         out.volume = std::fabs(volume) > 1e-9f ? std::fabs(volume) : ext.x * ext.y * ext.z;
         out.inertiaPerMass = Vector3{ext.y * ext.y + ext.z * ext.z, ext.x * ext.x + ext.z * ext.z,
-                                     ext.x * ext.x + ext.y * ext.y} / 12.0f;
+                                     ext.x * ext.x + ext.y * ext.y} /
+                             12.0f;
         out.shape = std::move(hull);
         return out;
     }

@@ -13,7 +13,7 @@ namespace {
 
 struct Settings {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
-    std::array<int, 32> matrix;  // bit b of row a: layers a and b collide
+    std::array<int, 32> matrix;                  // bit b of row a: layers a and b collide
     std::set<std::pair<int, int>> ignoredPairs;  // collider instance ids, lower first
     Physics::DebugLine debugDraw;
     Settings() { matrix.fill(~0); }
@@ -24,14 +24,18 @@ Settings& S() {
     return settings;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < 32;
+}
 
 std::pair<int, int> PairOf(const Collider* a, const Collider* b) {
     int ia = a->GetInstanceID(), ib = b->GetInstanceID();
     return ia < ib ? std::make_pair(ia, ib) : std::make_pair(ib, ia);
 }
 
-PhysicsWorld* ActiveWorld() { return PhysicsWorld::Find(Scene::Active()); }
+PhysicsWorld* ActiveWorld() {
+    return PhysicsWorld::Find(Scene::Active());
+}
 
 }  // namespace
 
@@ -43,23 +47,30 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return world && world->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld* world = ActiveWorld();
-    return world ? world->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
+    return world ? world->RaycastAll(origin, direction, maxDistance, layerMask, triggers)
+                 : std::vector<RaycastHit>{};
 }
 
-Vector3 Physics::gravity() { return S().gravity; }
-void Physics::SetGravity(Vector3 g) { S().gravity = g; }
+Vector3 Physics::gravity() {
+    return S().gravity;
+}
+void Physics::SetGravity(Vector3 g) {
+    S().gravity = g;
+}
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) return;
@@ -79,12 +90,16 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return (S().matrix[a] & (1 << b)) == 0;
 }
 
-int Physics::LayerCollisionMask(int layer) { return ValidLayer(layer) ? S().matrix[layer] : 0; }
+int Physics::LayerCollisionMask(int layer) {
+    return ValidLayer(layer) ? S().matrix[layer] : 0;
+}
 
 void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     if (!a || !b || a == b) return;
-    if (ignore) S().ignoredPairs.insert(PairOf(a, b));
-    else S().ignoredPairs.erase(PairOf(a, b));
+    if (ignore)
+        S().ignoredPairs.insert(PairOf(a, b));
+    else
+        S().ignoredPairs.erase(PairOf(a, b));
     if (PhysicsWorld* w = ActiveWorld()) w->RefreshPairs();
 }
 
@@ -93,8 +108,12 @@ bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b) {
     return S().ignoredPairs.count(PairOf(a, b)) > 0;
 }
 
-void Physics::SetDebugDraw(DebugLine draw) { S().debugDraw = std::move(draw); }
-const Physics::DebugLine& Physics::DebugDraw() { return S().debugDraw; }
+void Physics::SetDebugDraw(DebugLine draw) {
+    S().debugDraw = std::move(draw);
+}
+const Physics::DebugLine& Physics::DebugDraw() {
+    return S().debugDraw;
+}
 
 void Physics::DrawDebugWorld() {
     if (PhysicsWorld* w = ActiveWorld(); w && S().debugDraw) w->DrawDebug(S().debugDraw);

@@ -34,10 +34,10 @@ public:
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first.
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
-                                              float maxDistance = Mathf::Infinity,
-                                              int layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+        int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     static Vector3 gravity();
     static void SetGravity(Vector3 g);

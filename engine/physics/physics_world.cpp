@@ -26,7 +26,9 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
     return *scene.AddSystem<PhysicsWorld>(scene);
 }
 
-PhysicsWorld* PhysicsWorld::Find(const Scene* scene) { return scene ? scene->GetSystem<PhysicsWorld>() : nullptr; }
+PhysicsWorld* PhysicsWorld::Find(const Scene* scene) {
+    return scene ? scene->GetSystem<PhysicsWorld>() : nullptr;
+}
 
 void PhysicsWorld::AddBody(Rigidbody* body) {
     RigidbodyState& s = body->State();
@@ -45,7 +47,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* body) {
     impl->RemoveBodyFromBullet(*body);
     for (Collider* c : s.triggers) impl->ReleaseColliderObject(*c);
     // The compound must not point at shapes its colliders may rebuild once they are static.
-    while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
+    while (s.compound->getNumChildShapes() > 0)
+        s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
     s.shapesDirty = true;
     for (Collider* c : s.shapes) c->State().body = nullptr;
     for (Collider* c : s.triggers) c->State().body = nullptr;
@@ -76,7 +79,8 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
     if (Rigidbody* rb = s.body) {
         RigidbodyState& bs = rb->State();
         bs.shapesDirty = true;
-        for (auto* list : {&bs.shapes, &bs.triggers}) list->erase(std::remove(list->begin(), list->end(), collider), list->end());
+        for (auto* list : {&bs.shapes, &bs.triggers})
+            list->erase(std::remove(list->begin(), list->end(), collider), list->end());
         auto& wheels = bs.wheels;
         wheels.erase(std::remove(wheels.begin(), wheels.end(), collider), wheels.end());
         // The compound must not keep a shape whose collider is gone.
@@ -89,7 +93,9 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
     impl->structureDirty = true;
 }
 
-void PhysicsWorld::MarkStructureDirty() { impl->structureDirty = true; }
+void PhysicsWorld::MarkStructureDirty() {
+    impl->structureDirty = true;
+}
 
 void PhysicsWorld::RefreshPairs() {
     // Pairs were admitted under the old rules: new proxies make the broadphase ask the filter again.
@@ -97,8 +103,12 @@ void PhysicsWorld::RefreshPairs() {
     for (int i = 0; i < objects.size(); ++i) impl->world.refreshBroadphaseProxy(objects[i]);
 }
 
-int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
-int PhysicsWorld::CollisionObjectCount() const { return impl->world.getNumCollisionObjects(); }
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(impl->bodies.size());
+}
+int PhysicsWorld::CollisionObjectCount() const {
+    return impl->world.getNumCollisionObjects();
+}
 int PhysicsWorld::OverlappingPairCount() const {
     return impl->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
 }
@@ -121,7 +131,8 @@ void PhysicsWorld::FixedStep(float dt) {
             Vector3 p = s.movePosition ? s.targetPosition : s.currentPosition;
             Quaternion q = s.moveRotation ? s.targetRotation : s.currentRotation;
             btTransform target = ToBt(p + q * s.comOffset, q);
-            s.velocityIntoStep = (FromBt(target.getOrigin()) - FromBt(b.getWorldTransform().getOrigin())) / dt;
+            s.velocityIntoStep =
+                (FromBt(target.getOrigin()) - FromBt(b.getWorldTransform().getOrigin())) / dt;
             // Bullet derives the kinematic velocity from the old pose to this one during the step.
             b.setInterpolationWorldTransform(b.getWorldTransform());
             b.setWorldTransform(target);
@@ -137,7 +148,8 @@ void PhysicsWorld::FixedStep(float dt) {
                 Vector3 p;
                 Quaternion q;
                 ObjectPose(s, p, q);
-                TeleportBody(*rb, s.movePosition ? s.targetPosition : p, s.moveRotation ? s.targetRotation : q, false);
+                TeleportBody(*rb, s.movePosition ? s.targetPosition : p,
+                             s.moveRotation ? s.targetRotation : q, false);
             }
             s.velocityIntoStep = FromBt(b.getLinearVelocity());
         }
@@ -176,8 +188,8 @@ void PhysicsWorld::LateFrame() {
 namespace {
 
 // The segment and trigger choice of a query; false for a ray that cannot hit anything.
-bool PrepareRay(Vector3 origin, Vector3 direction, float maxDistance, QueryTriggerInteraction triggers, btVector3& from,
-                btVector3& to, bool& hitTriggers) {
+bool PrepareRay(Vector3 origin, Vector3 direction, float maxDistance, QueryTriggerInteraction triggers,
+                btVector3& from, btVector3& to, bool& hitTriggers) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
     float length = std::min(maxDistance, Physics::MaxRayDistance);
@@ -190,8 +202,8 @@ bool PrepareRay(Vector3 origin, Vector3 direction, float maxDistance, QueryTrigg
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                           QueryTriggerInteraction triggers, const Rigidbody* ignoreBody) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignoreBody) {
     btVector3 from, to;
     bool hitTriggers = false;
     if (!PrepareRay(origin, direction, maxDistance, triggers, from, to, hitTriggers)) return false;
@@ -203,15 +215,16 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                                 QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                 int layerMask, QueryTriggerInteraction triggers) {
     btVector3 from, to;
     bool hitTriggers = false;
     if (!PrepareRay(origin, direction, maxDistance, triggers, from, to, hitTriggers)) return {};
     if (impl->structureDirty && !impl->stepping) impl->Sync();
     RayCastCallback cb(from, to, layerMask, hitTriggers, nullptr, true);
     impl->world.rayTest(from, to, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return cb.hits;
 }
 

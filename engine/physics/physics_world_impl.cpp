@@ -56,7 +56,8 @@ void ShapePose(const Collider& c, Vector3& position, Quaternion& rotation) {
     position = t->position() + rotation * c.State().built.offset;
 }
 
-// The collider's shape pose relative to its body's object (position unscaled, before the centre-of-mass shift).
+// The collider's shape pose relative to its body's object (position unscaled, before the centre-of-mass
+// shift).
 void PlaceInBody(Collider& c, Vector3 bodyPosition, Quaternion inverseBodyRotation) {
     Vector3 p;
     Quaternion q;
@@ -107,10 +108,12 @@ void LimitedDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 
 namespace {
 
-// Closest hit of a body's swept sphere, skipping itself, triggers, filtered pairs and surfaces it moves away from.
+// Closest hit of a body's swept sphere, skipping itself, triggers, filtered pairs and surfaces it moves away
+// from.
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    SweepCallback(btRigidBody* self, const btVector3& from, const btVector3& to, btOverlappingPairCache* cache)
+    SweepCallback(btRigidBody* self, const btVector3& from, const btVector3& to,
+                  btOverlappingPairCache* cache)
         : ClosestConvexResultCallback(from, to), me(self), pairs(cache), motion(to - from) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -120,7 +123,8 @@ public:
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
-                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               result.m_hitNormalLocal;
         if (n.dot(motion) >= 0.0f) return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
@@ -134,8 +138,10 @@ private:
 // Bends contact normals on triangle seams toward the mesh's real surface.
 bool SmoothSeams(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int partA, int indexA,
                  const btCollisionObjectWrapper* b, int partB, int indexB) {
-    if (b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) btAdjustInternalEdgeContacts(cp, b, a, partB, indexB);
-    else if (a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) btAdjustInternalEdgeContacts(cp, a, b, partA, indexA);
+    if (b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, b, a, partB, indexB);
+    else if (a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, a, b, partA, indexA);
     return true;
 }
 
@@ -150,7 +156,8 @@ void LimitedDynamicsWorld::integrateTransforms(btScalar timeStep) {
     std::vector<Clamp> clamps;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCollisionShape()->isConvex()) continue;
+        if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCollisionShape()->isConvex())
+            continue;
         if (body->getCcdSquareMotionThreshold() <= 0.0f || !body->getBroadphaseHandle()) continue;
         btTransform predicted;
         body->predictIntegratedTransform(timeStep, predicted);
@@ -161,7 +168,8 @@ void LimitedDynamicsWorld::integrateTransforms(btScalar timeStep) {
         SweepCallback sweep(body, from, predicted.getOrigin(), getBroadphase()->getOverlappingPairCache());
         btTransform a(predicted.getBasis(), from), b(predicted.getBasis(), predicted.getOrigin());
         convexSweepTest(&sphere, a, b, sweep);
-        if (sweep.hasHit() && sweep.m_closestHitFraction < 1.0f) clamps.push_back({body, from, sweep.m_closestHitFraction});
+        if (sweep.hasHit() && sweep.m_closestHitFraction < 1.0f)
+            clamps.push_back({body, from, sweep.m_closestHitFraction});
     }
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     for (const Clamp& c : clamps) {
@@ -207,7 +215,8 @@ void PhysicsWorld::Impl::Sync() {
         if (c->gameObject()->layer != s.builtLayer) {
             // A new layer changes which pairs may exist: let the broadphase ask the filter again.
             s.builtLayer = c->gameObject()->layer;
-            btCollisionObject* o = s.body ? static_cast<btCollisionObject*>(s.body->State().body.get()) : s.object.get();
+            btCollisionObject* o =
+                s.body ? static_cast<btCollisionObject*>(s.body->State().body.get()) : s.object.get();
             if (o && o->getBroadphaseHandle()) world.refreshBroadphaseProxy(o);
         }
         bool shapeChanged = !s.shapeTried || c->ShapeKey() != s.builtKey;
@@ -236,8 +245,9 @@ void PhysicsWorld::Impl::Sync() {
             if (!c->transform()->hasChanged || c->transform() == t) continue;
             c->transform()->hasChanged = false;
             PlaceInBody(*c, t->position(), Quaternion::Inverse(t->rotation()));
-            s.compound->updateChildTransform(c->State().childIndex,
-                                             ToBt(c->State().localPosition - s.comOffset, c->State().localRotation), false);
+            s.compound->updateChildTransform(
+                c->State().childIndex, ToBt(c->State().localPosition - s.comOffset, c->State().localRotation),
+                false);
             childMoved = true;
         }
         if (childMoved) {
@@ -277,9 +287,12 @@ void PhysicsWorld::Impl::SyncStructure() {
             continue;
         }
         RigidbodyState& bs = owner->State();
-        if (c->IsWheel()) bs.wheels.push_back(static_cast<WheelCollider*>(c));
-        else if (c->isTrigger) bs.triggers.push_back(c);
-        else bs.shapes.push_back(c);
+        if (c->IsWheel())
+            bs.wheels.push_back(static_cast<WheelCollider*>(c));
+        else if (c->isTrigger)
+            bs.triggers.push_back(c);
+        else
+            bs.shapes.push_back(c);
     }
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         RigidbodyState& s = bodies[i]->State();
@@ -299,7 +312,8 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     Quaternion objectRot;
     ObjectPose(s, objectPos, objectRot);
     Vector3 oldCom = FromBt(s.body->getCenterOfMassPosition());
-    while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
+    while (s.compound->getNumChildShapes() > 0)
+        s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
 
     Transform* t = rb.transform();
     Vector3 bodyPos = t->position();
@@ -316,7 +330,8 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
         cs.builtTrigger = false;
         if (!cs.hasShape) continue;
         if (cs.built.concave) {
-            Debug::LogError("Collider on '" + c->name() + "': a triangle mesh or terrain cannot be part of a rigid body; "
+            Debug::LogError("Collider on '" + c->name() +
+                            "': a triangle mesh or terrain cannot be part of a rigid body; "
                             "use a convex mesh");
             continue;
         }
@@ -341,15 +356,19 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
         const ColliderState& cs = c->State();
         float share = totalVolume > 0.0f ? cs.built.volume / totalVolume : 1.0f / float(s.shapes.size());
         Vector3 d = cs.localPosition - s.comOffset;
-        inertia += (cs.built.inertiaPerMass + Vector3{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y}) * share;
+        inertia += (cs.built.inertiaPerMass +
+                    Vector3{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y}) *
+                   share;
     }
-    if (inertia.x <= 0.0f || inertia.y <= 0.0f || inertia.z <= 0.0f) inertia = {1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f};
+    if (inertia.x <= 0.0f || inertia.y <= 0.0f || inertia.z <= 0.0f)
+        inertia = {1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f};
     s.inertiaPerMass = inertia;
 
     for (std::size_t i = 0; i < s.shapes.size(); ++i) {
         ColliderState& cs = s.shapes[i]->State();
         cs.childIndex = static_cast<int>(i);
-        s.compound->addChildShape(ToBt(cs.localPosition - s.comOffset, cs.localRotation), cs.built.shape.get());
+        s.compound->addChildShape(ToBt(cs.localPosition - s.comOffset, cs.localRotation),
+                                  cs.built.shape.get());
     }
     s.compound->recalculateLocalAabb();
     s.body->setCollisionShape(s.compound.get());
@@ -391,7 +410,8 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
             cs.object->setUserIndex(static_cast<int>(ObjectKind::Collider));
         }
         cs.object->setCollisionShape(cs.built.shape.get());
-        cs.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        cs.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
         cs.object->forceActivationState(DISABLE_DEACTIVATION);
     }
     for (WheelCollider* w : s.wheels) w->State().builtTrigger = w->isTrigger;
@@ -423,10 +443,12 @@ void PhysicsWorld::Impl::ApplySettings(Rigidbody& rb) {
         b.setDamping(0.0f, 0.0f);
         s.appliedMass = -2.0f;
     }
-    if (rb.mass != s.appliedMass || rb.constraints != s.appliedConstraints || rb.sleepThreshold != s.appliedSleepThreshold) {
+    if (rb.mass != s.appliedMass || rb.constraints != s.appliedConstraints ||
+        rb.sleepThreshold != s.appliedSleepThreshold) {
         ApplyMassProperties(rb);
     }
-    if (!(rb.centerOfMass.x == s.appliedCom.x && rb.centerOfMass.y == s.appliedCom.y && rb.centerOfMass.z == s.appliedCom.z)) {
+    if (!(rb.centerOfMass.x == s.appliedCom.x && rb.centerOfMass.y == s.appliedCom.y &&
+          rb.centerOfMass.z == s.appliedCom.z)) {
         s.comOverride = true;
         s.appliedCom = rb.centerOfMass;
         ShiftCenterOfMass(rb, Vector3::Scale(s.bodyScale, rb.centerOfMass));
@@ -486,7 +508,8 @@ void PhysicsWorld::Impl::ShiftCenterOfMass(Rigidbody& rb, Vector3 newOffset) {
     s.comOffset = newOffset;
     for (Collider* c : s.shapes) {
         const ColliderState& cs = c->State();
-        s.compound->updateChildTransform(cs.childIndex, ToBt(cs.localPosition - newOffset, cs.localRotation), false);
+        s.compound->updateChildTransform(cs.childIndex, ToBt(cs.localPosition - newOffset, cs.localRotation),
+                                         false);
     }
     s.compound->recalculateLocalAabb();
     btTransform pose = ToBt(p + q * newOffset, q);
@@ -494,7 +517,8 @@ void PhysicsWorld::Impl::ShiftCenterOfMass(Rigidbody& rb, Vector3 newOffset) {
     s.body->setInterpolationWorldTransform(pose);
     if (!s.appliedKinematic) {
         Vector3 w = FromBt(s.body->getAngularVelocity());
-        s.body->setLinearVelocity(s.body->getLinearVelocity() + ToBt(Vector3::Cross(w, FromBt(pose.getOrigin()) - oldCom)));
+        s.body->setLinearVelocity(s.body->getLinearVelocity() +
+                                  ToBt(Vector3::Cross(w, FromBt(pose.getOrigin()) - oldCom)));
     }
     BodyMoved(rb);
 }
@@ -506,7 +530,8 @@ void PhysicsWorld::Impl::UpdateStaticCollider(Collider& c) {
     bool hadShape = s.hasShape;
     Vector3 oldScale = s.builtScale;
     EnsureShape(c);
-    bool rebuilt = !hadShape || oldKey != s.builtKey || !(oldScale == s.builtScale) || c.isTrigger != s.builtTrigger;
+    bool rebuilt =
+        !hadShape || oldKey != s.builtKey || !(oldScale == s.builtScale) || c.isTrigger != s.builtTrigger;
     if (rebuilt && s.objectInWorld) {
         world.removeCollisionObject(s.object.get());
         s.objectInWorld = false;
@@ -595,15 +620,18 @@ void PhysicsWorld::Impl::IntegrateVelocities(Rigidbody& rb, float h) {
         std::max(0.0f, 1.0f - h * rb.drag);
     Vector3 w = FromBt(b.getAngularVelocity());
     Vector3 angular = FromBt(b.getInvInertiaTensorWorld() * ToBt(s.torque * h + s.angularImpulse));
-    w = (w + angular + s.angularAcceleration * h + s.angularVelocityChange) * std::max(0.0f, 1.0f - h * rb.angularDrag);
+    w = (w + angular + s.angularAcceleration * h + s.angularVelocityChange) *
+        std::max(0.0f, 1.0f - h * rb.angularDrag);
     clear();
 
     auto c = rb.constraints;
-    const RigidbodyConstraints rotationFlags[3] = {RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
+    const RigidbodyConstraints rotationFlags[3] = {RigidbodyConstraints::FreezeRotationX,
+                                                   RigidbodyConstraints::FreezeRotationY,
                                                    RigidbodyConstraints::FreezeRotationZ};
     const Vector3 axes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
-    Quaternion rot = HasFlag(c, RigidbodyConstraints::FreezeRotation) ? FromBt(b.getWorldTransform().getRotation())
-                                                                       : Quaternion::identity();
+    Quaternion rot = HasFlag(c, RigidbodyConstraints::FreezeRotation)
+                         ? FromBt(b.getWorldTransform().getRotation())
+                         : Quaternion::identity();
     for (int i = 0; i < 3; ++i) {
         if (!HasFlag(c, rotationFlags[i])) continue;
         Vector3 a = rot * axes[i];
@@ -661,10 +689,13 @@ void PhysicsWorld::Impl::BodyMoved(Rigidbody& rb) {
 void PhysicsWorld::Impl::WritePose(Rigidbody& rb, Vector3 position, Quaternion rotation) {
     RigidbodyState& s = rb.State();
     Transform* t = rb.transform();
-    bool turned = t->parent() != nullptr || rotation.x != s.writtenRotation.x || rotation.y != s.writtenRotation.y || rotation.z != s.writtenRotation.z ||
+    bool turned = t->parent() != nullptr || rotation.x != s.writtenRotation.x ||
+                  rotation.y != s.writtenRotation.y || rotation.z != s.writtenRotation.z ||
                   rotation.w != s.writtenRotation.w;
-    if (turned) t->SetPositionAndRotation(position, rotation);
-    else t->SetPosition(position);
+    if (turned)
+        t->SetPositionAndRotation(position, rotation);
+    else
+        t->SetPosition(position);
     s.writtenRotation = rotation;
     t->hasChanged = false;
     for (Collider* c : s.shapes) c->transform()->hasChanged = false;

@@ -40,8 +40,8 @@ struct PhysicsWorld::Impl {
     CollisionFilter filter;
     ContactTracker contacts;
 
-    std::vector<Rigidbody*> bodies;     // enabled, in registration order
-    std::vector<Collider*> colliders;   // enabled, in registration order
+    std::vector<Rigidbody*> bodies;    // enabled, in registration order
+    std::vector<Collider*> colliders;  // enabled, in registration order
     bool structureDirty = true;
     bool stepping = false;
     float lastStep = 0.02f;

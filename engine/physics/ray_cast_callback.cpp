@@ -13,10 +13,11 @@ namespace engine {
 // A ray that starts inside a convex collider reports it at (almost) zero distance; such hits are skipped.
 constexpr btScalar InsideFraction = 1e-6f;
 
-RayCastCallback::RayCastCallback(btVector3 f, btVector3 t, int layerMask, bool hitTriggers, const Rigidbody* ignoreBody,
-                                 bool all)
+RayCastCallback::RayCastCallback(btVector3 f, btVector3 t, int layerMask, bool hitTriggers,
+                                 const Rigidbody* ignoreBody, bool all)
     : from(f), to(t), mask(layerMask), triggers(hitTriggers), ignore(ignoreBody), collectAll(all) {
-    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    m_flags =
+        btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 }
 
 bool RayCastCallback::needsCollision(btBroadphaseProxy* proxy) const {
@@ -38,7 +39,8 @@ btScalar RayCastCallback::addSingleResult(btCollisionWorld::LocalRayResult& resu
     if (!(mask & (1 << collider->gameObject()->layer))) return m_closestHitFraction;
 
     btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                          : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+                                          : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                result.m_hitNormalLocal;
     RaycastHit hit;
     btVector3 point = from.lerp(to, result.m_hitFraction);
     hit.point = FromBt(point);

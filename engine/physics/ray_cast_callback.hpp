@@ -14,7 +14,8 @@ class Rigidbody;
 
 class RayCastCallback : public btCollisionWorld::RayResultCallback {
 public:
-    RayCastCallback(btVector3 from, btVector3 to, int layerMask, bool hitTriggers, const Rigidbody* ignoreBody, bool all);
+    RayCastCallback(btVector3 from, btVector3 to, int layerMask, bool hitTriggers,
+                    const Rigidbody* ignoreBody, bool all);
 
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;

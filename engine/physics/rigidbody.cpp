@@ -50,9 +50,13 @@ void Rigidbody::ResetCenterOfMass() {
     state->shapesDirty = true;
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const { return FromBt(state->body->getCenterOfMassPosition()); }
+Vector3 Rigidbody::worldCenterOfMass() const {
+    return FromBt(state->body->getCenterOfMassPosition());
+}
 
-Vector3 Rigidbody::velocity() const { return FromBt(state->body->getLinearVelocity()); }
+Vector3 Rigidbody::velocity() const {
+    return FromBt(state->body->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(Vector3 v) {
     if (isKinematic) return;
@@ -60,7 +64,9 @@ void Rigidbody::SetVelocity(Vector3 v) {
     if (v.sqrMagnitude() > 0.0f) state->body->activate(true);
 }
 
-Vector3 Rigidbody::angularVelocity() const { return FromBt(state->body->getAngularVelocity()); }
+Vector3 Rigidbody::angularVelocity() const {
+    return FromBt(state->body->getAngularVelocity());
+}
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     if (isKinematic) return;
@@ -77,31 +83,51 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (isKinematic) return;
     RigidbodyState& s = *state;
     switch (mode) {
-        case ForceMode::Force: s.force += f; break;
-        case ForceMode::Acceleration: s.acceleration += f; break;
-        case ForceMode::Impulse: s.impulse += f; break;
-        case ForceMode::VelocityChange: s.velocityChange += f; break;
+        case ForceMode::Force:
+            s.force += f;
+            break;
+        case ForceMode::Acceleration:
+            s.acceleration += f;
+            break;
+        case ForceMode::Impulse:
+            s.impulse += f;
+            break;
+        case ForceMode::VelocityChange:
+            s.velocityChange += f;
+            break;
     }
     s.hasForces = true;
     if (f.sqrMagnitude() > 0.0f) s.body->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(rotation() * f, mode); }
+void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
+    AddForce(rotation() * f, mode);
+}
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     if (isKinematic) return;
     RigidbodyState& s = *state;
     switch (mode) {
-        case ForceMode::Force: s.torque += t; break;
-        case ForceMode::Acceleration: s.angularAcceleration += t; break;
-        case ForceMode::Impulse: s.angularImpulse += t; break;
-        case ForceMode::VelocityChange: s.angularVelocityChange += t; break;
+        case ForceMode::Force:
+            s.torque += t;
+            break;
+        case ForceMode::Acceleration:
+            s.angularAcceleration += t;
+            break;
+        case ForceMode::Impulse:
+            s.angularImpulse += t;
+            break;
+        case ForceMode::VelocityChange:
+            s.angularVelocityChange += t;
+            break;
     }
     s.hasForces = true;
     if (t.sqrMagnitude() > 0.0f) s.body->activate(true);
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) { AddTorque(rotation() * t, mode); }
+void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) {
+    AddTorque(rotation() * t, mode);
+}
 
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
     AddForce(f, mode);
@@ -114,9 +140,13 @@ void Rigidbody::Sleep() {
     if (!isKinematic) state->body->setActivationState(ISLAND_SLEEPING);
 }
 
-void Rigidbody::WakeUp() { state->body->activate(true); }
+void Rigidbody::WakeUp() {
+    state->body->activate(true);
+}
 
-bool Rigidbody::IsSleeping() const { return state->body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const {
+    return state->body->getActivationState() == ISLAND_SLEEPING;
+}
 
 Vector3 Rigidbody::position() const {
     Vector3 p;
@@ -125,11 +155,17 @@ Vector3 Rigidbody::position() const {
     return p;
 }
 
-Quaternion Rigidbody::rotation() const { return FromBt(state->body->getWorldTransform().getRotation()); }
+Quaternion Rigidbody::rotation() const {
+    return FromBt(state->body->getWorldTransform().getRotation());
+}
 
-void Rigidbody::SetPosition(Vector3 p) { TeleportBody(*this, p, rotation(), true); }
+void Rigidbody::SetPosition(Vector3 p) {
+    TeleportBody(*this, p, rotation(), true);
+}
 
-void Rigidbody::SetRotation(Quaternion q) { TeleportBody(*this, position(), Quaternion::Normalize(q), true); }
+void Rigidbody::SetRotation(Quaternion q) {
+    TeleportBody(*this, position(), Quaternion::Normalize(q), true);
+}
 
 void Rigidbody::MovePosition(Vector3 p) {
     state->movePosition = true;
@@ -159,8 +195,9 @@ void TeleportBody(Rigidbody& rb, Vector3 position, Quaternion rotation, bool wri
     s.hasHistory = true;
     if (s.world) s.world->Internal().BodyMoved(rb);
     if (!rb.isKinematic) s.body->activate(true);
-    if (writeTransform && rb.gameObject()) s.world ? s.world->Internal().WritePose(rb, position, rotation)
-                                                   : rb.transform()->SetPositionAndRotation(position, rotation);
+    if (writeTransform && rb.gameObject())
+        s.world ? s.world->Internal().WritePose(rb, position, rotation)
+                : rb.transform()->SetPositionAndRotation(position, rotation);
 }
 
 }  // namespace engine

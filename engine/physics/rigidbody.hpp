@@ -25,7 +25,7 @@ public:
     float drag = 0.0f;          // v *= max(0, 1 - h*drag) each step
     float angularDrag = 0.05f;  // w *= max(0, 1 - h*angularDrag) each step
     bool useGravity = true;
-    bool isKinematic = false;   // moved by code only; still pushes dynamic bodies
+    bool isKinematic = false;  // moved by code only; still pushes dynamic bodies
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     // Local space. Writing a value other than the automatic one overrides it until ResetCenterOfMass.
@@ -33,8 +33,8 @@ public:
     int solverIterations = 6;          // kept and read back; the solver uses one global count
     int solverVelocityIterations = 1;  // likewise
     float maxDepenetrationVelocity = 10.0f;
-    float maxAngularVelocity = 7.0f;   // rad/s
-    float sleepThreshold = 0.005f;     // mass-normalised kinetic energy
+    float maxAngularVelocity = 7.0f;  // rad/s
+    float sleepThreshold = 0.005f;    // mass-normalised kinetic energy
     // Off: the body leaves the collision world (no contacts, events or ray hits) but keeps moving.
     bool detectCollisions = true;
 

@@ -41,10 +41,10 @@ struct RigidbodyState {
     bool appliedDetect = true;
     RigidbodyConstraints appliedConstraints = RigidbodyConstraints::None;
     float appliedSleepThreshold = -1.0f;
-    Vector3 automaticCom;     // from the colliders, object space
-    Vector3 appliedCom;       // what centerOfMass held when last applied
+    Vector3 automaticCom;  // from the colliders, object space
+    Vector3 appliedCom;    // what centerOfMass held when last applied
     bool comOverride = false;
-    Vector3 comOffset;        // body frame offset of the centre of mass (scaled)
+    Vector3 comOffset;                // body frame offset of the centre of mass (scaled)
     Vector3 inertiaPerMass{1, 1, 1};  // diagonal for unit mass, no freezes
     Vector3 bodyScale{1, 1, 1};
 
@@ -56,7 +56,7 @@ struct RigidbodyState {
     // Object pose after the last two steps (interpolation) and as last written.
     Vector3 previousPosition, currentPosition;
     Quaternion previousRotation, currentRotation;
-    bool hasHistory = false;  // currentPosition/currentRotation hold the object pose
+    bool hasHistory = false;   // currentPosition/currentRotation hold the object pose
     Vector3 velocityIntoStep;  // linear velocity entering the solve, for relative velocities
     // Where this step's kinematic move puts the object (saves reading Bullet's matrix back).
     Vector3 kinematicPosition;

@@ -27,7 +27,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) & static_cast<int>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) &
+                                             static_cast<int>(RigidbodyConstraints::FreezeAll));
 }
 constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) != 0;

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-std::size_t SphereCollider::ShapeKey() const { return engine::ShapeKey().AddBits(2).Add(center).Add(radius).Value(); }
+std::size_t SphereCollider::ShapeKey() const {
+    return engine::ShapeKey().AddBits(2).Add(center).Add(radius).Value();
+}
 
 BuiltShape SphereCollider::BuildShape(Vector3 scale) const {
     float r = std::fabs(radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});

@@ -67,7 +67,8 @@ BuiltShape TerrainCollider::BuildShape(Vector3 scale) const {
     if (hi - lo < 1e-3f) hi = lo + 1e-3f;  // a flat tile still needs a non-empty box
     float sx = size.x * std::fabs(scale.x) / float(resolution - 1);
     float sz = size.z * std::fabs(scale.z) / float(resolution - 1);
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(resolution, resolution, storage->metres.data(), lo, hi, 1, false);
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(resolution, resolution, storage->metres.data(),
+                                                             lo, hi, 1, false);
     shape->setLocalScaling(btVector3(sx, 1.0f, sz));
     shape->buildAccelerator();
     btGenerateInternalEdgeInfo(shape.get(), &storage->edges);

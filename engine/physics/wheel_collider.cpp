@@ -31,10 +31,13 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     const Transform* t = transform();
     bool updated = posed && isActiveAndEnabled();
     position = updated ? visualCenter : t->TransformPoint(center) - t->up() * suspensionDistance;
-    rotation = t->rotation() * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spinAngle, Vector3::right());
+    rotation = t->rotation() * Quaternion::AngleAxis(steerAngle, Vector3::up()) *
+               Quaternion::AngleAxis(spinAngle, Vector3::right());
 }
 
-BuiltShape WheelCollider::BuildShape(Vector3) const { return {}; }
+BuiltShape WheelCollider::BuildShape(Vector3) const {
+    return {};
+}
 
 void WheelCollider::OnDisable() {
     Collider::OnDisable();

@@ -13,7 +13,8 @@ struct JointSpring {
     float targetPosition = 0.5f;  // rest point along the travel: 0 full extension, 1 full compression
 };
 
-// Force coefficient (times tyre load) against slip: rises to the extremum, eases to the asymptote, flat beyond.
+// Force coefficient (times tyre load) against slip: rises to the extremum, eases to the asymptote, flat
+// beyond.
 struct WheelFrictionCurve {
     float extremumSlip = 0.4f;
     float extremumValue = 1.0f;
@@ -66,8 +67,8 @@ public:
 
 private:
     friend class WheelVehicle;  // the per-body solver that updates wheels each step
-    float spin = 0.0f;       // rad/s
-    float spinAngle = 0.0f;  // degrees
+    float spin = 0.0f;          // rad/s
+    float spinAngle = 0.0f;     // degrees
     float sprung = 0.0f;
     float jounce = 0.0f;
     bool grounded = false;

@@ -24,7 +24,9 @@ constexpr float StiffnessCap = 1e4f;
 constexpr float NormalFloor = 0.1f;
 constexpr float SettledJounce = 0.002f;  // m from the rest point
 
-float SafeStiffness(float s) { return std::isnan(s) ? 0.0f : std::clamp(s, 0.0f, StiffnessCap); }
+float SafeStiffness(float s) {
+    return std::isnan(s) ? 0.0f : std::clamp(s, 0.0f, StiffnessCap);
+}
 
 // Per-wheel working values of one step.
 struct WheelStep {
@@ -89,7 +91,8 @@ void WheelVehicle::ComputeSprungMasses(Rigidbody& rb) {
     std::vector<Vector3> p(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Transform* t = wheels[i]->transform();
-        float cmax = wheels[i]->suspensionDistance * (1.0f - Mathf::Clamp01(wheels[i]->suspensionSpring.targetPosition));
+        float cmax = wheels[i]->suspensionDistance *
+                     (1.0f - Mathf::Clamp01(wheels[i]->suspensionSpring.targetPosition));
         p[i] = inv * (t->TransformPoint(wheels[i]->center) - t->up() * cmax - x);
     }
     // Rows: sum m = M, sum m x = 0, sum m z = 0; rows with all-zero coefficients are dropped.
@@ -194,7 +197,8 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
 
         RaycastHit hit;
         bool hitSomething = world.Raycast(top + u * (r + lead), -u, hit, D + 2.0f * r + lead,
-                                          Physics::LayerCollisionMask(w->gameObject()->layer), QueryTriggerInteraction::Ignore, &rb);
+                                          Physics::LayerCollisionMask(w->gameObject()->layer),
+                                          QueryTriggerInteraction::Ignore, &rb);
         float travel = hitSomething ? hit.distance - r - lead : 0.0f;
         st.grounded = hitSomething && travel <= D + r && Vector3::Dot(hit.normal, u) > NormalFloor;
         w->spin += h * w->motorTorque / st.inertia;
@@ -267,13 +271,15 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
         float slipF = (vf - wr) / std::max({std::fabs(vf), std::fabs(wr), SlipSpeedFloor});
         float slipS = std::atan(vs / (std::fabs(vf) + SlipSpeedFloor));
         float load = std::max(0.0f, st.loadN);
-        float sf = SafeStiffness(w->forwardFriction.stiffness), ss = SafeStiffness(w->sidewaysFriction.stiffness);
+        float sf = SafeStiffness(w->forwardFriction.stiffness),
+              ss = SafeStiffness(w->sidewaysFriction.stiffness);
         st.limitF = h * sf * w->forwardFriction.Evaluate(slipF) * load;
         st.limitS = h * ss * w->sidewaysFriction.Evaluate(slipS) * load;
         if (std::fabs(vf) < HoldSpeed && std::fabs(wr) < HoldSpeed && w->motorTorque == 0.0f) {
             st.limitF = h * sf * w->forwardFriction.extremumValue * load;
         }
-        if (std::fabs(vf) < HoldSpeed && std::fabs(vs) < HoldSpeed) st.limitS = h * ss * w->sidewaysFriction.extremumValue * load;
+        if (std::fabs(vf) < HoldSpeed && std::fabs(vs) < HoldSpeed)
+            st.limitS = h * ss * w->sidewaysFriction.extremumValue * load;
         if (st.loadN <= 0.0f) st.limitF = st.limitS = 0.0f;
 
         w->grounded = true;
@@ -296,14 +302,17 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
                 float bound = w.brakeTorque * h;
                 float want = st.accB - st.inertia * w.spin;
                 float next = std::clamp(want, -bound, bound);
-                if (next == want) w.spin = 0.0f;
-                else w.spin += (next - st.accB) / st.inertia;
+                if (next == want)
+                    w.spin = 0.0f;
+                else
+                    w.spin += (next - st.accB) / st.inertia;
                 st.accB = next;
             }
             if (!st.grounded || (st.limitF <= 0.0f && st.limitS <= 0.0f)) continue;
             Vector3 vA = body.PointVelocity(st.A) - st.groundVelocity;
             float uf = Vector3::Dot(st.fg, vA) - w.spin * r;
-            // A stopped wheel whose brake still has torque to spare is held: the brake takes the tyre's torque.
+            // A stopped wheel whose brake still has torque to spare is held: the brake takes the tyre's
+            // torque.
             float brakeBound = w.brakeTorque * h;
             bool held = w.brakeTorque > 0.0f && w.spin == 0.0f;
             float kBody = body.K(st.A, st.fg);
@@ -319,8 +328,10 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
                 }
                 st.accF = next;
                 body.Impulse(st.fg * d, st.A);
-                if (held) st.accB += d * r;
-                else w.spin -= d * r / st.inertia;
+                if (held)
+                    st.accB += d * r;
+                else
+                    w.spin -= d * r / st.inertia;
                 st.tyreImpulse += st.fg * d;
             }
             vA = body.PointVelocity(st.A) - st.groundVelocity;

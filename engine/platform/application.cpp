@@ -102,9 +102,13 @@ void Application::SetPersistentDataPath(const std::string& path) {
     s.dataPathOverride = path.empty() ? "" : Normalised(path);
 }
 
-std::string Application::identifier() { return Settings::GetString("app.identifier", "com.zelkin.drivegame"); }
+std::string Application::identifier() {
+    return Settings::GetString("app.identifier", "com.zelkin.drivegame");
+}
 
-std::string Application::version() { return Settings::GetString("app.version", "1.0.0"); }
+std::string Application::version() {
+    return Settings::GetString("app.version", "1.0.0");
+}
 
 bool Application::OpenURL(const std::string& url) {
     for (unsigned char c : url) {
@@ -142,8 +146,14 @@ void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
     s.urlOpener = std::move(opener);
 }
 
-void Application::Quit() { State().quitRequested = true; }
-bool Application::IsQuitRequested() { return State().quitRequested; }
-void Application::ClearQuitRequest() { State().quitRequested = false; }
+void Application::Quit() {
+    State().quitRequested = true;
+}
+bool Application::IsQuitRequested() {
+    return State().quitRequested;
+}
+void Application::ClearQuitRequest() {
+    State().quitRequested = false;
+}
 
 }  // namespace engine

@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+std::string Quoted(std::string_view name) {
+    return "'" + std::string(name) + "'";
+}
 
 // Resolves a name to its path; logs and answers empty when it is refused.
 std::string PathFor(std::string_view name, const char* operation) {
@@ -33,7 +35,9 @@ bool Fail(std::string* error, const std::string& message) {
     return false;
 }
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+    return std::strerror(errno);
+}
 
 template <typename Container>
 bool ReadInto(std::string_view name, const char* operation, Container& out, std::string* error) {
@@ -88,7 +92,9 @@ bool FileStore::IsValidName(std::string_view name) {
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-std::string FileStore::FullPath(std::string_view name) { return PathFor(name, "FullPath"); }
+std::string FileStore::FullPath(std::string_view name) {
+    return PathFor(name, "FullPath");
+}
 
 std::optional<std::vector<std::uint8_t>> FileStore::ReadAllBytes(std::string_view name, std::string* error) {
     std::vector<std::uint8_t> bytes;
@@ -102,7 +108,8 @@ std::optional<std::string> FileStore::ReadAllText(std::string_view name, std::st
     return text;
 }
 
-bool FileStore::WriteAllBytes(std::string_view name, std::span<const std::uint8_t> bytes, std::string* error) {
+bool FileStore::WriteAllBytes(std::string_view name, std::span<const std::uint8_t> bytes,
+                              std::string* error) {
     std::string path = PathFor(name, "WriteAllBytes");
     if (path.empty()) {
         if (error) *error = "refused file name";
@@ -131,7 +138,8 @@ bool FileStore::WriteAllBytes(std::string_view name, std::span<const std::uint8_
 }
 
 bool FileStore::WriteAllText(std::string_view name, std::string_view text, std::string* error) {
-    return WriteAllBytes(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+    return WriteAllBytes(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                         error);
 }
 
 bool FileStore::Exists(std::string_view name) {

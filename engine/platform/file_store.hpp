@@ -21,7 +21,8 @@ public:
 
     // nullopt when the name is refused or the file cannot be read; the reason
     // goes to the log and, when asked for, to *error.
-    static std::optional<std::vector<std::uint8_t>> ReadAllBytes(std::string_view name, std::string* error = nullptr);
+    static std::optional<std::vector<std::uint8_t>> ReadAllBytes(std::string_view name,
+                                                                 std::string* error = nullptr);
     static std::optional<std::string> ReadAllText(std::string_view name, std::string* error = nullptr);
 
     // Writes a temporary file, syncs it and renames it over the name.

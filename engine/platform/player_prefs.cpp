@@ -83,12 +83,22 @@ void PlayerPrefs::Close() {
     Reset(s, nullptr);
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { Put(key, value); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Put(key, value); }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Put(key, value);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    Put(key, value);
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Put(key, value);
+}
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Fetch(key, defaultValue); }
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Fetch(key, defaultValue); }
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    return Fetch(key, defaultValue);
+}
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    return Fetch(key, defaultValue);
+}
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     return Fetch(key, defaultValue);
 }

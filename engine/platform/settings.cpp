@@ -50,7 +50,8 @@ std::optional<T> ParseNumber(const std::string& text) {
 }
 
 template <typename T>
-T Typed(const std::string& key, T defaultValue, const char* typeName, std::optional<T> (*parse)(const std::string&)) {
+T Typed(const std::string& key, T defaultValue, const char* typeName,
+        std::optional<T> (*parse)(const std::string&)) {
     std::optional<std::string> text = Find(key);
     if (!text) return defaultValue;
     std::optional<T> value = parse(*text);
@@ -170,7 +171,9 @@ bool Settings::GetBool(const std::string& key, bool defaultValue) {
     return Typed<bool>(key, defaultValue, "a boolean", &ParseBool);
 }
 
-bool Settings::Has(const std::string& key) { return Find(key).has_value(); }
+bool Settings::Has(const std::string& key) {
+    return Find(key).has_value();
+}
 
 void Settings::Set(const std::string& key, const std::string& value) {
     SettingsState& s = State();

@@ -35,7 +35,9 @@ struct OpenResult {
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK; }
+    Statement(sqlite3* db, const char* sql) {
+        ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
+    }
     ~Statement() { sqlite3_finalize(stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -55,7 +57,7 @@ Failure Classify(int rc) {
             return Failure::BadFile;
         case SQLITE_IOERR:
             return (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ) ? Failure::BadFile
-                                                                               : Failure::Unavailable;
+                                                                              : Failure::Unavailable;
         default:
             return Failure::Unavailable;
     }
@@ -70,9 +72,13 @@ std::string FirstLine(std::string text) {
     return text;
 }
 
-std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string ErrorText(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 std::optional<int> PragmaInt(sqlite3* db, const char* sql) {
     Statement s(db, sql);
@@ -115,7 +121,8 @@ std::optional<PrefMap> ReadRows(sqlite3* db, std::string& reason) {
         int type = sqlite3_column_type(st, 2);
         if (kind == KindString && type == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            rows.emplace(std::move(key), std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st, 2))));
+            rows.emplace(std::move(key),
+                         std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st, 2))));
             continue;
         }
         std::int64_t number = sqlite3_column_int64(st, 2);
@@ -138,11 +145,16 @@ std::optional<PrefMap> ReadRows(sqlite3* db, std::string& reason) {
 }
 
 bool CreateSchema(sqlite3* db) {
-    std::string sql = "BEGIN;"
-                      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL);"
-                      "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
-                      "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
-                      "COMMIT;";
+    std::string sql =
+        "BEGIN;"
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL);"
+        "PRAGMA application_id = " +
+        std::to_string(kApplicationId) +
+        ";"
+        "PRAGMA user_version = " +
+        std::to_string(kSchemaVersion) +
+        ";"
+        "COMMIT;";
     if (Exec(db, sql.c_str())) return true;
     if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
     return false;
@@ -169,7 +181,8 @@ OpenResult TryOpen(const std::string& path) {
     sqlite3_extended_result_codes(r.db, 1);
     sqlite3_busy_timeout(r.db, 2000);
 
-    rc = sqlite3_exec(r.db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(r.db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr, nullptr,
+                      nullptr);
     if (rc != SQLITE_OK) return fail(Classify(rc), ErrorText(r.db));
 
     {
@@ -179,7 +192,8 @@ OpenResult TryOpen(const std::string& path) {
         if (rc != SQLITE_ROW) return fail(Classify(rc), ErrorText(r.db));
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
         if (!verdict || std::strcmp(verdict, "ok") != 0) {
-            return fail(Failure::BadFile, "integrity check failed: " + FirstLine(verdict ? verdict : "no answer"));
+            return fail(Failure::BadFile,
+                        "integrity check failed: " + FirstLine(verdict ? verdict : "no answer"));
         }
     }
 
@@ -189,7 +203,8 @@ OpenResult TryOpen(const std::string& path) {
     if (!appId || !version || !objects) return fail(Failure::BadFile, ErrorText(r.db));
 
     if (*appId == 0 && *version == 0 && *objects == 0) {
-        if (!CreateSchema(r.db)) return fail(Failure::Unavailable, "cannot create the store: " + ErrorText(r.db));
+        if (!CreateSchema(r.db))
+            return fail(Failure::Unavailable, "cannot create the store: " + ErrorText(r.db));
     } else if (*appId != kApplicationId || *version != kSchemaVersion) {
         return fail(Failure::BadFile, "not a preference store of this schema");
     }
@@ -213,7 +228,8 @@ std::string UtcStamp() {
 std::string MoveAside(const std::string& path) {
     std::string aside = path + ".corrupt-" + UtcStamp();
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
     fs::rename(path, aside, ec);
     if (ec) {
         Debug::LogError("PlayerPrefs: cannot move the store file aside: " + ec.message());
@@ -240,8 +256,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenFile(const std
             Debug::LogError("PlayerPrefs: store file " + path + " is unreadable (" + r.reason + ")");
             return nullptr;
         }
-        Debug::LogError("PlayerPrefs: store file " + path + " is unreadable (" + r.reason + "); kept as " + aside +
-                        ", starting with defaults");
+        Debug::LogError("PlayerPrefs: store file " + path + " is unreadable (" + r.reason + "); kept as " +
+                        aside + ", starting with defaults");
         r = TryOpen(path);
     }
     if (r.failure != Failure::None) {

@@ -10,19 +10,28 @@
 
 namespace engine {
 
-Camera::Camera() { InstanceRegistry<Camera>::Add(this); }
+Camera::Camera() {
+    InstanceRegistry<Camera>::Add(this);
+}
 
-Camera::~Camera() { InstanceRegistry<Camera>::Remove(this); }
+Camera::~Camera() {
+    InstanceRegistry<Camera>::Remove(this);
+}
 
-std::vector<Camera*> Camera::allCameras() { return CamerasIn(Scene::Active()); }
+std::vector<Camera*> Camera::allCameras() {
+    return CamerasIn(Scene::Active());
+}
 
 std::vector<Camera*> Camera::CamerasIn(const Scene* active) {
     std::vector<Camera*> out;
     for (Camera* c : InstanceRegistry<Camera>::All()) {
-        if (c->IsDestroyed() || !c->gameObject() || c->gameObject()->scene() != active || !c->isActiveAndEnabled()) continue;
+        if (c->IsDestroyed() || !c->gameObject() || c->gameObject()->scene() != active ||
+            !c->isActiveAndEnabled())
+            continue;
         out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -35,8 +44,12 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-int Camera::targetWidth() const { return targetTexture ? targetTexture->width() : std::max(1, Screen::width); }
-int Camera::targetHeight() const { return targetTexture ? targetTexture->height() : std::max(1, Screen::height); }
+int Camera::targetWidth() const {
+    return targetTexture ? targetTexture->width() : std::max(1, Screen::width);
+}
+int Camera::targetHeight() const {
+    return targetTexture ? targetTexture->height() : std::max(1, Screen::height);
+}
 
 Rect Camera::pixelRect() const {
     float w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());

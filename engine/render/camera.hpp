@@ -23,7 +23,13 @@ class Scene;
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 // Points in a camera's frame where command buffers run.
-enum class CameraEvent { BeforeForwardOpaque, AfterForwardOpaque, BeforeImageEffects, AfterImageEffects, AfterEverything };
+enum class CameraEvent {
+    BeforeForwardOpaque,
+    AfterForwardOpaque,
+    BeforeImageEffects,
+    AfterImageEffects,
+    AfterEverything
+};
 
 class Camera : public Component {
 public:

@@ -19,8 +19,8 @@ void CommandBuffer::ClearRenderTarget(bool clearDepth, bool clearColor, Color ba
     commands.emplace_back(ClearTarget{clearDepth, clearColor, backgroundColor});
 }
 
-void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier dest, std::shared_ptr<Material> material,
-                         int pass) {
+void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier dest,
+                         std::shared_ptr<Material> material, int pass) {
     commands.emplace_back(BlitCommand{std::move(source), std::move(dest), std::move(material), pass});
 }
 
@@ -28,7 +28,8 @@ void CommandBuffer::SetGlobalTexture(std::string property, RenderTargetIdentifie
     commands.emplace_back(GlobalTexture{std::move(property), std::move(texture)});
 }
 
-void CommandBuffer::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix, std::shared_ptr<Material> material) {
+void CommandBuffer::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix,
+                             std::shared_ptr<Material> material) {
     commands.emplace_back(DrawMeshCommand{std::move(mesh), matrix, std::move(material)});
 }
 

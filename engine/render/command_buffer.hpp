@@ -29,7 +29,8 @@ struct RenderTargetIdentifier {
     RenderTargetIdentifier(std::shared_ptr<Texture> tex)
         : texture(std::move(tex)), builtin(BuiltinRenderTextureType::CurrentActive), isTexture(true) {}
     template <class T>
-    RenderTargetIdentifier(std::shared_ptr<T> tex) : RenderTargetIdentifier(std::shared_ptr<Texture>(std::move(tex))) {}
+    RenderTargetIdentifier(std::shared_ptr<T> tex)
+        : RenderTargetIdentifier(std::shared_ptr<Texture>(std::move(tex))) {}
 
     std::shared_ptr<Texture> texture;
     BuiltinRenderTextureType builtin;
@@ -67,7 +68,8 @@ public:
         Ref<MeshRenderer> renderer;
         std::shared_ptr<Material> material;
     };
-    using Command = std::variant<SetTarget, ClearTarget, BlitCommand, GlobalTexture, DrawMeshCommand, DrawRendererCommand>;
+    using Command = std::variant<SetTarget, ClearTarget, BlitCommand, GlobalTexture, DrawMeshCommand,
+                                 DrawRendererCommand>;
 
     std::string name;
 
@@ -76,8 +78,8 @@ public:
     void SetRenderTarget(RenderTargetIdentifier colour, RenderTargetIdentifier depth);
     void ClearRenderTarget(bool clearDepth, bool clearColor, Color backgroundColor);
     // `dest` CurrentActive draws into the bound colour and depth.
-    void Blit(RenderTargetIdentifier source, RenderTargetIdentifier dest, std::shared_ptr<Material> material = nullptr,
-              int pass = -1);
+    void Blit(RenderTargetIdentifier source, RenderTargetIdentifier dest,
+              std::shared_ptr<Material> material = nullptr, int pass = -1);
     void SetGlobalTexture(std::string property, RenderTargetIdentifier texture);
     void DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix, std::shared_ptr<Material> material);
     // With the renderer's own materials when `material` is nullptr.

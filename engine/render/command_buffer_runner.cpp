@@ -26,7 +26,8 @@ bool CommandBufferRunner::Resolve(const RenderTargetIdentifier& id, RenderTextur
         return true;
     }
     if (!id.texture || !id.texture->IsRenderTexture()) {
-        Debug::LogError(std::string("CommandBuffer '") + bufferName + "': a render target must be a render texture");
+        Debug::LogError(std::string("CommandBuffer '") + bufferName +
+                        "': a render target must be a render texture");
         return false;
     }
     out = static_cast<RenderTexture*>(id.texture.get());
@@ -35,7 +36,8 @@ bool CommandBufferRunner::Resolve(const RenderTargetIdentifier& id, RenderTextur
 
 void CommandBufferRunner::Bind(RenderTexture* colour, RenderTexture* depth) {
     device.SetRenderTarget(colour, depth);
-    device.SetViewport(0, 0, colour ? colour->width() : screenWidth, colour ? colour->height() : screenHeight);
+    device.SetViewport(0, 0, colour ? colour->width() : screenWidth,
+                       colour ? colour->height() : screenHeight);
 }
 
 void CommandBufferRunner::Run(const CommandBuffer::SetTarget& c) {
@@ -50,7 +52,9 @@ void CommandBufferRunner::Run(const CommandBuffer::SetTarget& c) {
     Bind(colour, depth);
 }
 
-void CommandBufferRunner::Run(const CommandBuffer::ClearTarget& c) { device.Clear(c.clearColor, c.clearDepth, c.color); }
+void CommandBufferRunner::Run(const CommandBuffer::ClearTarget& c) {
+    device.Clear(c.clearColor, c.clearDepth, c.color);
+}
 
 void CommandBufferRunner::Run(const CommandBuffer::BlitCommand& c) {
     Texture* source = c.source.texture.get();
@@ -65,8 +69,8 @@ void CommandBufferRunner::Run(const CommandBuffer::BlitCommand& c) {
         Bind(dest, dest);
     }
     if (c.pass > 0) {
-        Debug::LogError(std::string("CommandBuffer '") + bufferName + "': blit pass " + std::to_string(c.pass) +
-                        " does not exist");
+        Debug::LogError(std::string("CommandBuffer '") + bufferName + "': blit pass " +
+                        std::to_string(c.pass) + " does not exist");
         return;
     }
     device.Blit(source, c.material ? *c.material : copy);

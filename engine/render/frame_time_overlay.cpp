@@ -44,11 +44,14 @@ void FrameTimeOverlay::Draw(OverlayBatch& batch) const {
     for (int i = 0; i < count; ++i) {
         float ms = times[static_cast<std::size_t>((next - count + i + kFrames) % kFrames)];
         float h = std::min(graphHeight, ms * scale);
-        Color c = ms <= 1000.0f / 60.0f ? Color(0.2f, 0.9f, 0.3f) : (ms <= 1000.0f / 30.0f ? Color(1, 0.8f, 0.1f) : Color(1, 0.2f, 0.2f));
+        Color c = ms <= 1000.0f / 60.0f
+                      ? Color(0.2f, 0.9f, 0.3f)
+                      : (ms <= 1000.0f / 30.0f ? Color(1, 0.8f, 0.1f) : Color(1, 0.2f, 0.2f));
         batch.DrawQuad(Rect(x0 + i * barWidth, y0 + graphHeight - h, barWidth - 0.5f, h), nullptr, c);
     }
     // The 60 frames per second line.
-    batch.DrawQuad(Rect(x0, y0 + graphHeight - (1000.0f / 60.0f) * scale, width, 1), nullptr, Color(1, 1, 1, 0.7f));
+    batch.DrawQuad(Rect(x0, y0 + graphHeight - (1000.0f / 60.0f) * scale, width, 1), nullptr,
+                   Color(1, 1, 1, 0.7f));
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(latest()));
     DrawText(batch, text, x0, y0 + graphHeight + 4, 3.0f, Color::white());

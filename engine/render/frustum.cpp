@@ -8,9 +8,12 @@ Frustum::Frustum(const Matrix4x4& m) {
     // Gribb and Hartmann: each plane is the last row plus or minus another row.
     Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
     const Vector4 planes[6] = {
-        {r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
-        {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
-        {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w},
+        {r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w},
+        {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
+        {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w},
+        {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
+        {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w},
+        {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w},
     };
     for (int i = 0; i < 6; ++i) {
         Vector3 n{planes[i].x, planes[i].y, planes[i].z};

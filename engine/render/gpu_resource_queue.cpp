@@ -12,7 +12,9 @@ std::vector<std::uint64_t> released;
 
 }  // namespace
 
-std::uint64_t GpuResourceQueue::NextId() { return nextId.fetch_add(1); }
+std::uint64_t GpuResourceQueue::NextId() {
+    return nextId.fetch_add(1);
+}
 
 void GpuResourceQueue::Released(std::uint64_t id) {
     std::lock_guard<std::mutex> lock(releasedLock);

@@ -32,7 +32,8 @@ void Graphics::SetRenderTarget(RenderTexture* colour, RenderTexture* depth) {
 }
 
 void Graphics::ClearRenderTarget(bool clearDepth, bool clearColor, Color backgroundColor) {
-    if (Renderer* r = Running("ClearRenderTarget")) r->ClearRenderTarget(clearDepth, clearColor, backgroundColor);
+    if (Renderer* r = Running("ClearRenderTarget"))
+        r->ClearRenderTarget(clearDepth, clearColor, backgroundColor);
 }
 
 void Graphics::ExecuteCommandBuffer(const CommandBuffer& buffer) {
@@ -46,9 +47,10 @@ void Graphics::DrawMeshInstanced(std::shared_ptr<Mesh> mesh, std::shared_ptr<Mat
     }
 }
 
-void Graphics::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix, std::shared_ptr<Material> material,
-                        int layer) {
-    if (Renderer* r = Running("DrawMesh")) r->QueueInstanced(std::move(mesh), std::move(material), {matrix}, layer);
+void Graphics::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix,
+                        std::shared_ptr<Material> material, int layer) {
+    if (Renderer* r = Running("DrawMesh"))
+        r->QueueInstanced(std::move(mesh), std::move(material), {matrix}, layer);
 }
 
 }  // namespace engine

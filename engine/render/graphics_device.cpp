@@ -11,12 +11,20 @@ GraphicsDevice* currentDevice = nullptr;
 
 GraphicsDevice::~GraphicsDevice() = default;
 
-GraphicsDevice* GraphicsDevice::Current() { return currentDevice; }
+GraphicsDevice* GraphicsDevice::Current() {
+    return currentDevice;
+}
 
-void GraphicsDevice::SetCurrent(GraphicsDevice* device) { currentDevice = device; }
+void GraphicsDevice::SetCurrent(GraphicsDevice* device) {
+    currentDevice = device;
+}
 
-int GraphicsDevice::targetWidth() const { return colourTarget ? colourTarget->width() : screenWidth; }
+int GraphicsDevice::targetWidth() const {
+    return colourTarget ? colourTarget->width() : screenWidth;
+}
 
-int GraphicsDevice::targetHeight() const { return colourTarget ? colourTarget->height() : screenHeight; }
+int GraphicsDevice::targetHeight() const {
+    return colourTarget ? colourTarget->height() : screenHeight;
+}
 
 }  // namespace engine

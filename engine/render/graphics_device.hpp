@@ -69,7 +69,8 @@ public:
 
     virtual void SetCamera(const CameraState& camera) = 0;
     virtual void Draw(const Mesh& mesh, const Material& material, const Matrix4x4& model) = 0;
-    virtual void DrawInstanced(const Mesh& mesh, const Material& material, const std::vector<Matrix4x4>& models) = 0;
+    virtual void DrawInstanced(const Mesh& mesh, const Material& material,
+                               const std::vector<Matrix4x4>& models) = 0;
     // Depth of shadow casters into the shadow map, seen through `lightViewProjection`.
     virtual void BeginShadowPass(const Matrix4x4& lightViewProjection) = 0;
     virtual void DrawShadowCasters(const Mesh& mesh, const std::vector<Matrix4x4>& models) = 0;

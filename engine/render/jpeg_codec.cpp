@@ -45,7 +45,8 @@ bool JpegCodec::LooksLikeJpeg(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-bool JpegCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide, DecodedImage& out, std::string& error) {
+bool JpegCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide, DecodedImage& out,
+                       std::string& error) {
     if (!LooksLikeJpeg(bytes)) {
         error = "not a JPEG image";
         return false;
@@ -67,9 +68,10 @@ bool JpegCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide, Decoded
     jpeg_mem_src(&d->info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d->info, TRUE);
     if (d->info.image_width == 0 || d->info.image_height == 0 ||
-        d->info.image_width > static_cast<JDIMENSION>(maxSide) || d->info.image_height > static_cast<JDIMENSION>(maxSide)) {
-        error = "image size " + std::to_string(d->info.image_width) + "x" + std::to_string(d->info.image_height) +
-                " is outside 1 ... " + std::to_string(maxSide);
+        d->info.image_width > static_cast<JDIMENSION>(maxSide) ||
+        d->info.image_height > static_cast<JDIMENSION>(maxSide)) {
+        error = "image size " + std::to_string(d->info.image_width) + "x" +
+                std::to_string(d->info.image_height) + " is outside 1 ... " + std::to_string(maxSide);
         jpeg_destroy_decompress(&d->info);
         return false;
     }
@@ -79,7 +81,8 @@ bool JpegCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide, Decoded
     image->height = static_cast<int>(d->info.output_height);
     image->pixels.resize(static_cast<std::size_t>(image->width) * image->height);
     while (d->info.output_scanline < d->info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(&image->pixels[static_cast<std::size_t>(d->info.output_scanline) * image->width]);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(
+            &image->pixels[static_cast<std::size_t>(d->info.output_scanline) * image->width]);
         jpeg_read_scanlines(&d->info, &row, 1);
     }
     jpeg_finish_decompress(&d->info);

@@ -12,7 +12,8 @@ class JpegCodec {
 public:
     static bool LooksLikeJpeg(std::span<const std::uint8_t> bytes);
     // False with `error` set for anything that is not a JPEG within the limits.
-    static bool Decode(std::span<const std::uint8_t> bytes, int maxSide, DecodedImage& out, std::string& error);
+    static bool Decode(std::span<const std::uint8_t> bytes, int maxSide, DecodedImage& out,
+                       std::string& error);
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Material::Material(std::shared_ptr<Shader> shader) { SetShader(std::move(shader)); }
+Material::Material(std::shared_ptr<Shader> shader) {
+    SetShader(std::move(shader));
+}
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
     if (!shader) {
@@ -30,7 +32,9 @@ Material::Value& Material::Slot(std::string_view property, PropertyType type) {
     return values.back();
 }
 
-void Material::SetColor(std::string_view property, Color value) { Slot(property, PropertyType::Color).color = value; }
+void Material::SetColor(std::string_view property, Color value) {
+    Slot(property, PropertyType::Color).color = value;
+}
 
 Color Material::GetColor(std::string_view property) const {
     if (const Value* v = Find(property, PropertyType::Color)) return v->color;
@@ -40,7 +44,9 @@ Color Material::GetColor(std::string_view property) const {
     return p && p->type == PropertyType::Color ? p->colorDefault : Color::white();
 }
 
-void Material::SetFloat(std::string_view property, float value) { Slot(property, PropertyType::Float).number = value; }
+void Material::SetFloat(std::string_view property, float value) {
+    Slot(property, PropertyType::Float).number = value;
+}
 
 float Material::GetFloat(std::string_view property) const {
     if (const Value* v = Find(property, PropertyType::Float)) return v->number;
@@ -59,6 +65,8 @@ std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
     return Shader::GetGlobalTexture(property);
 }
 
-bool Material::HasProperty(std::string_view property) const { return shaderRef->FindProperty(property) != nullptr; }
+bool Material::HasProperty(std::string_view property) const {
+    return shaderRef->FindProperty(property) != nullptr;
+}
 
 }  // namespace engine

@@ -6,7 +6,9 @@ namespace engine {
 
 Mesh::Mesh() : meshId(GpuResourceQueue::NextId()) {}
 
-Mesh::~Mesh() { GpuResourceQueue::Released(meshId); }
+Mesh::~Mesh() {
+    GpuResourceQueue::Released(meshId);
+}
 
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vector3::zero());

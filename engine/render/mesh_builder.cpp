@@ -68,7 +68,9 @@ void Revolve(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
     }
 }
 
-int ClampSegments(int segments) { return std::clamp(segments, 3, 256); }
+int ClampSegments(int segments) {
+    return std::clamp(segments, 3, 256);
+}
 
 // Rings from the top pole to the bottom one; the upper half is raised by
 // `halfGap` and the lower half lowered by it (a capsule; 0 gives a sphere).
@@ -79,7 +81,8 @@ std::vector<ProfilePoint> RoundProfile(float radius, float halfGap, int segments
     auto add = [&](float thetaDeg, float offset) {
         float t = thetaDeg * Mathf::Deg2Rad;
         float y = std::sin(t) * radius + offset;
-        rings.push_back({std::cos(t) * radius, y, std::cos(t), std::sin(t), total > 0 ? (y + total / 2) / total : 0});
+        rings.push_back(
+            {std::cos(t) * radius, y, std::cos(t), std::sin(t), total > 0 ? (y + total / 2) / total : 0});
     };
     for (int i = 0; i <= half; ++i) add(90.0f - 90.0f * i / half, halfGap);
     for (int i = halfGap > 0.0f ? 0 : 1; i <= half; ++i) add(-90.0f * i / half, -halfGap);
@@ -186,12 +189,13 @@ std::shared_ptr<Mesh> MeshBuilder::RoadRibbon(const std::vector<Vector3>& centre
     return Finish(m, "RoadRibbon");
 }
 
-std::shared_ptr<Mesh> MeshBuilder::HeightField(int resolution, Vector3 size, const std::vector<float>& heights) {
+std::shared_ptr<Mesh> MeshBuilder::HeightField(int resolution, Vector3 size,
+                                               const std::vector<float>& heights) {
     auto m = std::make_shared<Mesh>();
     if (resolution < 2 || resolution > 4097 ||
         heights.size() != static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution)) {
-        Debug::LogError("MeshBuilder.HeightField: " + std::to_string(heights.size()) + " heights for resolution " +
-                        std::to_string(resolution));
+        Debug::LogError("MeshBuilder.HeightField: " + std::to_string(heights.size()) +
+                        " heights for resolution " + std::to_string(resolution));
         return Finish(m, "HeightField");
     }
     const auto res = static_cast<std::uint32_t>(resolution);
@@ -200,7 +204,8 @@ std::shared_ptr<Mesh> MeshBuilder::HeightField(int resolution, Vector3 size, con
         for (std::uint32_t x = 0; x < res; ++x) {
             float h = heights[z * res + x];
             if (!std::isfinite(h)) h = 0.0f;
-            AddVertex(*m, {x * step * size.x, h * size.y, z * step * size.z}, Vector3::up(), {x * step, z * step});
+            AddVertex(*m, {x * step * size.x, h * size.y, z * step * size.z}, Vector3::up(),
+                      {x * step, z * step});
         }
     }
     for (std::uint32_t z = 0; z + 1 < res; ++z) {

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-MeshRenderer::MeshRenderer() { InstanceRegistry<MeshRenderer>::Add(this); }
+MeshRenderer::MeshRenderer() {
+    InstanceRegistry<MeshRenderer>::Add(this);
+}
 
-MeshRenderer::~MeshRenderer() { InstanceRegistry<MeshRenderer>::Remove(this); }
+MeshRenderer::~MeshRenderer() {
+    InstanceRegistry<MeshRenderer>::Remove(this);
+}
 
 Mesh* MeshRenderer::mesh() const {
     if (!filter) filter = GetComponent<MeshFilter>();
@@ -17,7 +21,8 @@ Mesh* MeshRenderer::mesh() const {
 
 Bounds MeshRenderer::bounds() const {
     Mesh* m = mesh();
-    if (!m || !gameObject()) return Bounds(transform() ? transform()->position() : Vector3::zero(), Vector3::zero());
+    if (!m || !gameObject())
+        return Bounds(transform() ? transform()->position() : Vector3::zero(), Vector3::zero());
     return WorldBounds(m->bounds, transform()->localToWorldMatrix());
 }
 

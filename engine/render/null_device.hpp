@@ -15,7 +15,8 @@ public:
     void Clear(bool, bool, Color) override {}
     void SetCamera(const CameraState&) override {}
     void Draw(const Mesh& mesh, const Material& material, const Matrix4x4& model) override;
-    void DrawInstanced(const Mesh& mesh, const Material& material, const std::vector<Matrix4x4>& models) override;
+    void DrawInstanced(const Mesh& mesh, const Material& material,
+                       const std::vector<Matrix4x4>& models) override;
     void BeginShadowPass(const Matrix4x4&) override {}
     void DrawShadowCasters(const Mesh&, const std::vector<Matrix4x4>&) override { ++stats.drawCalls; }
     void EndShadowPass() override {}

@@ -9,7 +9,8 @@ namespace engine {
 void OverlayBatch::DrawQuad(Rect s, const Texture* texture, Color color, Rect uv) {
     // Screen rows run down, texture rows up: the top edge samples the top of the uv rectangle.
     DrawQuad({Vector2{s.x, s.y}, {s.xMax(), s.y}, {s.xMax(), s.yMax()}, {s.x, s.yMax()}},
-             {Vector2{uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}, {uv.x, uv.y}}, texture, color);
+             {Vector2{uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}, {uv.x, uv.y}}, texture,
+             color);
 }
 
 void OverlayBatch::DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
@@ -43,15 +44,17 @@ int Overlays::Add(int order, Drawer drawer) {
     auto& list = entries();
     const int handle = nextHandle++;
     Entry e{handle, order, std::move(drawer)};
-    auto at = std::upper_bound(list.begin(), list.end(), order, [](int o, const Entry& x) { return o < x.order; });
+    auto at =
+        std::upper_bound(list.begin(), list.end(), order, [](int o, const Entry& x) { return o < x.order; });
     list.insert(at, std::move(e));
     return handle;
 }
 
 void Overlays::Remove(int handle) {
     auto& list = entries();
-    list.erase(std::remove_if(list.begin(), list.end(), [handle](const Entry& e) { return e.handle == handle; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [handle](const Entry& e) { return e.handle == handle; }),
+        list.end());
 }
 
 void Overlays::Run(OverlayBatch& batch) {
@@ -68,6 +71,8 @@ void Overlays::Run(OverlayBatch& batch) {
     }
 }
 
-std::size_t Overlays::Count() { return entries().size(); }
+std::size_t Overlays::Count() {
+    return entries().size();
+}
 
 }  // namespace engine

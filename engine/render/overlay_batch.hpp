@@ -1,8 +1,8 @@
 #pragma once
 // 2D drawing over the finished 3D frame, for the UI toolkit and the
 // frame-time overlay. Coordinates are screen pixels from the top-left corner,
-// y down (unlike Camera screen points, which start bottom-left). Quads are drawn in the order given with the "UI" shader: vertex
-// colour × texture, alpha blended, no depth.
+// y down (unlike Camera screen points, which start bottom-left). Quads are drawn in the order given with the
+// "UI" shader: vertex colour × texture, alpha blended, no depth.
 #include <array>
 #include <functional>
 #include <vector>
@@ -35,8 +35,8 @@ public:
     // `uv` is the part of the texture, 0 ... 1 with v up (texture rows bottom first).
     void DrawQuad(Rect screen, const Texture* texture, Color color, Rect uv = {0, 0, 1, 1});
     // Any four corners (rotated sprites), same order as OverlayQuad.
-    void DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, const Texture* texture,
-                  Color color);
+    void DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
+                  const Texture* texture, Color color);
     // Later quads are clipped to the rectangle until ClearScissor.
     void SetScissor(Rect screen);
     void ClearScissor() { scissorOn = false; }

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-bool PngCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide, DecodedImage& out, std::string& error) {
+bool PngCodec::Decode(std::span<const std::uint8_t> bytes, int maxSide, DecodedImage& out,
+                      std::string& error) {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 8 || std::memcmp(bytes.data(), signature, 8) != 0) {
         error = "not a PNG image";

@@ -18,9 +18,11 @@ struct DecodedImage {
 class PngCodec {
 public:
     // False with `error` set for anything that is not a PNG within the limits.
-    static bool Decode(std::span<const std::uint8_t> bytes, int maxSide, DecodedImage& out, std::string& error);
+    static bool Decode(std::span<const std::uint8_t> bytes, int maxSide, DecodedImage& out,
+                       std::string& error);
     static std::vector<std::uint8_t> Encode(int width, int height, const std::vector<Color32>& topRowFirst);
-    static bool WriteFile(const std::string& path, int width, int height, const std::vector<Color32>& topRowFirst);
+    static bool WriteFile(const std::string& path, int width, int height,
+                          const std::vector<Color32>& topRowFirst);
 };
 
 }  // namespace engine

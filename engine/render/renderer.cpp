@@ -37,7 +37,8 @@ float DistanceTo(const Camera& cam, const Bounds& b) {
         return Vector3::Distance(eye, closest);
     }
     Vector3 fwd = cam.transform()->forward();
-    float reach = std::fabs(fwd.x) * b.extents.x + std::fabs(fwd.y) * b.extents.y + std::fabs(fwd.z) * b.extents.z;
+    float reach =
+        std::fabs(fwd.x) * b.extents.x + std::fabs(fwd.y) * b.extents.y + std::fabs(fwd.z) * b.extents.z;
     return Vector3::Dot(b.center - eye, fwd) - reach;
 }
 
@@ -70,7 +71,9 @@ Renderer::~Renderer() {
     if (GraphicsDevice::Current() == device.get()) GraphicsDevice::SetCurrent(nullptr);
 }
 
-Renderer* Renderer::Current() { return current; }
+Renderer* Renderer::Current() {
+    return current;
+}
 
 void Renderer::Shutdown() {
     queued.clear();
@@ -119,7 +122,8 @@ void Renderer::Render(Scene& scene) {
 
     queued.clear();
     // Temporaries nobody asked for this frame go; the rest wait for the next.
-    temporaries.erase(std::remove_if(temporaries.begin(), temporaries.end(), [](const Temp& t) { return !t.usedThisFrame; }),
+    temporaries.erase(std::remove_if(temporaries.begin(), temporaries.end(),
+                                     [](const Temp& t) { return !t.usedThisFrame; }),
                       temporaries.end());
     for (Temp& t : temporaries) t.inUse = false;
 
@@ -155,12 +159,20 @@ void Renderer::RenderCamera(Camera& camera) {
     // Screen cameras measure their rectangle against the drawable size.
     Rect r = camera.pixelRect();
     device->SetRenderTarget(source, source);
-    device->SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height));
+    device->SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                        static_cast<int>(r.height));
     switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox: device->Clear(true, true, RenderSettings::skyColor); break;
-        case CameraClearFlags::SolidColor: device->Clear(true, true, camera.backgroundColor); break;
-        case CameraClearFlags::Depth: device->Clear(false, true, Color::black()); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Skybox:
+            device->Clear(true, true, RenderSettings::skyColor);
+            break;
+        case CameraClearFlags::SolidColor:
+            device->Clear(true, true, camera.backgroundColor);
+            break;
+        case CameraClearFlags::Depth:
+            device->Clear(false, true, Color::black());
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
 
     std::vector<DrawItem> items;
@@ -239,11 +251,14 @@ void Renderer::DrawShadows(Camera& camera, const Light& light, CameraState& stat
     const LayerMask mask(camera.cullingMask);
     std::map<const Mesh*, std::vector<Matrix4x4>> casters;
     for (MeshRenderer* r : InstanceRegistry<MeshRenderer>::All()) {
-        if (!r->castShadows || r->IsDestroyed() || !r->gameObject() || r->gameObject()->scene() != renderingScene) continue;
+        if (!r->castShadows || r->IsDestroyed() || !r->gameObject() ||
+            r->gameObject()->scene() != renderingScene)
+            continue;
         if (!r->isActiveAndEnabled() || !mask.Contains(r->gameObject()->layer)) continue;
         Mesh* mesh = r->mesh();
-        bool opaque = std::any_of(r->materials.begin(), r->materials.end(),
-                                  [](const auto& m) { return m && m->renderQueue() <= RenderQueue::GeometryLast; });
+        bool opaque = std::any_of(r->materials.begin(), r->materials.end(), [](const auto& m) {
+            return m && m->renderQueue() <= RenderQueue::GeometryLast;
+        });
         if (!mesh || !opaque) continue;
         Matrix4x4 model = r->transform()->localToWorldMatrix();
         if (lightBox.Intersects(WorldBounds(mesh->bounds, model))) casters[mesh].push_back(model);
@@ -284,8 +299,8 @@ void Renderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
     std::vector<Matrix4x4> models;
     for (std::size_t i = 0; i < pass.size();) {
         std::size_t end = i + 1;
-        while (end < pass.size() && pass[end]->mesh == pass[i]->mesh && pass[end]->material == pass[i]->material &&
-               pass[end]->queue == pass[i]->queue) {
+        while (end < pass.size() && pass[end]->mesh == pass[i]->mesh &&
+               pass[end]->material == pass[i]->material && pass[end]->queue == pass[i]->queue) {
             ++end;
         }
         if (end - i == 1) {
@@ -309,7 +324,9 @@ void Renderer::RunBuffer(const CommandBuffer& buffer, RenderTexture* cameraTarge
     CommandBufferRunner(*device, *copyMaterial, width, height).Run(buffer, cameraTarget);
 }
 
-void Renderer::ExecuteCommandBuffer(const CommandBuffer& buffer) { RunBuffer(buffer, nullptr); }
+void Renderer::ExecuteCommandBuffer(const CommandBuffer& buffer) {
+    RunBuffer(buffer, nullptr);
+}
 
 void Renderer::RunImageEffects(Camera& camera, RenderTexture* source) {
     std::vector<Ref<ImageEffect>> chain;
@@ -344,7 +361,9 @@ void Renderer::UpdateVisibility(Scene& scene) {
     }
 }
 
-const Material& Renderer::BlitMaterial(Material* material) { return material ? *material : *copyMaterial; }
+const Material& Renderer::BlitMaterial(Material* material) {
+    return material ? *material : *copyMaterial;
+}
 
 void Renderer::Blit(Texture* source, RenderTexture* dest, Material* material, int pass) {
     device->SetRenderTarget(dest, dest);
@@ -354,7 +373,8 @@ void Renderer::Blit(Texture* source, RenderTexture* dest, Material* material, in
 
 void Renderer::BlitToActive(Texture* source, Material* material, int pass) {
     if (pass > 0) {
-        Debug::LogError("Graphics.Blit: pass " + std::to_string(pass) + " does not exist; shaders have one pass");
+        Debug::LogError("Graphics.Blit: pass " + std::to_string(pass) +
+                        " does not exist; shaders have one pass");
         return;
     }
     device->Blit(source, BlitMaterial(material));
@@ -382,7 +402,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     int w = 0, h = 0;
     std::vector<Color32> pixels;
     if (!device->ReadScreen(w, h, pixels)) {
-        Debug::LogError("SaveScreenshot: no frame to save" + std::string(device->IsNull() ? " (headless)" : ""));
+        Debug::LogError("SaveScreenshot: no frame to save" +
+                        std::string(device->IsNull() ? " (headless)" : ""));
         return false;
     }
     std::vector<Color32> rows(pixels.size());

@@ -66,8 +66,8 @@ public:
     void SetRenderTarget(RenderTexture* colour, RenderTexture* depth);
     void ClearRenderTarget(bool clearDepth, bool clearColor, Color colour);
     void ExecuteCommandBuffer(const CommandBuffer& buffer);
-    void QueueInstanced(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, std::vector<Matrix4x4> matrices,
-                        int layer);
+    void QueueInstanced(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                        std::vector<Matrix4x4> matrices, int layer);
 
 protected:
     GraphicsDevice& graphics() { return *device; }

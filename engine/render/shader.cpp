@@ -7,9 +7,15 @@
 namespace engine {
 namespace {
 
-ShaderProperty ColorProp(std::string name, Color def) { return {std::move(name), PropertyType::Color, def, 0.0f}; }
-ShaderProperty FloatProp(std::string name, float def) { return {std::move(name), PropertyType::Float, {}, def}; }
-ShaderProperty TextureProp(std::string name) { return {std::move(name), PropertyType::Texture, {}, 0.0f}; }
+ShaderProperty ColorProp(std::string name, Color def) {
+    return {std::move(name), PropertyType::Color, def, 0.0f};
+}
+ShaderProperty FloatProp(std::string name, float def) {
+    return {std::move(name), PropertyType::Float, {}, def};
+}
+ShaderProperty TextureProp(std::string name) {
+    return {std::move(name), PropertyType::Texture, {}, 0.0f};
+}
 
 std::shared_ptr<Shader> Make(std::string name, ShaderProgram program, std::vector<ShaderProperty> props) {
     auto s = std::make_shared<Shader>();
@@ -20,7 +26,8 @@ std::shared_ptr<Shader> Make(std::string name, ShaderProgram program, std::vecto
 }
 
 std::shared_ptr<Shader> MakeTransparent(std::string name, BlendMode blend) {
-    auto s = Make(std::move(name), ShaderProgram::Unlit, {ColorProp("_Color", Color::white()), TextureProp("_MainTex")});
+    auto s = Make(std::move(name), ShaderProgram::Unlit,
+                  {ColorProp("_Color", Color::white()), TextureProp("_MainTex")});
     s->blend = blend;
     s->zWrite = false;
     s->renderQueue = RenderQueue::Transparent;
@@ -28,7 +35,8 @@ std::shared_ptr<Shader> MakeTransparent(std::string name, BlendMode blend) {
 }
 
 // Full-screen passes: no depth test or write, both faces.
-std::shared_ptr<Shader> MakeScreenPass(std::string name, ShaderProgram program, std::vector<ShaderProperty> props) {
+std::shared_ptr<Shader> MakeScreenPass(std::string name, ShaderProgram program,
+                                       std::vector<ShaderProperty> props) {
     auto s = Make(std::move(name), program, std::move(props));
     s->zWrite = false;
     s->zTest = CompareFunction::Always;
@@ -41,14 +49,16 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> BuildLibrary() {
     auto add = [&](std::shared_ptr<Shader> s) { lib[s->name] = std::move(s); };
 
     add(Make("Standard", ShaderProgram::Lit,
-             {ColorProp("_Color", Color::white()), TextureProp("_MainTex"), ColorProp("_EmissionColor", Color::black()),
-              FloatProp("_Glossiness", 0.0f)}));
+             {ColorProp("_Color", Color::white()), TextureProp("_MainTex"),
+              ColorProp("_EmissionColor", Color::black()), FloatProp("_Glossiness", 0.0f)}));
     add(Make("Unlit/Color", ShaderProgram::Unlit, {ColorProp("_Color", Color::white())}));
-    add(Make("Unlit/Texture", ShaderProgram::Unlit, {ColorProp("_Color", Color::white()), TextureProp("_MainTex")}));
+    add(Make("Unlit/Texture", ShaderProgram::Unlit,
+             {ColorProp("_Color", Color::white()), TextureProp("_MainTex")}));
     add(MakeTransparent("Unlit/Transparent", BlendMode::Alpha));
     add(MakeTransparent("Particles/Additive", BlendMode::Additive));
 
-    auto ui = MakeScreenPass("UI", ShaderProgram::UI, {ColorProp("_Color", Color::white()), TextureProp("_MainTex")});
+    auto ui = MakeScreenPass("UI", ShaderProgram::UI,
+                             {ColorProp("_Color", Color::white()), TextureProp("_MainTex")});
     ui->blend = BlendMode::Alpha;
     ui->renderQueue = RenderQueue::Overlay;
     add(ui);
@@ -56,7 +66,8 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> BuildLibrary() {
     add(MakeScreenPass("Hidden/BlitCopy", ShaderProgram::BlitCopy, {TextureProp("_MainTex")}));
     // White where the stencil of the bound depth buffer equals the reference
     // (1 by default); the target is cleared to black first, so the rest stays black.
-    auto mask = MakeScreenPass("StencilToBlackAndWhite", ShaderProgram::StencilMask, {TextureProp("_MainTex")});
+    auto mask =
+        MakeScreenPass("StencilToBlackAndWhite", ShaderProgram::StencilMask, {TextureProp("_MainTex")});
     mask->stencil.ref = 1;
     mask->stencil.comparison = CompareFunction::Equal;
     add(mask);
@@ -115,14 +126,24 @@ std::shared_ptr<Texture> Shader::GetGlobalTexture(std::string_view property) {
     return it == t.end() ? nullptr : it->second;
 }
 
-void Shader::SetGlobalFloat(std::string_view property, float value) { globals().floats[std::string(property)] = value; }
+void Shader::SetGlobalFloat(std::string_view property, float value) {
+    globals().floats[std::string(property)] = value;
+}
 
-bool Shader::GetGlobalFloat(std::string_view property, float& value) { return Lookup(globals().floats, property, value); }
+bool Shader::GetGlobalFloat(std::string_view property, float& value) {
+    return Lookup(globals().floats, property, value);
+}
 
-void Shader::SetGlobalColor(std::string_view property, Color value) { globals().colors[std::string(property)] = value; }
+void Shader::SetGlobalColor(std::string_view property, Color value) {
+    globals().colors[std::string(property)] = value;
+}
 
-bool Shader::GetGlobalColor(std::string_view property, Color& value) { return Lookup(globals().colors, property, value); }
+bool Shader::GetGlobalColor(std::string_view property, Color& value) {
+    return Lookup(globals().colors, property, value);
+}
 
-void Shader::ClearGlobals() { globals() = Globals{}; }
+void Shader::ClearGlobals() {
+    globals() = Globals{};
+}
 
 }  // namespace engine

@@ -15,7 +15,8 @@ Matrix4x4 ShadowProjection::Fit(const Camera& camera, Vector3 lightDirection, fl
     Vector3 eye = camera.transform()->position();
     Vector3 centre = eye + camera.transform()->forward() * (reach * 0.5f);
     float radius = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight + reach * reach * 0.25f);
-    if (camera.orthographic) radius = std::max(radius, camera.orthographicSize * std::max(1.0f, camera.aspect()) * 1.5f);
+    if (camera.orthographic)
+        radius = std::max(radius, camera.orthographicSize * std::max(1.0f, camera.aspect()) * 1.5f);
 
     Vector3 dir = lightDirection.sqrMagnitude() > 1e-8f ? lightDirection.normalized() : Vector3::down();
     Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up();

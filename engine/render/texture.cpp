@@ -4,9 +4,13 @@
 
 namespace engine {
 
-Texture::Texture(int width, int height) : textureId(GpuResourceQueue::NextId()) { SetSize(width, height); }
+Texture::Texture(int width, int height) : textureId(GpuResourceQueue::NextId()) {
+    SetSize(width, height);
+}
 
-Texture::~Texture() { GpuResourceQueue::Released(textureId); }
+Texture::~Texture() {
+    GpuResourceQueue::Released(textureId);
+}
 
 void Texture::SetSize(int width, int height) {
     texWidth = width < 0 ? 0 : width;

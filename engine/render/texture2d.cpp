@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-int ClampSide(int v) { return std::clamp(v, 1, Texture2D::MaxImageSide); }
+int ClampSide(int v) {
+    return std::clamp(v, 1, Texture2D::MaxImageSide);
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ void Texture2D::SetPixel(int x, int y, Color colour) {
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > MaxImageBytes) {
-        Debug::LogError("Texture2D.LoadImage: " + std::to_string(bytes.size()) + " bytes is more than the limit");
+        Debug::LogError("Texture2D.LoadImage: " + std::to_string(bytes.size()) +
+                        " bytes is more than the limit");
         return false;
     }
     DecodedImage image;
@@ -81,7 +84,8 @@ bool Texture2D::ReadPixels(Rect source, int destX, int destY) {
     }
     int x = static_cast<int>(source.x), y = static_cast<int>(source.y);
     int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
-    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > device->targetWidth() || y + h > device->targetHeight()) {
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > device->targetWidth() ||
+        y + h > device->targetHeight()) {
         Debug::LogError("Texture2D.ReadPixels: the rectangle is outside the render target");
         return false;
     }
@@ -91,7 +95,8 @@ bool Texture2D::ReadPixels(Rect source, int destX, int destY) {
         for (int col = 0; col < w; ++col) {
             int tx = destX + col, ty = destY + row;
             if (tx < 0 || ty < 0 || tx >= width() || ty >= height()) continue;
-            pixels[static_cast<std::size_t>(ty) * width() + tx] = read[static_cast<std::size_t>(row) * w + col];
+            pixels[static_cast<std::size_t>(ty) * width() + tx] =
+                read[static_cast<std::size_t>(row) * w + col];
         }
     }
     return true;

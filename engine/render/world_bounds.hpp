@@ -13,7 +13,8 @@ inline Bounds WorldBounds(const Bounds& local, const Matrix4x4& world) {
     const Vector3 e = local.extents;
     // Extents of a transformed box: |M| applied to the local extents.
     for (int r = 0; r < 3; ++r) {
-        b.extents[r] = std::fabs(world(r, 0)) * e.x + std::fabs(world(r, 1)) * e.y + std::fabs(world(r, 2)) * e.z;
+        b.extents[r] =
+            std::fabs(world(r, 0)) * e.x + std::fabs(world(r, 1)) * e.y + std::fabs(world(r, 2)) * e.z;
     }
     return b;
 }

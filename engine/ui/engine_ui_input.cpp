@@ -4,15 +4,23 @@
 
 namespace engine {
 
-bool EngineUIInput::mousePresent() const { return Input::mousePresent(); }
+bool EngineUIInput::mousePresent() const {
+    return Input::mousePresent();
+}
 
 Vector2 EngineUIInput::mousePosition() const {
     Vector3 p = Input::mousePosition();
     return {p.x, p.y};
 }
 
-bool EngineUIInput::GetMouseButton(int button) const { return Input::GetMouseButton(button); }
-int EngineUIInput::touchCount() const { return Input::touchCount(); }
-Touch EngineUIInput::GetTouch(int index) const { return Input::GetTouch(index); }
+bool EngineUIInput::GetMouseButton(int button) const {
+    return Input::GetMouseButton(button);
+}
+int EngineUIInput::touchCount() const {
+    return Input::touchCount();
+}
+Touch EngineUIInput::GetTouch(int index) const {
+    return Input::GetTouch(index);
+}
 
 }  // namespace engine

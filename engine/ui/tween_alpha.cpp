@@ -10,7 +10,9 @@ UIRect* TweenAlpha::Target() {
     return target.get();
 }
 
-float TweenAlpha::value() const { return target ? target->alpha() : 0.0f; }
+float TweenAlpha::value() const {
+    return target ? target->alpha() : 0.0f;
+}
 
 void TweenAlpha::OnUpdate(float f, bool) {
     if (UIRect* r = Target()) r->SetAlpha(Mathf::LerpUnclamped(from, to, f));

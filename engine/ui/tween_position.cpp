@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void TweenPosition::OnUpdate(float f, bool) { transform()->SetLocalPosition(from + (to - from) * f); }
+void TweenPosition::OnUpdate(float f, bool) {
+    transform()->SetLocalPosition(from + (to - from) * f);
+}
 
 }  // namespace engine

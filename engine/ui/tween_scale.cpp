@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void TweenScale::OnUpdate(float f, bool) { transform()->SetLocalScale(from + (to - from) * f); }
+void TweenScale::OnUpdate(float f, bool) {
+    transform()->SetLocalScale(from + (to - from) * f);
+}
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
 // Named sprites in one picture. Borders (in atlas pixels) mark the edges a
 // sliced sprite keeps unstretched.
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
 
 #include "engine/ui/ui_packed_image.hpp"

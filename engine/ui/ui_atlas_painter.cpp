@@ -6,7 +6,8 @@
 
 namespace engine {
 
-UISpriteData* UIAtlasPainter::Paint(UIAtlas& atlas, const std::string& name, int w, int h, const Shape& shape) {
+UISpriteData* UIAtlasPainter::Paint(UIAtlas& atlas, const std::string& name, int w, int h,
+                                    const Shape& shape) {
     UISpriteData* s = atlas.Add(name, w, h);
     if (!s) return nullptr;
     UIPackedImage& img = atlas.pixels();
@@ -17,8 +18,8 @@ UISpriteData* UIAtlasPainter::Paint(UIAtlas& atlas, const std::string& name, int
             // only edge pixels pay for the 16 samples.
             float fx = static_cast<float>(x), fy = static_cast<float>(y);
             bool centre = shape(fx + 0.5f, fy + 0.5f);
-            bool uniform = shape(fx, fy) == centre && shape(fx + 1, fy) == centre && shape(fx, fy + 1) == centre &&
-                           shape(fx + 1, fy + 1) == centre;
+            bool uniform = shape(fx, fy) == centre && shape(fx + 1, fy) == centre &&
+                           shape(fx, fy + 1) == centre && shape(fx + 1, fy + 1) == centre;
             int inside = uniform ? (centre ? 16 : 0) : 0;
             for (int sy = 0; !uniform && sy < 4; ++sy) {
                 for (int sx = 0; sx < 4; ++sx) {
@@ -69,8 +70,9 @@ UIAtlasPainter::Shape UIAtlasPainter::Triangle(float ax, float ay, float bx, flo
         auto side = [](float px, float py, float qx, float qy, float x_, float y_) {
             return (qx - px) * (y_ - py) - (qy - py) * (x_ - px);
         };
-        float d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y), d3 = side(cx, cy, ax, ay, x, y);
-        bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        float d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y),
+              d3 = side(cx, cy, ax, ay, x, y);
+        bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         return !(neg && pos);
     };
 }
@@ -106,14 +108,14 @@ std::shared_ptr<UIAtlas> UIAtlasPainter::BuildDefault() {
 
     // Pump with its window cut out, a hose and a nozzle.
     Paint(a, "Gas Station", 64, 64,
-          Union({Minus(RoundedRect(12, 8, 38, 54, 4), RoundedRect(17, 34, 33, 48, 2)), RoundedRect(8, 4, 42, 9, 1),
-                 Segment(38, 44, 48, 44, 3), Segment(48, 44, 52, 20, 3), Segment(52, 20, 46, 14, 3),
-                 RoundedRect(44, 44, 54, 52, 2)}));
+          Union({Minus(RoundedRect(12, 8, 38, 54, 4), RoundedRect(17, 34, 33, 48, 2)),
+                 RoundedRect(8, 4, 42, 9, 1), Segment(38, 44, 48, 44, 3), Segment(48, 44, 52, 20, 3),
+                 Segment(52, 20, 46, 14, 3), RoundedRect(44, 44, 54, 52, 2)}));
     // Two wheels, the frame, a seat and the handlebar.
     Paint(a, "Motorbike", 64, 64,
-          Union({Ring(14, 16, 7, 11), Ring(50, 16, 7, 11), Segment(14, 16, 28, 30, 4), Segment(28, 30, 44, 30, 5),
-                 Segment(44, 30, 50, 16, 4), Segment(24, 34, 40, 34, 4), Segment(44, 30, 46, 42, 3),
-                 Segment(46, 42, 54, 44, 3), Disc(32, 22, 5)}));
+          Union({Ring(14, 16, 7, 11), Ring(50, 16, 7, 11), Segment(14, 16, 28, 30, 4),
+                 Segment(28, 30, 44, 30, 5), Segment(44, 30, 50, 16, 4), Segment(24, 34, 40, 34, 4),
+                 Segment(44, 30, 46, 42, 3), Segment(46, 42, 54, 44, 3), Disc(32, 22, 5)}));
     Paint(a, "Car", 64, 64,
           Union({Minus(Union({RoundedRect(4, 14, 60, 30, 5), Triangle(14, 29, 22, 44, 22, 29),
                               RoundedRect(20, 29, 44, 44, 3), Triangle(44, 29, 44, 44, 52, 29)}),

@@ -12,10 +12,14 @@ void UIButton::Awake() {
 
 Color UIButton::ColorOf(State s) const {
     switch (s) {
-        case State::Normal: return defaultColor;
-        case State::Hover: return hover;
-        case State::Pressed: return pressed;
-        case State::Disabled: return disabledColor;
+        case State::Normal:
+            return defaultColor;
+        case State::Hover:
+            return hover;
+        case State::Pressed:
+            return pressed;
+        case State::Disabled:
+            return disabledColor;
     }
     return defaultColor;
 }
@@ -38,8 +42,10 @@ void UIButton::OnHover(bool over) {
 }
 
 void UIButton::OnPress(bool isDown) {
-    if (isDown) SetState(State::Pressed, false);
-    else SetState(isOver ? State::Hover : State::Normal, false);
+    if (isDown)
+        SetState(State::Pressed, false);
+    else
+        SetState(isOver ? State::Hover : State::Normal, false);
 }
 
 void UIButton::OnClick() {
@@ -49,7 +55,9 @@ void UIButton::OnClick() {
     }
 }
 
-void UIButton::OnEnable() { SetState(State::Normal, true); }
+void UIButton::OnEnable() {
+    SetState(State::Normal, true);
+}
 
 void UIButton::OnDisable() {
     isOver = false;
@@ -59,7 +67,8 @@ void UIButton::OnDisable() {
 void UIButton::Update() {
     if (!tweenTarget || blendTime >= duration) return;
     blendTime += Time::unscaledDeltaTime();
-    tweenTarget->SetColor(Color::Lerp(blendFrom, ColorOf(current), duration > 0.0f ? blendTime / duration : 1.0f));
+    tweenTarget->SetColor(
+        Color::Lerp(blendFrom, ColorOf(current), duration > 0.0f ? blendTime / duration : 1.0f));
 }
 
 }  // namespace engine

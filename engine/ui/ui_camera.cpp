@@ -40,8 +40,8 @@ Matrix4x4 UICamera::worldToScreenMatrix() const {
     float sx = 0.5f * static_cast<float>(Screen::width) / (orthographicSize * aspect());
     float sy = 0.5f * static_cast<float>(Screen::height) / orthographicSize;
     Vector3 c = transform()->position();
-    Vector3 offset{0.5f * static_cast<float>(Screen::width) - c.x * sx, 0.5f * static_cast<float>(Screen::height) - c.y * sy,
-                   -c.z};
+    Vector3 offset{0.5f * static_cast<float>(Screen::width) - c.x * sx,
+                   0.5f * static_cast<float>(Screen::height) - c.y * sy, -c.z};
     return Matrix4x4::Translate(offset) * Matrix4x4::Scale({sx, sy, 1.0f});
 }
 
@@ -73,7 +73,8 @@ struct Walk {
     void Visit(const Transform* t, const Matrix4x4& parentToScreen, int panelDepth, float alpha) {
         const GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
-        Matrix4x4 toScreen = parentToScreen * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        Matrix4x4 toScreen =
+            parentToScreen * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
         float childAlpha = alpha;
         bool rectSeen = false;
         for (const auto& c : go->Components()) {
@@ -81,7 +82,8 @@ struct Walk {
             auto* rect = dynamic_cast<UIRect*>(c.get());
             if (!rect || rect->IsDestroyed() || !rect->enabled()) continue;
             if (auto* panel = dynamic_cast<UIPanel*>(rect)) panelDepth = panel->depth();
-            if (auto* w = dynamic_cast<UIWidget*>(rect)) out.push_back(UIWidgetEntry{w, panelDepth, alpha, toScreen});
+            if (auto* w = dynamic_cast<UIWidget*>(rect))
+                out.push_back(UIWidgetEntry{w, panelDepth, alpha, toScreen});
             // Children fade with the first rect on this object, as parentRect finds it.
             if (!rectSeen) childAlpha = alpha * rect->alpha();
             rectSeen = true;
@@ -171,7 +173,8 @@ UICamera::~UICamera() {
 }
 
 void UICamera::OnEnable() {
-    if (overlayHandle == 0) overlayHandle = Overlays::Add(drawOrder, [this](OverlayBatch& batch) { DrawOverlay(batch); });
+    if (overlayHandle == 0)
+        overlayHandle = Overlays::Add(drawOrder, [this](OverlayBatch& batch) { DrawOverlay(batch); });
 }
 
 void UICamera::OnDisable() {

@@ -21,7 +21,8 @@ void UIDrawList::Build(const UICamera& camera) {
         // Asked after Fill: laying text out may move the glyphs to a larger texture.
         const Texture* img = w->texture();
         if (scratch.vertices.empty()) continue;
-        if (batches.empty() || batches.back().texture != img) batches.push_back(UIBatch{img, vertices.size(), 0});
+        if (batches.empty() || batches.back().texture != img)
+            batches.push_back(UIBatch{img, vertices.size(), 0});
         bool faded = e.inheritedAlpha < 1.0f;
         for (UIVertex v : scratch.vertices) {
             v.position = e.localToScreen.MultiplyPoint3x4(v.position);

@@ -58,7 +58,8 @@ void UIEventSystem::Process(const UICamera& camera, const UIInputSource& input, 
 
     if (!input.mousePresent()) {
         if (mouse.down) Release(mouse, nullptr, true);
-        if (GameObject* old = mouse.hovered.get()) Send(old, "OnHover", [](UIEventHandler& h) { h.OnHover(false); });
+        if (GameObject* old = mouse.hovered.get())
+            Send(old, "OnHover", [](UIEventHandler& h) { h.OnHover(false); });
         mouse.hovered.reset();
         return;
     }
@@ -66,7 +67,8 @@ void UIEventSystem::Process(const UICamera& camera, const UIInputSource& input, 
     bool down = input.GetMouseButton(0);
     auto updateHover = [&](GameObject* hit) {
         if (mouse.hovered.get() == hit) return;
-        if (GameObject* old = mouse.hovered.get()) Send(old, "OnHover", [](UIEventHandler& h) { h.OnHover(false); });
+        if (GameObject* old = mouse.hovered.get())
+            Send(old, "OnHover", [](UIEventHandler& h) { h.OnHover(false); });
         mouse.hovered = hit;
         if (hit) Send(hit, "OnHover", [](UIEventHandler& h) { h.OnHover(true); });
     };
@@ -148,7 +150,8 @@ void UIEventSystem::Click(GameObject* target) {
 
 void UIEventSystem::Reset() {
     if (mouse.down) Release(mouse, nullptr, true);
-    if (GameObject* old = mouse.hovered.get()) Send(old, "OnHover", [](UIEventHandler& h) { h.OnHover(false); });
+    if (GameObject* old = mouse.hovered.get())
+        Send(old, "OnHover", [](UIEventHandler& h) { h.OnHover(false); });
     mouse.hovered.reset();
     for (auto& [id, p] : touches) {
         if (p.down) Release(p, nullptr, true);

@@ -23,7 +23,9 @@ FT_Library Library() {
     return lib;
 }
 
-FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
+FT_Face Face(void* f) {
+    return static_cast<FT_Face>(f);
+}
 
 constexpr int MaxPixelSize = 256;
 
@@ -92,7 +94,8 @@ const UIGlyph& UIFont::Glyph(char32_t codePoint, int pixelSize) {
             // FreeType rows run top-down; the atlas is bottom-up.
             for (int y = 0; y < h; ++y) {
                 const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-                for (int x = 0; x < w; ++x) glyphs->SetPixel(r.x + x, r.y + (h - 1 - y), Color32{255, 255, 255, row[x]});
+                for (int x = 0; x < w; ++x)
+                    glyphs->SetPixel(r.x + x, r.y + (h - 1 - y), Color32{255, 255, 255, row[x]});
             }
             glyphs->Apply();
             g.rect = r;

@@ -12,10 +12,10 @@
 namespace engine {
 
 struct UIGlyph {
-    float advance = 0.0f;   // pixels to the next pen position
-    int left = 0;           // bitmap offset from the pen, x
-    int top = 0;            // bitmap top above the baseline
-    UIAtlasRect rect;       // place in the atlas; empty for blanks
+    float advance = 0.0f;  // pixels to the next pen position
+    int left = 0;          // bitmap offset from the pen, x
+    int top = 0;           // bitmap top above the baseline
+    UIAtlasRect rect;      // place in the atlas; empty for blanks
 };
 
 struct UIFontMetrics {

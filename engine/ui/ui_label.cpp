@@ -26,7 +26,9 @@ void UILabel::SetAlignment(UITextAlignment value) {
     dirty = true;
 }
 
-void UILabel::SetVerticalAlignment(VerticalAlignment value) { vertical = value; }
+void UILabel::SetVerticalAlignment(VerticalAlignment value) {
+    vertical = value;
+}
 
 void UILabel::SetOverflow(Overflow value) {
     if (value == overflowMethod) return;
@@ -51,7 +53,9 @@ void UILabel::SetFonts(UIFontLibrary* value) {
     dirty = true;
 }
 
-UIFontLibrary& UILabel::fonts() const { return library ? *library : UIFontLibrary::Default(); }
+UIFontLibrary& UILabel::fonts() const {
+    return library ? *library : UIFontLibrary::Default();
+}
 
 float UILabel::UnitsPerPixel() const {
     UIRoot* root = UIRoot::Find(transform());
@@ -107,7 +111,9 @@ int UILabel::lineCount() {
     return block.lineCount;
 }
 
-const Texture* UILabel::texture() const { return &fonts().glyphTexture(); }
+const Texture* UILabel::texture() const {
+    return &fonts().glyphTexture();
+}
 
 void UILabel::Fill(UIGeometry& out) {
     ProcessText();
@@ -125,7 +131,8 @@ void UILabel::Fill(UIGeometry& out) {
     y0 = std::round(y0);
 
     const Texture2D& img = fonts().glyphTexture();
-    float iw = static_cast<float>(std::max(1, img.width())), ih = static_cast<float>(std::max(1, img.height()));
+    float iw = static_cast<float>(std::max(1, img.width())),
+          ih = static_cast<float>(std::max(1, img.height()));
     Color32 plain = drawColor();
     for (const UIPlacedGlyph& g : block.glyphs) {
         Vector2 mn{x0 + g.min.x, y0 + g.min.y}, mx{x0 + g.max.x, y0 + g.max.y};

@@ -14,7 +14,9 @@ int HexDigit(char32_t c) {
     return -1;
 }
 
-char32_t Lower(char32_t c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+char32_t Lower(char32_t c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
 
 bool TagIs(std::u32string_view tag, std::string_view name) {
     if (tag.size() != name.size()) return false;

@@ -12,7 +12,7 @@
 namespace engine {
 
 struct UITextRun {
-    std::u32string text;  // may hold '\n'
+    std::u32string text;    // may hold '\n'
     bool hasColor = false;  // false: the label's own colour
     Color color = Color::white();
     bool bold = false;

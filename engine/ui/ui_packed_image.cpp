@@ -7,7 +7,8 @@ namespace {
 
 std::shared_ptr<Texture2D> ClearTexture(int w, int h) {
     auto t = std::make_shared<Texture2D>(w, h);
-    t->SetPixels32(std::vector<Color32>(static_cast<std::size_t>(t->width()) * t->height(), Color32{0, 0, 0, 0}));
+    t->SetPixels32(
+        std::vector<Color32>(static_cast<std::size_t>(t->width()) * t->height(), Color32{0, 0, 0, 0}));
     t->Apply();
     return t;
 }
@@ -17,7 +18,9 @@ std::shared_ptr<Texture2D> ClearTexture(int w, int h) {
 UIPackedImage::UIPackedImage(int width, int height, int maxH)
     : page(ClearTexture(width, height)), maxHeight(std::min(maxH, Texture2D::MaxImageSide)) {}
 
-void UIPackedImage::SetPixel(int x, int y, Color32 c) { page->SetPixel(x, y, c.ToColor()); }
+void UIPackedImage::SetPixel(int x, int y, Color32 c) {
+    page->SetPixel(x, y, c.ToColor());
+}
 
 Color32 UIPackedImage::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return Color32{0, 0, 0, 0};

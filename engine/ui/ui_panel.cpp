@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void UIPanel::SetAlpha(float value) { panelAlpha = Mathf::Clamp01(value); }
+void UIPanel::SetAlpha(float value) {
+    panelAlpha = Mathf::Clamp01(value);
+}
 
 UIPanel* UIPanel::Find(const Transform* t) {
     for (; t; t = t->parent()) {

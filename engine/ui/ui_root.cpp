@@ -8,7 +8,9 @@
 
 namespace engine {
 
-int UIRoot::ScreenHeight() { return std::max(1, Screen::height); }
+int UIRoot::ScreenHeight() {
+    return std::max(1, Screen::height);
+}
 
 int UIRoot::activeHeight() const {
     if (scalingStyle == Scaling::FixedHeight) return std::max(1, manualHeight);
@@ -33,8 +35,12 @@ Vector2 UIRoot::size() const {
     return {h * aspect, h};
 }
 
-Vector3 UIRoot::WorldToUI(Vector3 world) const { return transform()->InverseTransformPoint(world); }
-Vector3 UIRoot::UIToWorld(Vector3 ui) const { return transform()->TransformPoint(ui); }
+Vector3 UIRoot::WorldToUI(Vector3 world) const {
+    return transform()->InverseTransformPoint(world);
+}
+Vector3 UIRoot::UIToWorld(Vector3 ui) const {
+    return transform()->TransformPoint(ui);
+}
 
 // The root's origin is the screen's centre.
 Vector2 UIRoot::ScreenToUI(Vector2 pixels) const {

@@ -12,7 +12,9 @@ void UISprite::SetSpriteName(const std::string& value) {
     looked = false;
 }
 
-std::shared_ptr<UIAtlas> UISprite::atlas() const { return spriteAtlas ? spriteAtlas : UIAtlas::Default(); }
+std::shared_ptr<UIAtlas> UISprite::atlas() const {
+    return spriteAtlas ? spriteAtlas : UIAtlas::Default();
+}
 
 void UISprite::SetAtlas(std::shared_ptr<UIAtlas> value) {
     spriteAtlas = std::move(value);
@@ -24,7 +26,8 @@ void UISprite::Lookup() {
     looked = true;
     sprite = name.empty() ? nullptr : atlas()->GetSprite(name);
     if (!sprite && !name.empty()) {
-        Debug::LogWarning("UISprite on '" + gameObject()->name + "': no sprite named '" + name + "' in the atlas");
+        Debug::LogWarning("UISprite on '" + gameObject()->name + "': no sprite named '" + name +
+                          "' in the atlas");
     }
 }
 
@@ -37,13 +40,16 @@ void UISprite::MakePixelPerfect() {
     if (const UISpriteData* s = GetSprite()) SetDimensions(s->rect.width, s->rect.height);
 }
 
-const Texture* UISprite::texture() const { return &atlas()->texture(); }
+const Texture* UISprite::texture() const {
+    return &atlas()->texture();
+}
 
 void UISprite::Fill(UIGeometry& out) {
     const UISpriteData* s = GetSprite();
     if (!s) return;
     const Texture2D& img = atlas()->texture();
-    float iw = static_cast<float>(std::max(1, img.width())), ih = static_cast<float>(std::max(1, img.height()));
+    float iw = static_cast<float>(std::max(1, img.width())),
+          ih = static_cast<float>(std::max(1, img.height()));
     UICorners c = localCorners();
     Color32 col = drawColor();
     // Half a texel in keeps neighbours in the atlas from bleeding into the edges.
@@ -69,12 +75,15 @@ void UISprite::Fill(UIGeometry& out) {
     }
     float xs[4] = {c[0].x, c[0].x + bl, c[2].x - br, c[2].x};
     float ys[4] = {c[0].y, c[0].y + bb, c[2].y - bt, c[2].y};
-    float us[4] = {u0, (s->rect.x + s->borderLeft) / iw, (s->rect.x + s->rect.width - s->borderRight) / iw, u1};
-    float vs[4] = {v0, (s->rect.y + s->borderBottom) / ih, (s->rect.y + s->rect.height - s->borderTop) / ih, v1};
+    float us[4] = {u0, (s->rect.x + s->borderLeft) / iw, (s->rect.x + s->rect.width - s->borderRight) / iw,
+                   u1};
+    float vs[4] = {v0, (s->rect.y + s->borderBottom) / ih, (s->rect.y + s->rect.height - s->borderTop) / ih,
+                   v1};
     for (int yi = 0; yi < 3; ++yi) {
         for (int xi = 0; xi < 3; ++xi) {
             if (xs[xi + 1] <= xs[xi] || ys[yi + 1] <= ys[yi]) continue;
-            out.AddQuad({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, {us[xi], vs[yi]}, {us[xi + 1], vs[yi + 1]}, col);
+            out.AddQuad({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, {us[xi], vs[yi]},
+                        {us[xi + 1], vs[yi + 1]}, col);
         }
     }
 }

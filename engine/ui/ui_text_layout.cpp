@@ -18,11 +18,14 @@ struct Line {
     float width;
 };
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
-UITextBlock UITextLayout::Layout(const std::vector<UITextRun>& runs, const UITextSettings& s, UIFontLibrary& fonts) {
+UITextBlock UITextLayout::Layout(const std::vector<UITextRun>& runs, const UITextSettings& s,
+                                 UIFontLibrary& fonts) {
     UITextBlock block;
     float upp = s.unitsPerPixel > 0.0f ? s.unitsPerPixel : 1.0f;
     int pixelSize = std::max(1, Mathf::RoundToInt(static_cast<float>(s.fontSize) / upp));
@@ -119,7 +122,8 @@ UITextBlock UITextLayout::Layout(const std::vector<UITextRun>& runs, const UITex
         }
     }
     block.lineCount = static_cast<int>(lines.size());
-    float height = lines.empty() ? 0.0f : m.ascender + m.descender + static_cast<float>(lines.size() - 1) * lineStep;
+    float height =
+        lines.empty() ? 0.0f : m.ascender + m.descender + static_cast<float>(lines.size() - 1) * lineStep;
     block.size = Vector2{blockWidth, height} * scale;
     return block;
 }

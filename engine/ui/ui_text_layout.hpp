@@ -15,11 +15,11 @@ namespace engine {
 enum class UITextAlignment { Left, Center, Right };
 
 struct UITextSettings {
-    int fontSize = 20;              // UI units
-    float maxWidth = 0.0f;          // wrap width in UI units; 0: no wrapping
-    float lineSpacing = 0.0f;       // extra UI units between lines
+    int fontSize = 20;         // UI units
+    float maxWidth = 0.0f;     // wrap width in UI units; 0: no wrapping
+    float lineSpacing = 0.0f;  // extra UI units between lines
     UITextAlignment alignment = UITextAlignment::Left;
-    float unitsPerPixel = 1.0f;     // the UI root's pixel-size adjustment
+    float unitsPerPixel = 1.0f;  // the UI root's pixel-size adjustment
 };
 
 struct UIPlacedGlyph {

@@ -9,7 +9,8 @@ void UITexture::MakePixelPerfect() {
 void UITexture::Fill(UIGeometry& out) {
     if (!picture) return;
     UICorners c = localCorners();
-    out.AddQuad({c[0].x, c[0].y}, {c[2].x, c[2].y}, {uvRect.x, uvRect.y}, {uvRect.xMax(), uvRect.yMax()}, drawColor());
+    out.AddQuad({c[0].x, c[0].y}, {c[2].x, c[2].y}, {uvRect.x, uvRect.y}, {uvRect.xMax(), uvRect.yMax()},
+                drawColor());
 }
 
 }  // namespace engine

@@ -25,15 +25,21 @@ void UITweener::Sample(float newFactor, bool isFinished) {
 
 float UITweener::Ease(float f) const {
     switch (method) {
-        case Method::Linear: return f;
-        case Method::EaseIn: return 1.0f - std::cos(f * Mathf::PI * 0.5f);
-        case Method::EaseOut: return std::sin(f * Mathf::PI * 0.5f);
-        case Method::EaseInOut: return 0.5f - 0.5f * std::cos(f * Mathf::PI);
+        case Method::Linear:
+            return f;
+        case Method::EaseIn:
+            return 1.0f - std::cos(f * Mathf::PI * 0.5f);
+        case Method::EaseOut:
+            return std::sin(f * Mathf::PI * 0.5f);
+        case Method::EaseInOut:
+            return 0.5f - 0.5f * std::cos(f * Mathf::PI);
     }
     return f;
 }
 
-void UITweener::Update() { Advance(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void UITweener::Update() {
+    Advance(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void UITweener::Advance(float seconds) {
     if (!started) {
@@ -57,8 +63,10 @@ void UITweener::Advance(float seconds) {
     if (style == Style::PingPong) {
         // Reflect at either end, as often as a long frame needs.
         for (int guard = 0; (f > 1.0f || f < 0.0f) && guard < 64; ++guard) {
-            if (f > 1.0f) f = 2.0f - f;
-            else f = -f;
+            if (f > 1.0f)
+                f = 2.0f - f;
+            else
+                f = -f;
             forward = !forward;
         }
         Sample(f, false);

@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-Vector3 Mid(Vector3 a, Vector3 b) { return (a + b) * 0.5f; }
+Vector3 Mid(Vector3 a, Vector3 b) {
+    return (a + b) * 0.5f;
+}
 
 UISides SidesOf(const UICorners& c) {
     return {Mid(c[0], c[1]), Mid(c[1], c[2]), Mid(c[2], c[3]), Mid(c[3], c[0])};
@@ -27,27 +29,44 @@ UICorners ToLocal(UICorners world, const Transform* relativeTo) {
 
 }  // namespace
 
-void UIWidget::SetWidth(int w) { widgetWidth = std::max(0, w); }
-void UIWidget::SetHeight(int h) { widgetHeight = std::max(0, h); }
+void UIWidget::SetWidth(int w) {
+    widgetWidth = std::max(0, w);
+}
+void UIWidget::SetHeight(int h) {
+    widgetHeight = std::max(0, h);
+}
 void UIWidget::SetDimensions(int w, int h) {
     SetWidth(w);
     SetHeight(h);
 }
 
-void UIWidget::SetColor(Color c) { widgetColor = c; }
-void UIWidget::SetAlpha(float a) { widgetColor.a = Mathf::Clamp01(a); }
+void UIWidget::SetColor(Color c) {
+    widgetColor = c;
+}
+void UIWidget::SetAlpha(float a) {
+    widgetColor.a = Mathf::Clamp01(a);
+}
 
 Vector2 UIWidget::PivotOffset(UIPivot p) {
     switch (p) {
-        case UIPivot::TopLeft: return {0.0f, 1.0f};
-        case UIPivot::Top: return {0.5f, 1.0f};
-        case UIPivot::TopRight: return {1.0f, 1.0f};
-        case UIPivot::Left: return {0.0f, 0.5f};
-        case UIPivot::Center: return {0.5f, 0.5f};
-        case UIPivot::Right: return {1.0f, 0.5f};
-        case UIPivot::BottomLeft: return {0.0f, 0.0f};
-        case UIPivot::Bottom: return {0.5f, 0.0f};
-        case UIPivot::BottomRight: return {1.0f, 0.0f};
+        case UIPivot::TopLeft:
+            return {0.0f, 1.0f};
+        case UIPivot::Top:
+            return {0.5f, 1.0f};
+        case UIPivot::TopRight:
+            return {1.0f, 1.0f};
+        case UIPivot::Left:
+            return {0.0f, 0.5f};
+        case UIPivot::Center:
+            return {0.5f, 0.5f};
+        case UIPivot::Right:
+            return {1.0f, 0.5f};
+        case UIPivot::BottomLeft:
+            return {0.0f, 0.0f};
+        case UIPivot::Bottom:
+            return {0.5f, 0.0f};
+        case UIPivot::BottomRight:
+            return {1.0f, 0.0f};
     }
     return {0.5f, 0.5f};
 }
@@ -75,7 +94,8 @@ UISides UIWidget::TargetSides(Transform* target, const Transform* relativeTo) {
     if (auto* cam = go->GetComponent<UICamera>()) return SidesOf(ToLocal(cam->worldCorners(), relativeTo));
     if (auto* root = go->GetComponent<UIRoot>()) {
         Vector2 s = root->size() * 0.5f;
-        UICorners c{Vector3{-s.x, -s.y, 0}, Vector3{-s.x, s.y, 0}, Vector3{s.x, s.y, 0}, Vector3{s.x, -s.y, 0}};
+        UICorners c{Vector3{-s.x, -s.y, 0}, Vector3{-s.x, s.y, 0}, Vector3{s.x, s.y, 0},
+                    Vector3{s.x, -s.y, 0}};
         for (Vector3& v : c) v = target->TransformPoint(v);
         return SidesOf(ToLocal(c, relativeTo));
     }
@@ -94,7 +114,9 @@ bool UIWidget::isAnchored() const {
     return leftAnchor.isSet() || rightAnchor.isSet() || bottomAnchor.isSet() || topAnchor.isSet();
 }
 
-void UIWidget::ResetAnchors() { anchoredFrame = -1; }
+void UIWidget::ResetAnchors() {
+    anchoredFrame = -1;
+}
 
 void UIWidget::ResetAndUpdateAnchors() {
     ResetAnchors();
@@ -150,7 +172,9 @@ void UIWidget::UpdateAnchors() {
     updatingAnchors = false;
 }
 
-UIPanel* UIWidget::panel() const { return UIPanel::Find(transform()); }
+UIPanel* UIWidget::panel() const {
+    return UIPanel::Find(transform());
+}
 
 Color32 UIWidget::drawColor() const {
     return drawColor(Color{widgetColor.r, widgetColor.g, widgetColor.b, 1.0f});

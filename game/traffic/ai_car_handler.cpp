@@ -63,9 +63,13 @@ void AICarHandler::UpdateHazardLights() {
     RefreshFrameWork();
 }
 
-void AICarHandler::Update() { UpdateHazardLights(); }
+void AICarHandler::Update() {
+    UpdateHazardLights();
+}
 
-void AICarHandler::RefreshFrameWork() { SetEnabled(IsHazardLightsEnabled || IsHLEnabled); }
+void AICarHandler::RefreshFrameWork() {
+    SetEnabled(IsHazardLightsEnabled || IsHLEnabled);
+}
 
 void AICarHandler::OnCollisionEnter(const Collision& collision) {
     if (ImpactCooldown > 0.0f) return;

@@ -32,7 +32,8 @@ public:
     Vector3 LastAngularVelocity;
     float ImpactCooldown = 0.0f;  // collisions are ignored while above 0
 
-    void Setup(Rigidbody* NewBody, CarData* NewCarData, Transform* InHazardLightsOff, Transform* InHazardLightsOn);
+    void Setup(Rigidbody* NewBody, CarData* NewCarData, Transform* InHazardLightsOff,
+               Transform* InHazardLightsOn);
     void SetHazardLights(bool DoEnable);
     void UpdateHazardLights();
 

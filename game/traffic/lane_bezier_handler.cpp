@@ -5,8 +5,8 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/scene.hpp"
 #include "engine/core/layer_mask.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/raycast_hit.hpp"
@@ -16,11 +16,15 @@ namespace game {
 
 namespace {
 
-Vector3 PositionOf(const Ref<Transform>& t) { return t ? t->position() : Vector3::zero(); }
+Vector3 PositionOf(const Ref<Transform>& t) {
+    return t ? t->position() : Vector3::zero();
+}
 
 }  // namespace
 
-void LaneBezierHandler::Awake() { UpdateCachedPoints(); }
+void LaneBezierHandler::Awake() {
+    UpdateCachedPoints();
+}
 
 Vector3 LaneBezierHandler::GetPoint(int i) const {
     if (i < 0 || i > 3) {
@@ -32,12 +36,18 @@ Vector3 LaneBezierHandler::GetPoint(int i) const {
 
 void LaneBezierHandler::SetPoint(int i, Vector3 NewPos) {
     Transform* target = nullptr;
-    if (i == 0) target = transform();
-    else if (i == 1 && !BezierPoints.empty()) target = BezierPoints[0].get();
-    else if (i == 2 && BezierPoints.size() > 1) target = BezierPoints[1].get();
-    else if (i == 3) target = EndPoint.get();
-    if (target) target->SetPosition(NewPos);
-    else if (i >= 0 && i <= 3) Debug::LogError("LaneBezierHandler.SetPoint: point " + std::to_string(i) + " is missing");
+    if (i == 0)
+        target = transform();
+    else if (i == 1 && !BezierPoints.empty())
+        target = BezierPoints[0].get();
+    else if (i == 2 && BezierPoints.size() > 1)
+        target = BezierPoints[1].get();
+    else if (i == 3)
+        target = EndPoint.get();
+    if (target)
+        target->SetPosition(NewPos);
+    else if (i >= 0 && i <= 3)
+        Debug::LogError("LaneBezierHandler.SetPoint: point " + std::to_string(i) + " is missing");
     UpdateCachedPoints();
 }
 
@@ -64,7 +74,9 @@ Vector3 LaneBezierHandler::GetPosition(float t, bool UseBezierCurve) const {
 
 Vector3 LaneBezierHandler::GetVelocity(float t) const {
     std::size_t n = BezierPoints.size();
-    if (n >= 2) return Bezier::GetFirstDerivative(CachedPoints[0], CachedPoints[1], CachedPoints[2], CachedPoints[3], t);
+    if (n >= 2)
+        return Bezier::GetFirstDerivative(CachedPoints[0], CachedPoints[1], CachedPoints[2], CachedPoints[3],
+                                          t);
     if (n == 1) return Bezier::GetFirstDerivative(CachedPoints[0], CachedPoints[1], CachedPoints[3], t);
     return CachedPoints[3] - CachedPoints[0];
 }
@@ -79,9 +91,12 @@ float LaneBezierHandler::GetLength(int Accuracy) {
     if (CachedLength > 0.0f) return CachedLength;
     std::size_t n = BezierPoints.size();
     const auto& p = CachedPoints;
-    if (n >= 2) CachedLength = Bezier::GetLength(p[0], p[1], p[2], p[3], Accuracy);
-    else if (n == 1) CachedLength = Bezier::GetLength(p[0], p[1], p[3], Accuracy);
-    else CachedLength = Vector3::Distance(p[0], p[3]);
+    if (n >= 2)
+        CachedLength = Bezier::GetLength(p[0], p[1], p[2], p[3], Accuracy);
+    else if (n == 1)
+        CachedLength = Bezier::GetLength(p[0], p[1], p[3], Accuracy);
+    else
+        CachedLength = Vector3::Distance(p[0], p[3]);
     return CachedLength;
 }
 
@@ -130,7 +145,8 @@ void LaneBezierHandler::SnapPointsToRoadSurface() {
     for (Transform* p : points) {
         RaycastHit hit;
         const std::string& name = p->gameObject()->name;
-        if (Physics::Raycast(p->position() + Vector3(0.0f, 10.0f, 0.0f), Vector3::down(), hit, 1000.0f, roadMask)) {
+        if (Physics::Raycast(p->position() + Vector3(0.0f, 10.0f, 0.0f), Vector3::down(), hit, 1000.0f,
+                             roadMask)) {
             p->SetPosition(hit.point);
             Debug::Log(name + " snapped to road surface!");
         } else {

@@ -24,8 +24,8 @@ struct JointLaneData {
 // One vehicle's entry on one lane. Kept small: the per-frame loop walks these in order.
 struct AIVehicleLaneData {
     std::int32_t VehicleID = 0;
-    float VehicleProgress = 0.0f;  // 0 start ... 1 end
-    float VehicleSpeed = 0.0f;     // 1 cruising, 0 standing
+    float VehicleProgress = 0.0f;      // 0 start ... 1 end
+    float VehicleSpeed = 0.0f;         // 1 cruising, 0 standing
     std::int32_t CalculationMode = 4;  // level of detail 0 ... 3; 4 = none applied yet
     float TimeUntilNextProgressCheck = 0.0f;
     float TimeUntilNextDistanceCheck = 0.0f;
@@ -41,8 +41,8 @@ struct AIVehicleLaneData {
 // lane touches one cache line.
 struct Lane {
     std::vector<AIVehicleLaneData> ActiveAIVehicles;  // in the order they entered
-    int TotalActiveAIVehicles = 0;  // always the size of ActiveAIVehicles
-    int JointLaneCount = 0;         // 0 makes the lane a dead end
+    int TotalActiveAIVehicles = 0;                    // always the size of ActiveAIVehicles
+    int JointLaneCount = 0;                           // 0 makes the lane a dead end
     Ref<LaneBezierHandler> Bezier;
     int RoadID = 0;
     bool WaitForClearIntersection = false;

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void SparkParticles::Awake() { ShowShards(false); }
+void SparkParticles::Awake() {
+    ShowShards(false);
+}
 
 std::vector<SparkParticles*> SparkParticles::ChildBursts() const {
     std::vector<SparkParticles*> out;
@@ -25,7 +27,9 @@ void SparkParticles::ShowShards(bool show) {
         if (shard->gameObject()->GetComponent<SparkParticles>()) continue;
         shard->SetLocalPosition(Vector3::zero());
         shard->SetLocalScale(Vector3::one());
-        if (show) shardVelocity[static_cast<std::size_t>(i)] = Random::onUnitSphere() * ShardSpeed + Vector3::up() * 2.0f;
+        if (show)
+            shardVelocity[static_cast<std::size_t>(i)] =
+                Random::onUnitSphere() * ShardSpeed + Vector3::up() * 2.0f;
         shard->gameObject()->SetActive(show);
     }
 }

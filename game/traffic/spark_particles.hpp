@@ -12,8 +12,8 @@ using namespace engine;
 
 class SparkParticles : public Component {
 public:
-    float Duration = 0.35f;    // seconds a burst lasts
-    float ShardSpeed = 6.0f;   // world units per second at the start
+    float Duration = 0.35f;   // seconds a burst lasts
+    float ShardSpeed = 6.0f;  // world units per second at the start
     float Gravity = 9.81f;
 
     // withChildren also plays bursts on child objects.

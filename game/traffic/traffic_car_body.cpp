@@ -51,8 +51,10 @@ void TrafficCarBody::Teleport(CarData& car, Vector3 position) {
 }
 
 void TrafficCarBody::Move(CarData& car, Vector3 position) {
-    if (Rigidbody* body = car.VehicleBody.get()) body->MovePosition(position);
-    else Teleport(car, position);
+    if (Rigidbody* body = car.VehicleBody.get())
+        body->MovePosition(position);
+    else
+        Teleport(car, position);
 }
 
 }  // namespace game

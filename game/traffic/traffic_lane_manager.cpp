@@ -39,7 +39,8 @@ void TrafficLaneManager::Awake() {
         return;
     }
     for (int i = 0; i < kSparkPoolSize; ++i)
-        SparkPool.emplace_back(gameObject()->scene()->Instantiate(HitParticle, Vector3::zero(), Quaternion::identity()));
+        SparkPool.emplace_back(
+            gameObject()->scene()->Instantiate(HitParticle, Vector3::zero(), Quaternion::identity()));
 }
 
 void TrafficLaneManager::OnDestroy() {
@@ -77,11 +78,15 @@ void TrafficLaneManager::ValidateMap(MapTrafficData& map, int mapId) const {
             Lane& lane = road.Lanes[l];
             std::string laneName = where + " road " + std::to_string(r) + " lane " + std::to_string(l);
             lane.RoadID = static_cast<int>(r);
-            if (!lane.Bezier) Debug::LogError(laneName + " has no curve");
-            else if (lane.Bezier->GetLength(10) <= 0.0f) Debug::LogError(laneName + " has length 0");
+            if (!lane.Bezier)
+                Debug::LogError(laneName + " has no curve");
+            else if (lane.Bezier->GetLength(10) <= 0.0f)
+                Debug::LogError(laneName + " has length 0");
             std::erase_if(lane.JointLanes, [&](const JointLaneData& j) {
-                bool ok = j.RoadID >= 0 && j.RoadID < static_cast<int>(map.RoadData.size()) && j.LaneID >= 0 &&
-                          j.LaneID < static_cast<int>(map.RoadData[static_cast<std::size_t>(j.RoadID)].Lanes.size());
+                bool ok = j.RoadID >= 0 && j.RoadID < static_cast<int>(map.RoadData.size()) &&
+                          j.LaneID >= 0 &&
+                          j.LaneID <
+                              static_cast<int>(map.RoadData[static_cast<std::size_t>(j.RoadID)].Lanes.size());
                 if (!ok)
                     Debug::LogError(laneName + " links to missing lane " + std::to_string(j.RoadID) + "/" +
                                     std::to_string(j.LaneID));
@@ -115,8 +120,10 @@ void TrafficLaneManager::ResetAllClosedRoads() {
 }
 
 void TrafficLaneManager::CloseRoad(int RoadID) {
-    if (!ActiveMapTrafficData || RoadID < 0 || RoadID >= static_cast<int>(ActiveMapTrafficData->RoadData.size())) {
-        Debug::LogError("TrafficLaneManager.CloseRoad: no road " + std::to_string(RoadID) + " on the active map");
+    if (!ActiveMapTrafficData || RoadID < 0 ||
+        RoadID >= static_cast<int>(ActiveMapTrafficData->RoadData.size())) {
+        Debug::LogError("TrafficLaneManager.CloseRoad: no road " + std::to_string(RoadID) +
+                        " on the active map");
         return;
     }
     ActiveMapTrafficData->RoadData[static_cast<std::size_t>(RoadID)].RoadClosed = true;
@@ -181,8 +188,8 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
     if (road.IntersectionID >= 0) return;
     if (ForceLane < 0) {
         if (road.Lanes.empty()) {
-            Debug::LogError("TrafficLaneManager.SpawnRandomTrafficVehicle: road " + std::to_string(ForceRoad) +
-                            " has no lanes");
+            Debug::LogError("TrafficLaneManager.SpawnRandomTrafficVehicle: road " +
+                            std::to_string(ForceRoad) + " has no lanes");
             return;
         }
         ForceLane = Random::Range(0, static_cast<int>(road.Lanes.size()));
@@ -221,7 +228,8 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
     ++lane.TotalActiveAIVehicles;
     ++TotalAIVehicles;
     Quaternion heading = curve->GetDirection(0.0f);
-    const Prefab& prefab = CarTemplates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(CarTemplates.size())))];
+    const Prefab& prefab =
+        CarTemplates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(CarTemplates.size())))];
     GameObject* copy = gameObject()->scene()->Instantiate(prefab, start, heading);
     VehicleRefData* ref = copy ? copy->GetComponent<VehicleRefData>() : nullptr;
     if (!ref) {
@@ -233,10 +241,12 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
         --TotalAIVehicles;
         return;
     }
-    CarData& car = CarObjects.emplace_back(copy, ref->Wheels, ref->HornAudio, ref->Body, ref->CarHandlerScript);
+    CarData& car =
+        CarObjects.emplace_back(copy, ref->Wheels, ref->HornAudio, ref->Body, ref->CarHandlerScript);
     TrafficCarBody::SetDetectCollisions(car.VehicleBody.get(), false);
     if (car.CarHandler)
-        car.CarHandler->Setup(car.VehicleBody.get(), &car, ref->HazardLightsOff.get(), ref->HazardLightsOn.get());
+        car.CarHandler->Setup(car.VehicleBody.get(), &car, ref->HazardLightsOff.get(),
+                              ref->HazardLightsOn.get());
     UpdateAICalculationMode(lane.ActiveAIVehicles.back(), lane, start);
     RecomputeRaycastBudget();
 }
@@ -283,7 +293,8 @@ void TrafficLaneManager::RefreshMonitored() {
         if (t) monitoredPositions.push_back(t->position());
     // A police vehicle with its siren on is given way to rather than queued behind.
     VehicleManager* roster = VehicleManager::Instance;
-    monitoredBlockage = roster && roster->IsActiveVehicleSirenOn() ? BlockageType::PlayerSiren : BlockageType::Player;
+    monitoredBlockage =
+        roster && roster->IsActiveVehicleSirenOn() ? BlockageType::PlayerSiren : BlockageType::Player;
 }
 
 float TrafficLaneManager::NearestMonitoredSqrDistance(Vector3 p) const {

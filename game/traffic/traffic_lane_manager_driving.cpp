@@ -21,16 +21,24 @@ constexpr float kProgressRate = 15.0f;
 // Next level-of-detail check, on road and for a hit car.
 float DetailCheckDelay(int level, bool onRoad) {
     switch (level) {
-        case 3: return 0.5f;
-        case 2: return onRoad ? 0.2f : 3.0f;
-        case 1: return onRoad ? 0.05f : 3.0f;
-        default: return 5.0f;
+        case 3:
+            return 0.5f;
+        case 2:
+            return onRoad ? 0.2f : 3.0f;
+        case 1:
+            return onRoad ? 0.05f : 3.0f;
+        default:
+            return 5.0f;
     }
 }
 
-Vector2 Flat(Vector3 v) { return {v.x, v.z}; }
+Vector2 Flat(Vector3 v) {
+    return {v.x, v.z};
+}
 
-Vector3 SafeUp(Vector3 up) { return up == Vector3::zero() ? Vector3::up() : up; }
+Vector3 SafeUp(Vector3 up) {
+    return up == Vector3::zero() ? Vector3::up() : up;
+}
 
 }  // namespace
 
@@ -54,8 +62,10 @@ void TrafficLaneManager::UpdateAIMovement(Road& CurRoad, float DeltaTime) {
         for (int i = static_cast<int>(lane.ActiveAIVehicles.size()) - 1; i >= 0; --i) {
             AIVehicleLaneData& e = lane.ActiveAIVehicles[static_cast<std::size_t>(i)];
             CarData& car = CarObjects[static_cast<std::size_t>(e.VehicleID)];
-            if (car.IsOnRoad) DriveOnRoadCar(CurRoad, lane, l, i, length, DeltaTime);
-            else DriveHitCar(lane, e, car, DeltaTime);
+            if (car.IsOnRoad)
+                DriveOnRoadCar(CurRoad, lane, l, i, length, DeltaTime);
+            else
+                DriveHitCar(lane, e, car, DeltaTime);
         }
     }
 }
@@ -78,8 +88,8 @@ void TrafficLaneManager::DriveHitCar(Lane& lane, AIVehicleLaneData& e, CarData& 
     e.TimeUntilNextDistanceCheck = delay;
 }
 
-bool TrafficLaneManager::DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, int entryIndex, float laneLength,
-                                        float dt) {
+bool TrafficLaneManager::DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, int entryIndex,
+                                        float laneLength, float dt) {
     AIVehicleLaneData* e = &lane.ActiveAIVehicles[static_cast<std::size_t>(entryIndex)];
     CarData& car = CarObjects[static_cast<std::size_t>(e->VehicleID)];
     LaneBezierHandler& curve = *lane.Bezier;
@@ -87,8 +97,10 @@ bool TrafficLaneManager::DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, i
 
     Vector3 pos;
     bool detailed = e->CalculationMode < 3;
-    if (detailed || e->TimeUntilNextDistanceCheck <= 0.0f) pos = curve.GetPosition(e->VehicleProgress, detailed);
-    if (e->TimeUntilNextDistanceCheck <= 0.0f) e->TimeUntilNextDistanceCheck = UpdateAICalculationMode(*e, lane, pos);
+    if (detailed || e->TimeUntilNextDistanceCheck <= 0.0f)
+        pos = curve.GetPosition(e->VehicleProgress, detailed);
+    if (e->TimeUntilNextDistanceCheck <= 0.0f)
+        e->TimeUntilNextDistanceCheck = UpdateAICalculationMode(*e, lane, pos);
 
     if (e->TimeUntilNextProgressCheck <= 0.0f) {
         BlockageType b = IsVehicleInProgress(lane, e->VehicleProgress, e->CalculationMode, 1.0f);
@@ -167,7 +179,8 @@ void TrafficLaneManager::GiveWayToSiren(Road& road, int laneIndex, Lane& lane, i
 }
 
 void TrafficLaneManager::StepLaneChange(CarData& car, float dt) const {
-    car.LaneChangePositionOffset = Vector3::MoveTowards(car.LaneChangePositionOffset, Vector3::zero(), 2.5f * dt);
+    car.LaneChangePositionOffset =
+        Vector3::MoveTowards(car.LaneChangePositionOffset, Vector3::zero(), 2.5f * dt);
     if (car.LaneChangePositionOffset.magnitude() <= 0.1f) car.IsChangingLane = false;
 }
 
@@ -181,7 +194,8 @@ bool TrafficLaneManager::ArriveAtLaneEnd(Lane& lane, int entryIndex) {
     MapTrafficData& map = *ActiveMapTrafficData;
     bool allAllow = true;
     for (const JointLaneData& j : lane.JointLanes) {
-        Lane& next = map.RoadData[static_cast<std::size_t>(j.RoadID)].Lanes[static_cast<std::size_t>(j.LaneID)];
+        Lane& next =
+            map.RoadData[static_cast<std::size_t>(j.RoadID)].Lanes[static_cast<std::size_t>(j.LaneID)];
         float nextLength = next.Bezier ? next.Bezier->GetLength(10) : 0.0f;
         if (nextLength <= 0.0f || !CanJoinLane(next, e, DistanceBetweenVehicles / nextLength, true)) {
             allAllow = false;
@@ -190,12 +204,16 @@ bool TrafficLaneManager::ArriveAtLaneEnd(Lane& lane, int entryIndex) {
     }
     if (!allAllow) {
         e.VehicleSpeed = 0.0f;
-        if (e.CalculationMode == 3) e.TimeUntilNextProgressCheck = 1.0f;
-        else if (e.CalculationMode == 2) e.TimeUntilNextProgressCheck = 0.5f;
+        if (e.CalculationMode == 3)
+            e.TimeUntilNextProgressCheck = 1.0f;
+        else if (e.CalculationMode == 2)
+            e.TimeUntilNextProgressCheck = 0.5f;
         return true;
     }
-    const JointLaneData& pick = lane.JointLanes[static_cast<std::size_t>(Random::Range(0, lane.JointLaneCount))];
-    Lane& next = map.RoadData[static_cast<std::size_t>(pick.RoadID)].Lanes[static_cast<std::size_t>(pick.LaneID)];
+    const JointLaneData& pick =
+        lane.JointLanes[static_cast<std::size_t>(Random::Range(0, lane.JointLaneCount))];
+    Lane& next =
+        map.RoadData[static_cast<std::size_t>(pick.RoadID)].Lanes[static_cast<std::size_t>(pick.LaneID)];
     AIVehicleLaneData moved(e.VehicleID, 0.0f, e.VehicleSpeed);
     lane.ActiveAIVehicles.erase(lane.ActiveAIVehicles.begin() + entryIndex);
     --lane.TotalActiveAIVehicles;
@@ -215,7 +233,8 @@ TrafficLaneManager::BlockageType TrafficLaneManager::GetTrafficBlockState(const 
     return BlockageType::None;
 }
 
-TrafficLaneManager::BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& SelectedLane, float MinProgress,
+TrafficLaneManager::BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& SelectedLane,
+                                                                         float MinProgress,
                                                                          int CalculationMode,
                                                                          float DistanceMultiplier) {
     LaneBezierHandler* curve = SelectedLane.Bezier.get();
@@ -229,7 +248,8 @@ TrafficLaneManager::BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& S
     if (maxProgress >= 1.0f && SelectedLane.JointLaneCount > 0) {
         MapTrafficData& map = *ActiveMapTrafficData;
         for (const JointLaneData& j : SelectedLane.JointLanes) {
-            Lane& next = map.RoadData[static_cast<std::size_t>(j.RoadID)].Lanes[static_cast<std::size_t>(j.LaneID)];
+            Lane& next =
+                map.RoadData[static_cast<std::size_t>(j.RoadID)].Lanes[static_cast<std::size_t>(j.LaneID)];
             float nextLength = next.Bezier ? next.Bezier->GetLength(10) : 0.0f;
             if (nextLength <= 0.0f) continue;
             b = GetTrafficBlockState(next, -1.0f, DistanceBetweenVehicles / nextLength);
@@ -254,14 +274,15 @@ bool TrafficLaneManager::IsPlayerInWindow(const Lane& lane, float minProgress, f
     };
     for (Vector3 m : monitoredPositions) {
         Vector2 p = Flat(m);
-        if (Vector2::Dot(fA, (p - a).normalized()) < 0.0f || Vector2::Dot(-fB, (p - b).normalized()) < 0.0f) continue;
+        if (Vector2::Dot(fA, (p - a).normalized()) < 0.0f || Vector2::Dot(-fB, (p - b).normalized()) < 0.0f)
+            continue;
         if (within(p, a, rA) || within(p, b, rB)) return true;
     }
     return false;
 }
 
-bool TrafficLaneManager::CanJoinLane(Lane& NewLane, const AIVehicleLaneData& CurVehicleLaneData, float CarDistance,
-                                     bool IsRoadChange) {
+bool TrafficLaneManager::CanJoinLane(Lane& NewLane, const AIVehicleLaneData& CurVehicleLaneData,
+                                     float CarDistance, bool IsRoadChange) {
     const AIVehicleLaneData& e = CurVehicleLaneData;
     if (!IsRoadChange) {
         // The stretch one gap behind to one gap ahead of the car's place on the new lane.
@@ -276,7 +297,8 @@ bool TrafficLaneManager::CanJoinLane(Lane& NewLane, const AIVehicleLaneData& Cur
     }
     if (NewLane.WaitForClearIntersection) {
         for (const Lane& other : road.Lanes)
-            if (&other != &NewLane && !other.DontWaitForThisLane && !other.ActiveAIVehicles.empty()) return false;
+            if (&other != &NewLane && !other.DontWaitForThisLane && !other.ActiveAIVehicles.empty())
+                return false;
         return true;
     }
     if (NewLane.DontWaitForThisLane) return true;
@@ -285,7 +307,8 @@ bool TrafficLaneManager::CanJoinLane(Lane& NewLane, const AIVehicleLaneData& Cur
     return true;
 }
 
-float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& LaneData, Lane& CurLane, Vector3 Position) {
+float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& LaneData, Lane& CurLane,
+                                                  Vector3 Position) {
     int level = DetailLevelFor(NearestMonitoredSqrDistance(Position));
     CarData& car = CarObjects[static_cast<std::size_t>(LaneData.VehicleID)];
     if (level == LaneData.CalculationMode) {
@@ -318,8 +341,9 @@ void TrafficLaneManager::ApplyDetailLevel(CarData& car, Lane& lane, AIVehicleLan
     AlignToRoad(car, lane, e, position, 1.0f, true);
 }
 
-void TrafficLaneManager::AlignToRoad(CarData& CurCarData, Lane& CurLane, AIVehicleLaneData& CurVehicleLaneData,
-                                     Vector3 WantedVehiclePosition, float DeltaTime, bool ForceRaycast) {
+void TrafficLaneManager::AlignToRoad(CarData& CurCarData, Lane& CurLane,
+                                     AIVehicleLaneData& CurVehicleLaneData, Vector3 WantedVehiclePosition,
+                                     float DeltaTime, bool ForceRaycast) {
     CarData& car = CurCarData;
     AIVehicleLaneData& e = CurVehicleLaneData;
     Vector3 w = WantedVehiclePosition;
@@ -336,9 +360,12 @@ void TrafficLaneManager::AlignToRoad(CarData& CurCarData, Lane& CurLane, AIVehic
     if (!NeverRaycast) {
         car.LastYBezierPos = w.y;
         bool cast;
-        if (ForceRaycast) cast = true;
-        else if (OnlyRaycastWhenActivated) cast = false;
-        else if (car.TimeSinceLastValidRaycast < static_cast<float>(e.CalculationMode + 1) * DeltaTime) cast = false;
+        if (ForceRaycast)
+            cast = true;
+        else if (OnlyRaycastWhenActivated)
+            cast = false;
+        else if (car.TimeSinceLastValidRaycast < static_cast<float>(e.CalculationMode + 1) * DeltaTime)
+            cast = false;
         else
             cast = RaycastsThisFrame < MaxRaycastsPerFrame ||
                    (e.CalculationMode == 0 && RaycastsThisFrame < 2 * MaxRaycastsPerFrame) ||
@@ -347,7 +374,8 @@ void TrafficLaneManager::AlignToRoad(CarData& CurCarData, Lane& CurLane, AIVehic
         bool grounded = false;
         if (cast) {
             ++RaycastsThisFrame;
-            grounded = Physics::Raycast(w + Vector3(0.0f, 10.0f, 0.0f), Vector3::down(), hit, 30.0f, RoadLayer.value);
+            grounded = Physics::Raycast(w + Vector3(0.0f, 10.0f, 0.0f), Vector3::down(), hit, 30.0f,
+                                        RoadLayer.value);
         }
         if (grounded) {
             body->SetUp(SafeUp(hit.normal));
@@ -395,7 +423,8 @@ void TrafficLaneManager::MoveBodiesTowardTargets(float step) {
                     continue;
                 }
                 Vector3 target = car.LastTargetPosition;
-                if (car.IsAllowedOffRoadMovement || car.IsChangingLane) target += car.LaneChangePositionOffset;
+                if (car.IsAllowedOffRoadMovement || car.IsChangingLane)
+                    target += car.LaneChangePositionOffset;
                 TrafficCarBody::Move(car, Vector3::Lerp(current, target, step * 15.0f));
             }
         }

@@ -29,7 +29,9 @@ void VehicleManager::FixedUpdate() {
 
 VehicleData* VehicleManager::GetActiveVehicle() {
     VehicleData* active = ActiveEntry();
-    if (!active) Debug::LogError("VehicleManager.GetActiveVehicle: no roster entry " + std::to_string(ActiveVehicleId));
+    if (!active)
+        Debug::LogError("VehicleManager.GetActiveVehicle: no roster entry " +
+                        std::to_string(ActiveVehicleId));
     return active;
 }
 

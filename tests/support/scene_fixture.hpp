@@ -19,7 +19,8 @@ protected:
         engine::MainThreadDispatcher::Clear();
         engine::Debug::ClearCapture();
         scene = std::make_unique<engine::Scene>("Test");
-        loop = std::make_unique<engine::EngineLoop>(std::make_unique<engine::DeterministicClock>(frameSeconds));
+        loop =
+            std::make_unique<engine::EngineLoop>(std::make_unique<engine::DeterministicClock>(frameSeconds));
         loop->SetScene(scene.get());
     }
     void TearDown() override {

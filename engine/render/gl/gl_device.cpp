@@ -14,29 +14,45 @@ namespace {
 
 GLenum ToGl(CompareFunction f) {
     switch (f) {
-        case CompareFunction::Never: return GL_NEVER;
-        case CompareFunction::Less: return GL_LESS;
-        case CompareFunction::Equal: return GL_EQUAL;
-        case CompareFunction::LessEqual: return GL_LEQUAL;
-        case CompareFunction::Greater: return GL_GREATER;
-        case CompareFunction::NotEqual: return GL_NOTEQUAL;
-        case CompareFunction::GreaterEqual: return GL_GEQUAL;
+        case CompareFunction::Never:
+            return GL_NEVER;
+        case CompareFunction::Less:
+            return GL_LESS;
+        case CompareFunction::Equal:
+            return GL_EQUAL;
+        case CompareFunction::LessEqual:
+            return GL_LEQUAL;
+        case CompareFunction::Greater:
+            return GL_GREATER;
+        case CompareFunction::NotEqual:
+            return GL_NOTEQUAL;
+        case CompareFunction::GreaterEqual:
+            return GL_GEQUAL;
         case CompareFunction::Disabled:
-        case CompareFunction::Always: return GL_ALWAYS;
+        case CompareFunction::Always:
+            return GL_ALWAYS;
     }
     return GL_ALWAYS;
 }
 
 GLenum ToGl(StencilOp op) {
     switch (op) {
-        case StencilOp::Keep: return GL_KEEP;
-        case StencilOp::Zero: return GL_ZERO;
-        case StencilOp::Replace: return GL_REPLACE;
-        case StencilOp::IncrementSaturate: return GL_INCR;
-        case StencilOp::DecrementSaturate: return GL_DECR;
-        case StencilOp::Invert: return GL_INVERT;
-        case StencilOp::IncrementWrap: return GL_INCR_WRAP;
-        case StencilOp::DecrementWrap: return GL_DECR_WRAP;
+        case StencilOp::Keep:
+            return GL_KEEP;
+        case StencilOp::Zero:
+            return GL_ZERO;
+        case StencilOp::Replace:
+            return GL_REPLACE;
+        case StencilOp::IncrementSaturate:
+            return GL_INCR;
+        case StencilOp::DecrementSaturate:
+            return GL_DECR;
+        case StencilOp::Invert:
+            return GL_INVERT;
+        case StencilOp::IncrementWrap:
+            return GL_INCR_WRAP;
+        case StencilOp::DecrementWrap:
+            return GL_DECR_WRAP;
     }
     return GL_KEEP;
 }
@@ -59,8 +75,9 @@ std::unique_ptr<GlDevice> GlDevice::Create() {
 }
 
 bool GlDevice::Init(std::string& error) {
-    const ShaderProgram kinds[6] = {ShaderProgram::Lit,      ShaderProgram::Unlit,       ShaderProgram::UI,
-                                    ShaderProgram::BlitCopy, ShaderProgram::StencilMask, ShaderProgram::StencilComposite};
+    const ShaderProgram kinds[6] = {ShaderProgram::Lit,         ShaderProgram::Unlit,
+                                    ShaderProgram::UI,          ShaderProgram::BlitCopy,
+                                    ShaderProgram::StencilMask, ShaderProgram::StencilComposite};
     for (ShaderProgram kind : kinds) {
         programs[static_cast<std::size_t>(kind)] = GlProgram::Build(GlShaderSources::For(kind), "", error);
         if (!programs[static_cast<std::size_t>(kind)]) return false;
@@ -86,7 +103,8 @@ bool GlDevice::Init(std::string& error) {
     shadowSize = Graphics::activeTier() == 0 ? 1024 : 2048;
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -132,7 +150,8 @@ void GlDevice::EndFrame() {
     GLuint fbo = cache.FramebufferFor(*screen, screen.get());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     screenDrawn = true;
     // Drawing between frames (Graphics calls in Update) still goes to the bound target.
     BindTarget();
@@ -210,7 +229,9 @@ GlProgram& GlDevice::ProgramFor(const Material& material, bool sourceTexture) {
 void GlDevice::ApplyState(const Material& material) {
     const Shader& s = *material.shader();
     switch (s.blend) {
-        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
         case BlendMode::Alpha:
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -249,7 +270,9 @@ void GlDevice::BindMaterial(GlProgram& program, const Material& material, const 
                 glUniform4f(u.location, c.r, c.g, c.b, c.a);
                 break;
             }
-            case GlProgram::UniformKind::Float: glUniform1f(u.location, material.GetFloat(u.name)); break;
+            case GlProgram::UniformKind::Float:
+                glUniform1f(u.location, material.GetFloat(u.name));
+                break;
             case GlProgram::UniformKind::Texture: {
                 glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
                 bool main = mainOverride && u.name == "_MainTex";
@@ -328,7 +351,8 @@ void GlDevice::Draw(const Mesh& mesh, const Material& material, const Matrix4x4&
     stats.triangles += gpu->indexCount / 3;
 }
 
-void GlDevice::DrawInstanced(const Mesh& mesh, const Material& material, const std::vector<Matrix4x4>& models) {
+void GlDevice::DrawInstanced(const Mesh& mesh, const Material& material,
+                             const std::vector<Matrix4x4>& models) {
     if (models.empty()) return;
     const GlResourceCache::GpuMesh* gpu = PrepareMeshDraw(mesh, material);
     if (!gpu) return;
@@ -364,7 +388,8 @@ void GlDevice::DrawShadowCasters(const Mesh& mesh, const std::vector<Matrix4x4>&
     if (!gpu || gpu->indexCount == 0 || models.empty()) return;
     glBindVertexArray(gpu->vao);
     BindInstances(models);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(models.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(models.size()));
     UnbindInstances();
     ++stats.drawCalls;
 }
@@ -442,7 +467,8 @@ void GlDevice::DrawOverlay(const OverlayBatch& batch) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     // One draw per run of quads sharing a texture and a scissor.
     std::size_t start = 0;
@@ -451,8 +477,9 @@ void GlDevice::DrawOverlay(const OverlayBatch& batch) {
         const OverlayQuad& first = quads[start];
         auto sameScissor = [&](const OverlayQuad& q) {
             return q.scissored == first.scissored &&
-                   (!q.scissored || (q.scissor.x == first.scissor.x && q.scissor.y == first.scissor.y &&
-                                     q.scissor.width == first.scissor.width && q.scissor.height == first.scissor.height));
+                   (!q.scissored ||
+                    (q.scissor.x == first.scissor.x && q.scissor.y == first.scissor.y &&
+                     q.scissor.width == first.scissor.width && q.scissor.height == first.scissor.height));
         };
         while (end < quads.size() && quads[end].texture == first.texture && sameScissor(quads[end])) ++end;
         if (first.scissored) {

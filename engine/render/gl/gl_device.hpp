@@ -31,7 +31,8 @@ public:
     void Clear(bool colour, bool depth, Color value) override;
     void SetCamera(const CameraState& camera) override;
     void Draw(const Mesh& mesh, const Material& material, const Matrix4x4& model) override;
-    void DrawInstanced(const Mesh& mesh, const Material& material, const std::vector<Matrix4x4>& models) override;
+    void DrawInstanced(const Mesh& mesh, const Material& material,
+                       const std::vector<Matrix4x4>& models) override;
     void BeginShadowPass(const Matrix4x4& lightViewProjection) override;
     void DrawShadowCasters(const Mesh& mesh, const std::vector<Matrix4x4>& models) override;
     void EndShadowPass() override;

@@ -74,8 +74,10 @@ const GlResourceCache::GpuMesh* GlResourceCache::MeshFor(const Mesh& mesh) {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
                  mesh.triangles.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.triangles.size());
@@ -85,7 +87,8 @@ const GlResourceCache::GpuMesh* GlResourceCache::MeshFor(const Mesh& mesh) {
 
 const GlResourceCache::GpuTexture& GlResourceCache::Upload(const Texture& texture) {
     GpuTexture& g = textures[texture.id()];
-    if (g.texture && g.revision == texture.revision() && g.width == texture.width() && g.height == texture.height()) {
+    if (g.texture && g.revision == texture.revision() && g.width == texture.width() &&
+        g.height == texture.height()) {
         return g;
     }
     if (!g.texture) glGenTextures(1, &g.texture);
@@ -94,14 +97,16 @@ const GlResourceCache::GpuTexture& GlResourceCache::Upload(const Texture& textur
     const void* pixels = nullptr;
     if (!texture.IsRenderTexture()) pixels = static_cast<const Texture2D&>(texture).GetPixels32().data();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels);
     if (texture.IsRenderTexture() && !g.depthBuffer) {
         const auto& rt = static_cast<const RenderTexture&>(texture);
         if (rt.depth() > 0) {
             glGenRenderbuffers(1, &g.depthBuffer);
             glBindRenderbuffer(GL_RENDERBUFFER, g.depthBuffer);
-            glRenderbufferStorage(GL_RENDERBUFFER, rt.hasStencil() ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16,
-                                  rt.width(), rt.height());
+            glRenderbufferStorage(GL_RENDERBUFFER,
+                                  rt.hasStencil() ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16, rt.width(),
+                                  rt.height());
         }
     }
     g.revision = texture.revision();
@@ -143,8 +148,8 @@ GLuint GlResourceCache::FramebufferFor(RenderTexture& colour, RenderTexture* dep
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, d->depthBuffer);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Debug::LogError("Render target " + std::to_string(colour.width()) + "x" + std::to_string(colour.height()) +
-                        " is incomplete on this GPU");
+        Debug::LogError("Render target " + std::to_string(colour.width()) + "x" +
+                        std::to_string(colour.height()) + " is incomplete on this GPU");
     }
     framebuffers[key] = fbo;
     return fbo;

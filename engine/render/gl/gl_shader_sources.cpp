@@ -39,33 +39,33 @@ void main() {
 
 // Shared by lit and unlit fragments. Features are compiled in or out
 // (FOG_MODE, SHADOWS, TEXTURED): a software rasteriser pays for every branch.
-#define FRAGMENT_COMMON                                                        \
-    "#ifndef FOG_MODE\n#define FOG_MODE 0\n#endif\n"                           \
-    "#ifndef SHADOWS\n#define SHADOWS 0\n#endif\n"                             \
-    "#ifndef TEXTURED\n#define TEXTURED 1\n#endif\n"                           \
-    "uniform vec4 u_FogColor;\n"                                               \
-    "uniform vec3 u_FogParams;\n"                                              \
-    "uniform sampler2D _MainTex;\n"                                            \
-    "vec3 ApplyFog(vec3 c, float d) {\n"                                       \
-    "#if FOG_MODE == 1\n"                                                      \
+#define FRAGMENT_COMMON                                                               \
+    "#ifndef FOG_MODE\n#define FOG_MODE 0\n#endif\n"                                  \
+    "#ifndef SHADOWS\n#define SHADOWS 0\n#endif\n"                                    \
+    "#ifndef TEXTURED\n#define TEXTURED 1\n#endif\n"                                  \
+    "uniform vec4 u_FogColor;\n"                                                      \
+    "uniform vec3 u_FogParams;\n"                                                     \
+    "uniform sampler2D _MainTex;\n"                                                   \
+    "vec3 ApplyFog(vec3 c, float d) {\n"                                              \
+    "#if FOG_MODE == 1\n"                                                             \
     "    float f = (u_FogParams.y - d) / max(u_FogParams.y - u_FogParams.x, 1e-4);\n" \
-    "#elif FOG_MODE == 2\n"                                                    \
-    "    float f = exp(-u_FogParams.z * d);\n"                                 \
-    "#elif FOG_MODE == 3\n"                                                    \
-    "    float f = exp(-(u_FogParams.z * d) * (u_FogParams.z * d));\n"         \
-    "#else\n"                                                                  \
-    "    return c;\n"                                                          \
-    "#endif\n"                                                                 \
-    "#if FOG_MODE != 0\n"                                                      \
-    "    return mix(u_FogColor.rgb, c, clamp(f, 0.0, 1.0));\n"                 \
-    "#endif\n"                                                                 \
-    "}\n"                                                                      \
-    "vec4 Albedo(vec2 uv) {\n"                                                 \
-    "#if TEXTURED\n"                                                           \
-    "    return texture(_MainTex, uv);\n"                                      \
-    "#else\n"                                                                  \
-    "    return vec4(1.0);\n"                                                  \
-    "#endif\n"                                                                 \
+    "#elif FOG_MODE == 2\n"                                                           \
+    "    float f = exp(-u_FogParams.z * d);\n"                                        \
+    "#elif FOG_MODE == 3\n"                                                           \
+    "    float f = exp(-(u_FogParams.z * d) * (u_FogParams.z * d));\n"                \
+    "#else\n"                                                                         \
+    "    return c;\n"                                                                 \
+    "#endif\n"                                                                        \
+    "#if FOG_MODE != 0\n"                                                             \
+    "    return mix(u_FogColor.rgb, c, clamp(f, 0.0, 1.0));\n"                        \
+    "#endif\n"                                                                        \
+    "}\n"                                                                             \
+    "vec4 Albedo(vec2 uv) {\n"                                                        \
+    "#if TEXTURED\n"                                                                  \
+    "    return texture(_MainTex, uv);\n"                                             \
+    "#else\n"                                                                         \
+    "    return vec4(1.0);\n"                                                         \
+    "#endif\n"                                                                        \
     "}\n"
 
 const char* kLitFragment = FRAGMENT_COMMON R"(
@@ -208,16 +208,24 @@ std::string GlShaderVariant::Defines() const {
 
 GlShaderSource GlShaderSources::For(ShaderProgram program) {
     switch (program) {
-        case ShaderProgram::Lit: return {kMeshVertex, kLitFragment};
-        case ShaderProgram::Unlit: return {kMeshVertex, kUnlitFragment};
-        case ShaderProgram::UI: return {kUiVertex, kUiFragment};
-        case ShaderProgram::BlitCopy: return {kScreenVertex, kBlitFragment};
-        case ShaderProgram::StencilMask: return {kScreenVertex, kStencilMaskFragment};
-        case ShaderProgram::StencilComposite: return {kScreenVertex, kStencilCompositeFragment};
+        case ShaderProgram::Lit:
+            return {kMeshVertex, kLitFragment};
+        case ShaderProgram::Unlit:
+            return {kMeshVertex, kUnlitFragment};
+        case ShaderProgram::UI:
+            return {kUiVertex, kUiFragment};
+        case ShaderProgram::BlitCopy:
+            return {kScreenVertex, kBlitFragment};
+        case ShaderProgram::StencilMask:
+            return {kScreenVertex, kStencilMaskFragment};
+        case ShaderProgram::StencilComposite:
+            return {kScreenVertex, kStencilCompositeFragment};
     }
     return {kMeshVertex, kUnlitFragment};
 }
 
-GlShaderSource GlShaderSources::ShadowCaster() { return {kShadowVertex, kShadowFragment}; }
+GlShaderSource GlShaderSources::ShadowCaster() {
+    return {kShadowVertex, kShadowFragment};
+}
 
 }  // namespace engine

@@ -36,7 +36,8 @@ protected:
                     const game::Road& next = map.RoadData[static_cast<std::size_t>(j.RoadID)];
                     ASSERT_LT(j.LaneID, next.LaneCount);
                     Vector3 end = lane.Bezier->GetPosition(1.0f, true);
-                    Vector3 start = next.Lanes[static_cast<std::size_t>(j.LaneID)].Bezier->GetPosition(0.0f, true);
+                    Vector3 start =
+                        next.Lanes[static_cast<std::size_t>(j.LaneID)].Bezier->GetPosition(0.0f, true);
                     EXPECT_LT(Vector3::Distance(end, start), 1e-3f) << r << "/" << l;
                 }
                 // Headings look along the lane.

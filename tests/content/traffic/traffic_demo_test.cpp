@@ -40,7 +40,8 @@ TEST_F(TrafficDemoTest, MarkerDrivesTheRingWithTrafficAroundIt) {
         sirenFrames += demo.Roster->IsActiveVehicleSirenOn();
         for (const game::Road& road : tm.ActiveMapTrafficData->RoadData)
             for (const game::Lane& lane : road.Lanes)
-                for (const game::AIVehicleLaneData& e : lane.ActiveAIVehicles) detailed += e.CalculationMode < 3;
+                for (const game::AIVehicleLaneData& e : lane.ActiveAIVehicles)
+                    detailed += e.CalculationMode < 3;
     }
     EXPECT_GT(engine::Vector3::Distance(start, demo.Marker->transform()->position()), 500.0f);
     EXPECT_GT(detailed, 0);

@@ -61,7 +61,8 @@ TEST_F(TrafficScenarioTest, TwoHundredCarsDriveTenMinutesWithoutOverlapOrGridloc
                 for (const game::AIVehicleLaneData& e : lane.ActiveAIVehicles) {
                     if (e.VehicleProgress < 0.0f || e.VehicleProgress > 1.0f) ++outOfRange;
                     if (e.CalculationMode < 3) ++detailedFrames;
-                    if (tm.CarObjects[static_cast<std::size_t>(e.VehicleID)].IsOnRoad) onLane.push_back(e.VehicleProgress);
+                    if (tm.CarObjects[static_cast<std::size_t>(e.VehicleID)].IsOnRoad)
+                        onLane.push_back(e.VehicleProgress);
                     Watch& w = watch[static_cast<std::size_t>(e.VehicleID)];
                     if (w.lane != &lane || w.progress != e.VehicleProgress) {
                         if (w.lane && w.lane != &lane) ++laneChanges;

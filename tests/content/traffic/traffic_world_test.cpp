@@ -37,7 +37,8 @@ TEST_F(TrafficWorldTest, FiveCarTemplatesCarryEverythingTrafficReads) {
         ASSERT_TRUE(ref->HazardLightsOff && ref->HazardLightsOn);
         EXPECT_TRUE(ref->HazardLightsOn->localPosition() == ref->CarHandlerScript->HLMovedPos);
         EXPECT_EQ(car->layer, layers.Traffic);
-        for (GameObject* part : {car->transform()->Find("Body")->gameObject()}) EXPECT_EQ(part->layer, layers.Traffic);
+        for (GameObject* part : {car->transform()->Find("Body")->gameObject()})
+            EXPECT_EQ(part->layer, layers.Traffic);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Sedan", "Hatchback", "Van", "Pickup", "Taxi"}));
 }

@@ -36,7 +36,7 @@ struct SetCase {
 };
 
 TEST_F(AudioMixerTest, SetFloatStoresWithinTheParameterRange) {
-    const SetCase cases[] = {{"MasterVolume", -80.0f, -80.0f}, {"MasterVolume", -12.5f, -12.5f},
+    const SetCase cases[] = {{"MasterVolume", -80.0f, -80.0f},  {"MasterVolume", -12.5f, -12.5f},
                              {"MasterVolume", -200.0f, -80.0f}, {"MasterVolume", 35.0f, 20.0f},
                              {"MasterPitch", 0.0f, 0.0f},       {"MasterPitch", 0.25f, 0.25f},
                              {"MasterPitch", -1.0f, 0.0f},      {"MasterPitch", 50.0f, 10.0f}};
@@ -53,8 +53,8 @@ TEST_F(AudioMixerTest, SetFloatStoresWithinTheParameterRange) {
 }
 
 TEST_F(AudioMixerTest, DecibelsBecomeLinearGainWithMinus80AsSilence) {
-    const std::pair<float, float> cases[] = {{0.0f, 1.0f},     {-6.0206f, 0.5f}, {-20.0f, 0.1f},
-                                             {20.0f, 10.0f},   {-80.0f, 0.0f},   {-120.0f, 0.0f},
+    const std::pair<float, float> cases[] = {{0.0f, 1.0f},       {-6.0206f, 0.5f}, {-20.0f, 0.1f},
+                                             {20.0f, 10.0f},     {-80.0f, 0.0f},   {-120.0f, 0.0f},
                                              {-79.0f, 1.122e-4f}};
     for (auto [db, gain] : cases) {
         EXPECT_NEAR(AudioMixer::DecibelsToGain(db), gain, gain * 1e-3 + 1e-9) << db << " dB";

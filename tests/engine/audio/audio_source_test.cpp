@@ -236,9 +236,9 @@ struct FalloffCase {
 
 TEST_F(AudioSourceTest, DistanceFalloffIsInverseBetweenMinAndMaxBlendedBySpatialBlend) {
     const FalloffCase cases[] = {
-        {0.0f, 1.0f, 500.0f, 100.0f, 1.0f},   {1.0f, 1.0f, 500.0f, 0.5f, 1.0f},
-        {1.0f, 1.0f, 500.0f, 10.0f, 0.1f},    {1.0f, 1.0f, 500.0f, 1000.0f, 1.0f / 500.0f},
-        {1.0f, 5.0f, 500.0f, 10.0f, 0.5f},    {0.5f, 1.0f, 500.0f, 10.0f, 0.55f},
+        {0.0f, 1.0f, 500.0f, 100.0f, 1.0f}, {1.0f, 1.0f, 500.0f, 0.5f, 1.0f},
+        {1.0f, 1.0f, 500.0f, 10.0f, 0.1f},  {1.0f, 1.0f, 500.0f, 1000.0f, 1.0f / 500.0f},
+        {1.0f, 5.0f, 500.0f, 10.0f, 0.5f},  {0.5f, 1.0f, 500.0f, 10.0f, 0.55f},
         {1.0f, 10.0f, 2.0f, 50.0f, 1.0f},  // max below min: no fall-off past min
     };
     AudioSource* s = MakeSource();
@@ -252,7 +252,8 @@ TEST_F(AudioSourceTest, DistanceFalloffIsInverseBetweenMinAndMaxBlendedBySpatial
 }
 
 TEST_F(AudioSourceTest, ListenerFrameFollowsTheActiveListener) {
-    EXPECT_EQ(AudioListener::WorldToListener({1, 2, 3}), (Vector3{1, 2, 3})) << "no listener: the origin hears";
+    EXPECT_EQ(AudioListener::WorldToListener({1, 2, 3}), (Vector3{1, 2, 3}))
+        << "no listener: the origin hears";
     auto* camera = scene->CreateGameObject("Camera");
     camera->AddComponent<AudioListener>();
     camera->transform()->SetPosition({10, 0, 0});

@@ -48,9 +48,12 @@ TEST(AudioSynthTest, TonesHaveTheirFrequencyLengthAndPeak) {
 
 TEST(AudioSynthTest, LoopingClipsWrapWithoutAClick) {
     const std::shared_ptr<AudioClip> clips[] = {
-        AudioSynth::Tone(437.3f, 0.3f),       AudioSynth::Tone(61.0f, 0.777f, Waveform::Triangle),
-        AudioSynth::EngineNote(83.0f, 8, 0.77f), AudioSynth::EngineNote(40.0f, 1, 0.5f),
-        AudioSynth::SirenWail(),              AudioSynth::SirenYelp(),
+        AudioSynth::Tone(437.3f, 0.3f),
+        AudioSynth::Tone(61.0f, 0.777f, Waveform::Triangle),
+        AudioSynth::EngineNote(83.0f, 8, 0.77f),
+        AudioSynth::EngineNote(40.0f, 1, 0.5f),
+        AudioSynth::SirenWail(),
+        AudioSynth::SirenYelp(),
     };
     for (const auto& clip : clips) {
         ASSERT_TRUE(clip);
@@ -88,7 +91,8 @@ TEST(AudioSynthTest, NoiseIsRepeatableAndDarkerByColour) {
     EXPECT_NE(a->data(), c->data());
     auto pink = AudioSynth::NoiseBurst(0.5f, NoiseColour::Pink);
     auto brown = AudioSynth::NoiseBurst(0.5f, NoiseColour::Brown);
-    const int w = ZeroCrossings(a->data()), p = ZeroCrossings(pink->data()), br = ZeroCrossings(brown->data());
+    const int w = ZeroCrossings(a->data()), p = ZeroCrossings(pink->data()),
+              br = ZeroCrossings(brown->data());
     EXPECT_GT(w, p);
     EXPECT_GT(p, br);
     for (const auto& clip : {a, pink, brown}) EXPECT_NEAR(Peak(clip->data()), 0.5f, 1e-5);
@@ -180,7 +184,8 @@ TEST(AudioClipTest, SixteenBitIsScaledAndNonNumbersBecomeSilence) {
 
     Debug::ClearCapture();
     const float inf = std::numeric_limits<float>::infinity();
-    auto dirty = AudioClip::Create("d", std::vector<float>{0.25f, std::numeric_limits<float>::quiet_NaN(), -inf, 0.5f}, 1, 8000);
+    auto dirty = AudioClip::Create(
+        "d", std::vector<float>{0.25f, std::numeric_limits<float>::quiet_NaN(), -inf, 0.5f}, 1, 8000);
     ASSERT_TRUE(dirty);
     EXPECT_EQ(dirty->data(), (std::vector<float>{0.25f, 0.0f, 0.0f, 0.5f}));
     EXPECT_TRUE(Debug::CaptureContains(LogType::Warning, "2 samples were not finite"));

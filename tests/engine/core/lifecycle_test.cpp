@@ -54,8 +54,8 @@ TEST_F(LifecycleTest, TwoPhaseCreationThenFrameOrder) {
     EXPECT_TRUE(journal.empty()) << "nothing wakes while the scene is being built";
     scene->Awaken();
     RunFrames(1);
-    std::vector<std::string> expected{"a.Awake",  "a.OnEnable", "a.Start",
-                                      "a.FixedUpdate", "a.Update", "a.LateUpdate"};
+    std::vector<std::string> expected{"a.Awake",       "a.OnEnable", "a.Start",
+                                      "a.FixedUpdate", "a.Update",   "a.LateUpdate"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -64,10 +64,9 @@ TEST_F(LifecycleTest, ExecutionOrderRunsLowerFirstInEveryPhase) {
     AddRecorder(scene->CreateGameObject("Early"), "save", -100);
     scene->Awaken();
     RunFrames(1);
-    std::vector<std::string> expected{"save.Awake",       "save.OnEnable",       "game.Awake",
-                                      "game.OnEnable",    "save.Start",          "game.Start",
-                                      "save.FixedUpdate", "game.FixedUpdate",    "save.Update",
-                                      "game.Update",      "save.LateUpdate",     "game.LateUpdate"};
+    std::vector<std::string> expected{"save.Awake",  "save.OnEnable", "game.Awake",       "game.OnEnable",
+                                      "save.Start",  "game.Start",    "save.FixedUpdate", "game.FixedUpdate",
+                                      "save.Update", "game.Update",   "save.LateUpdate",  "game.LateUpdate"};
     EXPECT_EQ(journal, expected);
 }
 

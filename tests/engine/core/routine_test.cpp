@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,11 +59,14 @@ TEST_F(RoutineTest, EachAwaitableResumesInItsPhase) {
         std::vector<std::string> expected;
     };
     std::vector<Case> cases = {
-        {"next", [] { return WaitThenMark(NextFrame{}, "next"); },
+        {"next",
+         [] { return WaitThenMark(NextFrame{}, "next"); },
          {"next.begin", "FixedUpdate", "Update", "next.resumed", "LateUpdate"}},
-        {"fixed", [] { return WaitThenMark(WaitForFixedUpdate{}, "fixed"); },
+        {"fixed",
+         [] { return WaitThenMark(WaitForFixedUpdate{}, "fixed"); },
          {"fixed.begin", "FixedUpdate", "fixed.resumed", "Update", "LateUpdate"}},
-        {"end", [] { return WaitThenMark(WaitForEndOfFrame{}, "end"); },
+        {"end",
+         [] { return WaitThenMark(WaitForEndOfFrame{}, "end"); },
          {"end.begin", "FixedUpdate", "Update", "LateUpdate", "end.resumed"}},
     };
     for (auto& c : cases) {
@@ -97,7 +100,8 @@ TEST_F(RoutineTest, TimeScaleZeroFreezesScaledWaitsButNotRealtimeOnes) {
     RunFrames(10);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "scaled.resumed"), 0);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "real.resumed"), 1);
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "FixedUpdate"), 0) << "no physics steps while paused";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "FixedUpdate"), 0)
+        << "no physics steps while paused";
     Time::SetTimeScale(1.0f);
     RunFrames(3);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "scaled.resumed"), 1);

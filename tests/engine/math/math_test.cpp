@@ -65,7 +65,8 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
     // Positive roll turns right into up... in a left-handed frame right goes to up.
     ExpectVec(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up());
     // Order: z first, then x, then y.
-    Quaternion composed = Quaternion::Euler(0, 30, 0) * Quaternion::Euler(20, 0, 0) * Quaternion::Euler(0, 0, 10);
+    Quaternion composed =
+        Quaternion::Euler(0, 30, 0) * Quaternion::Euler(20, 0, 0) * Quaternion::Euler(0, 0, 10);
     EXPECT_TRUE(composed == Quaternion::Euler(20, 30, 10));
 }
 
@@ -97,7 +98,8 @@ TEST(Quaternion, SlerpAngleAndInverse) {
     EXPECT_NEAR(Quaternion::Slerp(a, b, 2.0f).eulerAngles().y, 90.0f, 1e-3f);
     EXPECT_TRUE(Quaternion::Inverse(b) * b == Quaternion::identity());
     EXPECT_NEAR(Quaternion::RotateTowards(a, b, 30.0f).eulerAngles().y, 30.0f, 1e-3f);
-    ExpectVec(Quaternion::FromToRotation(Vector3::up(), Vector3::forward()) * Vector3::up(), Vector3::forward());
+    ExpectVec(Quaternion::FromToRotation(Vector3::up(), Vector3::forward()) * Vector3::up(),
+              Vector3::forward());
 }
 
 TEST(Vector3, HelpersMatchKnownValues) {

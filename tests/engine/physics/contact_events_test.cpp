@@ -72,7 +72,8 @@ TEST_F(ContactEventsTest, HeadOnCollisionReportsTheClosingSpeedAndContacts) {
     EXPECT_EQ(seenByA.rigidbody, b);
     EXPECT_EQ(seenByA.gameObject, b->gameObject());
     ASSERT_FALSE(seenByA.contacts.empty());
-    EXPECT_NEAR(seenByA.contacts[0].normal.x, -1.0f, 1e-3f) << "normals point from the other side toward this one";
+    EXPECT_NEAR(seenByA.contacts[0].normal.x, -1.0f, 1e-3f)
+        << "normals point from the other side toward this one";
     EXPECT_EQ(seenByA.contacts[0].thisCollider->name(), "A");
     EXPECT_NEAR(logB->enters[0].contacts[0].normal.x, 1.0f, 1e-3f);
     EXPECT_NEAR(logB->enters[0].relativeVelocity.x, 10.0f, 1e-3f);

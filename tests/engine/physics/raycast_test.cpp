@@ -70,14 +70,14 @@ TEST_F(RaycastTest, TriggersAreHitUnlessIgnored) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
     EXPECT_EQ(hit.collider->name(), "Water");
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, Mathf::Infinity, Physics::DefaultRaycastLayers,
-                                 QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, Mathf::Infinity,
+                                 Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->name(), "Wall");
     Physics::queriesHitTriggers = false;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
     EXPECT_EQ(hit.collider->name(), "Wall");
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, Mathf::Infinity, Physics::DefaultRaycastLayers,
-                                 QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, Mathf::Infinity,
+                                 Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider->name(), "Water");
 }
 

@@ -248,7 +248,9 @@ TEST_F(KinematicTest, AKinematicBodyMovedEveryStepPushesADynamicBox) {
     class Mover : public Component {
     public:
         Rigidbody* body = nullptr;
-        void FixedUpdate() override { body->MovePosition(body->position() + Vector3{2.0f * Time::deltaTime(), 0, 0}); }
+        void FixedUpdate() override {
+            body->MovePosition(body->position() + Vector3{2.0f * Time::deltaTime(), 0, 0});
+        }
     };
     pusher->gameObject()->AddComponent<Mover>()->body = pusher;
     Start();

@@ -59,27 +59,27 @@ TEST_F(WheelTest, SprungMassesShareTheBodyMass) {
 
 TEST_F(WheelTest, RestsAtTheTargetPositionWhateverTheSpringRate) {
     for (float spring : {5000.0f, 50000.0f})
-    for (float h : {0.0175f, 0.035f}) {
-        TearDown();
-        SetUp();
-        UseStep(h);
-        wheels.clear();
-        Build(spring, 0.55f);
-        Brake(1000.0f);
-        Steps(StepsFor(5.0f));
-        EXPECT_NEAR(chassis->position().y, 0.5f, 0.01f) << spring << " " << h;
-        EXPECT_LT(chassis->velocity().magnitude(), 1e-3f) << spring << " " << h;
-        WheelHit hit;
-        ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
-        EXPECT_TRUE(wheels[0]->isGrounded());
-        EXPECT_NEAR(hit.force, 150.0f * 9.81f, 150.0f) << "each wheel carries a quarter of the weight";
-        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
-        EXPECT_EQ(hit.collider->name(), "Ground");
-        Vector3 p;
-        Quaternion q;
-        wheels[0]->GetWorldPose(p, q);
-        EXPECT_NEAR(p.y, Radius, 0.02f) << "the wheel centre sits one radius above the ground";
-    }
+        for (float h : {0.0175f, 0.035f}) {
+            TearDown();
+            SetUp();
+            UseStep(h);
+            wheels.clear();
+            Build(spring, 0.55f);
+            Brake(1000.0f);
+            Steps(StepsFor(5.0f));
+            EXPECT_NEAR(chassis->position().y, 0.5f, 0.01f) << spring << " " << h;
+            EXPECT_LT(chassis->velocity().magnitude(), 1e-3f) << spring << " " << h;
+            WheelHit hit;
+            ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
+            EXPECT_TRUE(wheels[0]->isGrounded());
+            EXPECT_NEAR(hit.force, 150.0f * 9.81f, 150.0f) << "each wheel carries a quarter of the weight";
+            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+            EXPECT_EQ(hit.collider->name(), "Ground");
+            Vector3 p;
+            Quaternion q;
+            wheels[0]->GetWorldPose(p, q);
+            EXPECT_NEAR(p.y, Radius, 0.02f) << "the wheel centre sits one radius above the ground";
+        }
 }
 
 TEST_F(WheelTest, BrakedVehicleStaysStillOnASlopeItCanHold) {

@@ -28,7 +28,8 @@ protected:
 
     std::vector<std::string> DataFiles() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(DataDir())) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(DataDir()))
+            names.push_back(entry.path().filename().string());
         return names;
     }
 
@@ -38,8 +39,19 @@ protected:
 TEST_F(FileStoreTest, NamesThatCouldLeaveTheFolderAreRefused) {
     platform_test::WriteFile(dir.File("outside"), "secret");
     const std::string names[] = {
-        "", ".", "..", "../outside", "..outside", "../data/x", "sub/x", "/etc/passwd",
-        "..\\outside", "a\\b", std::string("IAS_1a\0../../x", 14), "a/", "/",
+        "",
+        ".",
+        "..",
+        "../outside",
+        "..outside",
+        "../data/x",
+        "sub/x",
+        "/etc/passwd",
+        "..\\outside",
+        "a\\b",
+        std::string("IAS_1a\0../../x", 14),
+        "a/",
+        "/",
     };
     const std::vector<std::uint8_t> bytes = {1, 2, 3};
     for (const std::string& name : names) {

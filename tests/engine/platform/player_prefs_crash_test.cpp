@@ -79,7 +79,8 @@ TEST(PlayerPrefsCrashTest, KilledSaveLoopAlwaysLeavesOneCompleteRound) {
         for (int k = 0; k < kKeys; ++k) {
             ASSERT_EQ(PlayerPrefs::GetInt("k" + std::to_string(k), -1), round) << "key " << k;
         }
-        EXPECT_EQ(PlayerPrefs::GetString("text"), std::string(1500, 'a' + round % 26) + std::to_string(round));
+        EXPECT_EQ(PlayerPrefs::GetString("text"),
+                  std::string(1500, 'a' + round % 26) + std::to_string(round));
         PlayerPrefs::Close();
         lastRound = round;
     }

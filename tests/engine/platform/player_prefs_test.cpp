@@ -43,9 +43,15 @@ enum class Kind { Int, Float, String };
 
 void SetAs(Kind kind, const std::string& key) {
     switch (kind) {
-        case Kind::Int: PlayerPrefs::SetInt(key, 7); break;
-        case Kind::Float: PlayerPrefs::SetFloat(key, 2.5f); break;
-        case Kind::String: PlayerPrefs::SetString(key, "seven"); break;
+        case Kind::Int:
+            PlayerPrefs::SetInt(key, 7);
+            break;
+        case Kind::Float:
+            PlayerPrefs::SetFloat(key, 2.5f);
+            break;
+        case Kind::String:
+            PlayerPrefs::SetString(key, "seven");
+            break;
     }
 }
 

@@ -44,8 +44,8 @@ TEST_F(SettingsTest, FileValuesAreOverriddenByTheCommandLine) {
         "ads.unit": "ca-app-pub-1", "fps": 60, "scale": 0.25, "debug": true,
         "nested": {"a": 1}, "list": [1], "none": null, "apiKey": "hunter2"
     })");
-    EXPECT_TRUE(Parse({"--headless", "--data-dir", other.Path().c_str(), "--set", "fps=30", "--set=title=Drive = Go",
-                       "--set", "apiKey=", "extra"}));
+    EXPECT_TRUE(Parse({"--headless", "--data-dir", other.Path().c_str(), "--set", "fps=30",
+                       "--set=title=Drive = Go", "--set", "apiKey=", "extra"}));
 
     EXPECT_EQ(Application::persistentDataPath(), other.Path());
     EXPECT_EQ(Settings::GetString("ads.unit"), "ca-app-pub-1");
@@ -107,10 +107,12 @@ TEST_F(SettingsTest, TypedReadersFallBackOnTextOfAnotherType) {
         int asBool;  // -1: not a boolean
     };
     const Case cases[] = {
-        {"42", 42, 42.0f, -1},       {"-7", -7, -7.0f, -1},      {"1", 1, 1.0f, 1},
-        {"0", 0, 0.0f, 0},           {"2.5", -99, 2.5f, -1},     {"1e3", -99, 1000.0f, -1},
-        {"12abc", -99, -99.0f, -1},  {" 5", -99, -99.0f, -1},    {"", -99, -99.0f, -1},
-        {"99999999999", -99, 1e11f, -1}, {"TRUE", -99, -99.0f, 1}, {"off", -99, -99.0f, 0},
+        {"42", 42, 42.0f, -1},      {"-7", -7, -7.0f, -1},
+        {"1", 1, 1.0f, 1},          {"0", 0, 0.0f, 0},
+        {"2.5", -99, 2.5f, -1},     {"1e3", -99, 1000.0f, -1},
+        {"12abc", -99, -99.0f, -1}, {" 5", -99, -99.0f, -1},
+        {"", -99, -99.0f, -1},      {"99999999999", -99, 1e11f, -1},
+        {"TRUE", -99, -99.0f, 1},   {"off", -99, -99.0f, 0},
         {"Yes", -99, -99.0f, 1},
     };
     for (const Case& c : cases) {

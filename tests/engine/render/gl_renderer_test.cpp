@@ -54,7 +54,8 @@ protected:
         SceneFixture::TearDown();
     }
 
-    GameObject* AddBox(const char* name, Vector3 position, std::shared_ptr<Material> material, Vector3 size = {1, 1, 1}) {
+    GameObject* AddBox(const char* name, Vector3 position, std::shared_ptr<Material> material,
+                       Vector3 size = {1, 1, 1}) {
         GameObject* go = scene->CreateGameObject(name);
         go->transform()->SetPosition(position);
         go->AddComponent<MeshFilter>()->mesh = MeshBuilder::Box(size);
@@ -68,10 +69,12 @@ protected:
     }
     // The last frame, read back through a screenshot file.
     std::unique_ptr<Texture2D> Screenshot() {
-        auto path = std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()) + ".png");
+        auto path =
+            std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()) + ".png");
         EXPECT_TRUE(renderer->SaveScreenshot(path.string()));
         std::ifstream file(path, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
         std::filesystem::remove(path);
         auto image = std::make_unique<Texture2D>(1, 1);
         EXPECT_TRUE(image->LoadImage(bytes));
@@ -131,7 +134,8 @@ TEST_F(GlRenderer, ObjectsAppearWhereTheCameraProjectsThem) {
     Vector3 screen = camera->WorldToScreenPoint(place);
     auto shotPtr = Screenshot();
     const Texture2D& shot = *shotPtr;
-    ExpectNear(Pixel(shot, static_cast<int>(screen.x), static_cast<int>(screen.y)), Color32(0, 255, 0), 1, "box");
+    ExpectNear(Pixel(shot, static_cast<int>(screen.x), static_cast<int>(screen.y)), Color32(0, 255, 0), 1,
+               "box");
     ExpectNear(Pixel(shot, kWidth / 2, kHeight / 2), Color32(0, 0, 0), 1, "centre");
     EXPECT_EQ(Pixel(shot, 0, 0).a, 255) << "screenshots are opaque";
     // Up and right on screen are up and right in the picture (a left-right flip would fail here).
@@ -164,8 +168,10 @@ TEST_F(GlRenderer, FogAndTexturesChangeTheLitColour) {
     Vector3 left = camera->WorldToScreenPoint({-0.5f, 0, 4.95f});
     Vector3 right = camera->WorldToScreenPoint({0.5f, 0, 4.95f});
     Vector3 far = camera->WorldToScreenPoint({12, 0, 38});
-    ExpectNear(Pixel(*shotPtr, static_cast<int>(left.x), static_cast<int>(left.y)), Color32(0, 255, 0), 1, "u 0");
-    ExpectNear(Pixel(*shotPtr, static_cast<int>(right.x), static_cast<int>(right.y)), Color32(0, 0, 255), 1, "u 1");
+    ExpectNear(Pixel(*shotPtr, static_cast<int>(left.x), static_cast<int>(left.y)), Color32(0, 255, 0), 1,
+               "u 0");
+    ExpectNear(Pixel(*shotPtr, static_cast<int>(right.x), static_cast<int>(right.y)), Color32(0, 0, 255), 1,
+               "u 1");
     ExpectNear(Pixel(*shotPtr, static_cast<int>(far.x), static_cast<int>(far.y)), Color32(255, 255, 255), 1,
                "past the fog end only fog is left");
 }
@@ -221,8 +227,10 @@ TEST_F(GlRenderer, StencilWrittenByOneObjectMasksTheBlit) {
 class StencilGraphicsBlit : public ImageEffect {
 public:
     std::shared_ptr<RenderTexture> mask = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
-    std::shared_ptr<Material> postprocess = std::make_shared<Material>(Shader::Find("StencilToBlackAndWhite"));
-    std::shared_ptr<Material> stencilIsOn = std::make_shared<Material>(Shader::Find("Hidden/StencilComposite"));
+    std::shared_ptr<Material> postprocess =
+        std::make_shared<Material>(Shader::Find("StencilToBlackAndWhite"));
+    std::shared_ptr<Material> stencilIsOn =
+        std::make_shared<Material>(Shader::Find("Hidden/StencilComposite"));
     void OnRenderImage(RenderTexture* source, RenderTexture*) override {
         Graphics::SetRenderTarget(mask.get());
         Graphics::ClearRenderTarget(true, true, Color::black());
@@ -250,8 +258,10 @@ TEST_F(GlRenderer, AnImageEffectSeesTheCameraStencilAndDrawsToTheScreen) {
     const Texture2D& shot = *shotPtr;
     Vector3 left = camera->WorldToScreenPoint({-1.5f, 0, 5});
     Vector3 right = camera->WorldToScreenPoint({1.5f, 0, 5});
-    ExpectNear(Pixel(shot, static_cast<int>(left.x), static_cast<int>(left.y)), Color32(255, 0, 0), 1, "in colour");
-    ExpectNear(Pixel(shot, static_cast<int>(right.x), static_cast<int>(right.y)), Color32(76, 76, 76), 1, "grey");
+    ExpectNear(Pixel(shot, static_cast<int>(left.x), static_cast<int>(left.y)), Color32(255, 0, 0), 1,
+               "in colour");
+    ExpectNear(Pixel(shot, static_cast<int>(right.x), static_cast<int>(right.y)), Color32(76, 76, 76), 1,
+               "grey");
 }
 
 TEST_F(GlRenderer, BlitsWorkWithScreenAndMeshShaders) {
@@ -287,8 +297,8 @@ TEST_F(GlRenderer, InstancedBoxesEachUseTheirMatrix) {
     const Texture2D& shot = *shotPtr;
     for (Vector3 p : places) {
         Vector3 s = camera->WorldToScreenPoint(p);
-        ExpectNear(Pixel(shot, static_cast<int>(s.x), static_cast<int>(s.y)), Color32::From(Color::yellow()), 1,
-                   "instance");
+        ExpectNear(Pixel(shot, static_cast<int>(s.x), static_cast<int>(s.y)), Color32::From(Color::yellow()),
+                   1, "instance");
     }
     ExpectNear(Pixel(shot, kWidth / 2, kHeight / 2), Color32(0, 0, 0), 1, "between instances");
 }

@@ -61,7 +61,8 @@ TEST(JpegImage, DecodesColoursRightWayUp) {
 
 TEST(JpegImage, DamagedOrOversizedJpegsAreRefused) {
     std::vector<std::uint8_t> good = EncodeJpeg(64, 64);
-    std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    std::vector<std::uint8_t> truncated(good.begin(),
+                                        good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
     std::vector<std::uint8_t> garbage = {0xFF, 0xD8, 0xFF, 0x00, 0x13, 0x37};
     std::vector<std::uint8_t> huge = EncodeJpeg(16, 16);
     // The frame header (SOF0, FF C0) holds height and width after its length and precision.

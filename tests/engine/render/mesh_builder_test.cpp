@@ -29,7 +29,8 @@ TEST_P(MeshBuilderShapes, FacesPointOutwardAndBoundsFit) {
     EXPECT_EQ(mesh->uv.size(), mesh->vertices.size());
     for (std::size_t i = 0; i < mesh->triangles.size(); i += 3) {
         auto a = mesh->triangles[i], b = mesh->triangles[i + 1], c = mesh->triangles[i + 2];
-        Vector3 face = Vector3::Cross(mesh->vertices[b] - mesh->vertices[a], mesh->vertices[c] - mesh->vertices[a]);
+        Vector3 face =
+            Vector3::Cross(mesh->vertices[b] - mesh->vertices[a], mesh->vertices[c] - mesh->vertices[a]);
         Vector3 corners = mesh->normals[a] + mesh->normals[b] + mesh->normals[c];
         ASSERT_GT(Vector3::Dot(face, corners), 0.0f) << "triangle " << i / 3;
     }
@@ -42,17 +43,26 @@ TEST_P(MeshBuilderShapes, FacesPointOutwardAndBoundsFit) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, MeshBuilderShapes,
-    ::testing::Values(
-        BuilderCase{"Box", [] { return MeshBuilder::Box({2, 3, 4}); }, {2, 3, 4}},
-        BuilderCase{"Cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2, 12); }, {1, 2, 1}},
-        BuilderCase{"Sphere", [] { return MeshBuilder::Sphere(1.5f, 16); }, {3, 3, 3}},
-        BuilderCase{"Capsule", [] { return MeshBuilder::Capsule(0.5f, 2, 16); }, {1, 2, 1}},
-        BuilderCase{"Plane", [] { return MeshBuilder::Plane(10, 6, 4); }, {10, 0, 6}},
-        BuilderCase{"RoadRibbon", [] { return MeshBuilder::RoadRibbon({{0, 0, 0}, {0, 0, 10}, {10, 0, 20}}, 4); },
-                    {12.0f + std::sqrt(2.0f), 0, 20.0f + std::sqrt(2.0f)}},
-        BuilderCase{"HeightField",
-                    [] { return MeshBuilder::HeightField(3, {8, 2, 8}, {0, 0, 0, 0, 1, 0, 0, 0.5f, 0}); },
-                    {8, 2, 8}}),
+    ::testing::Values(BuilderCase{"Box",
+                                  [] {
+                                      return MeshBuilder::Box({2, 3, 4});
+                                  },
+                                  {2, 3, 4}},
+                      BuilderCase{"Cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2, 12); }, {1, 2, 1}},
+                      BuilderCase{"Sphere", [] { return MeshBuilder::Sphere(1.5f, 16); }, {3, 3, 3}},
+                      BuilderCase{"Capsule", [] { return MeshBuilder::Capsule(0.5f, 2, 16); }, {1, 2, 1}},
+                      BuilderCase{"Plane", [] { return MeshBuilder::Plane(10, 6, 4); }, {10, 0, 6}},
+                      BuilderCase{"RoadRibbon",
+                                  [] {
+                                      return MeshBuilder::RoadRibbon({{0, 0, 0}, {0, 0, 10}, {10, 0, 20}}, 4);
+                                  },
+                                  {12.0f + std::sqrt(2.0f), 0, 20.0f + std::sqrt(2.0f)}},
+                      BuilderCase{
+                          "HeightField",
+                          [] {
+                              return MeshBuilder::HeightField(3, {8, 2, 8}, {0, 0, 0, 0, 1, 0, 0, 0.5f, 0});
+                          },
+                          {8, 2, 8}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MeshBuilder, RoadRibbonFollowsTheCentreLineAtItsWidth) {

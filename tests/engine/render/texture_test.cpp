@@ -10,7 +10,7 @@ namespace {
 
 TEST(Texture2D, PngRoundTripKeepsPixelsAndBottomRowFirst) {
     Texture2D tex(3, 2);
-    tex.SetPixel(0, 0, Color::red());    // bottom left
+    tex.SetPixel(0, 0, Color::red());          // bottom left
     tex.SetPixel(2, 1, Color(0, 0, 1, 0.5f));  // top right, half transparent
     std::vector<std::uint8_t> png = tex.EncodeToPNG();
     ASSERT_FALSE(png.empty());
@@ -36,8 +36,14 @@ TEST(Texture2D, DamagedOrOversizedImagesAreRefusedAndTheTextureKept) {
     };
     // A header that claims 100000 × 100000 pixels.
     std::vector<std::uint8_t> huge = png;
-    huge[16] = 0x00; huge[17] = 0x01; huge[18] = 0x86; huge[19] = 0xA0;
-    huge[20] = 0x00; huge[21] = 0x01; huge[22] = 0x86; huge[23] = 0xA0;
+    huge[16] = 0x00;
+    huge[17] = 0x01;
+    huge[18] = 0x86;
+    huge[19] = 0xA0;
+    huge[20] = 0x00;
+    huge[21] = 0x01;
+    huge[22] = 0x86;
+    huge[23] = 0xA0;
     bad.push_back(huge);
     for (std::size_t i = 0; i < bad.size(); ++i) {
         Debug::ClearCapture();

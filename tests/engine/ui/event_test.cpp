@@ -161,7 +161,8 @@ TEST_F(EventTest, TouchesPressDragAndClickIndependently) {
     EventLog* right = Button("Accelerate", {300, 0});
     scene->Awaken();
     auto touch = [&](int id, Vector2 px, TouchPhase phase) { return Touch{id, px, {}, phase}; };
-    input->touches = {touch(0, Pixel({-300, 0}), TouchPhase::Began), touch(1, Pixel({300, 0}), TouchPhase::Began)};
+    input->touches = {touch(0, Pixel({-300, 0}), TouchPhase::Began),
+                      touch(1, Pixel({300, 0}), TouchPhase::Began)};
     RunFrames(1);
     EXPECT_EQ(left->Count("press-down"), 1);
     EXPECT_EQ(right->Count("press-down"), 1);

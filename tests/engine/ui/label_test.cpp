@@ -11,7 +11,8 @@ namespace {
 
 class LabelTest : public UIFixture {
 protected:
-    UILabel* Label(const std::string& text, int w, int h, UILabel::Overflow overflow = UILabel::Overflow::ClampContent) {
+    UILabel* Label(const std::string& text, int w, int h,
+                   UILabel::Overflow overflow = UILabel::Overflow::ClampContent) {
         auto* label = MakeWidget<UILabel>("Label", {0, 0}, w, h);
         label->SetOverflow(overflow);
         label->SetFontSize(20);
@@ -41,8 +42,9 @@ TEST_F(LabelTest, WrapsAtTheWidthAndBreaksOnNewlines) {
 }
 
 TEST_F(LabelTest, ShrinkToFitLowersTheFontSizeUntilTheTextFits) {
-    UILabel* label = Label("Sorry but you need to drive 2.50 more miles with any other car to use this vehicle!",
-                           200, 40, UILabel::Overflow::ShrinkContent);
+    UILabel* label =
+        Label("Sorry but you need to drive 2.50 more miles with any other car to use this vehicle!", 200, 40,
+              UILabel::Overflow::ShrinkContent);
     label->SetFontSize(30);
     scene->Awaken();
     EXPECT_LT(label->finalFontSize(), 30);

@@ -7,7 +7,9 @@ using namespace engine;
 
 namespace {
 
-std::string Text(const UITextRun& r) { return UIMarkup::Encode(r.text); }
+std::string Text(const UITextRun& r) {
+    return UIMarkup::Encode(r.text);
+}
 
 TEST(UIMarkup, ColoursNestAndEndRestoresThePreviousOne) {
     auto runs = UIMarkup::Parse("a[FF0000]b[00ff00]c[-]d[-]e");
@@ -25,7 +27,8 @@ TEST(UIMarkup, ColoursNestAndEndRestoresThePreviousOne) {
 }
 
 TEST(UIMarkup, BoldAndSuperscriptRuns) {
-    auto runs = UIMarkup::Parse("[FFEE00][b]12.5[/b][-] total miles driven\n[sup][FFBB00]3[-] this session[/sup]");
+    auto runs =
+        UIMarkup::Parse("[FFEE00][b]12.5[/b][-] total miles driven\n[sup][FFBB00]3[-] this session[/sup]");
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(Text(runs[0]), "12.5");
     EXPECT_TRUE(runs[0].bold);
@@ -46,9 +49,10 @@ TEST(UIMarkup, UnknownOrBrokenTagsStayText) {
         const char* in;
         const char* plain;
     };
-    for (Case c : {Case{"[i]x[/i]", "[i]x[/i]"}, Case{"[FFFF0]x", "[FFFF0]x"}, Case{"[GGGGGG]x", "[GGGGGG]x"},
-                   Case{"a [ b", "a [ b"}, Case{"[b", "[b"}, Case{"[]", "[]"}, Case{"[FFFF00FF]x", "[FFFF00FF]x"},
-                   Case{"[[b]x", "[x"}, Case{"Continue >", "Continue >"}}) {
+    for (Case c :
+         {Case{"[i]x[/i]", "[i]x[/i]"}, Case{"[FFFF0]x", "[FFFF0]x"}, Case{"[GGGGGG]x", "[GGGGGG]x"},
+          Case{"a [ b", "a [ b"}, Case{"[b", "[b"}, Case{"[]", "[]"}, Case{"[FFFF00FF]x", "[FFFF00FF]x"},
+          Case{"[[b]x", "[x"}, Case{"Continue >", "Continue >"}}) {
         EXPECT_EQ(UIMarkup::StripTags(c.in), c.plain) << c.in;
     }
 }
@@ -78,8 +82,9 @@ TEST(UIMarkup, EncodingOffKeepsBracketsAndUtf8RoundTrips) {
 namespace {
 
 TEST(UIMarkup, RandomTagSoupNeverBreaksParsingOrLayout) {
-    const char* pieces[] = {"[", "]", "b", "/", "-", "sup", "FF", "ee", "00", "\n", " ", "x", "\xC3\xA9", "\xF0", "[-]",
-                            "[b]", "[/b]", "[sup]", "[/sup]", "[FFEE00]", "[/B]"};
+    const char* pieces[] = {"[",   "]",   "b",    "/",     "-",      "sup",      "FF",
+                            "ee",  "00",  "\n",   " ",     "x",      "\xC3\xA9", "\xF0",
+                            "[-]", "[b]", "[/b]", "[sup]", "[/sup]", "[FFEE00]", "[/B]"};
     unsigned seed = 12345;
     auto next = [&] {
         seed = seed * 1103515245u + 12345u;

@@ -18,7 +18,8 @@ TEST_F(RootTest, PixelSizeAdjustmentFollowsTheScalingStyle) {
     };
     root->minimumHeight = 480;
     root->maximumHeight = 1080;
-    for (Case c : {Case{UIRoot::Scaling::FixedHeight, 720, 720, 1.0f}, Case{UIRoot::Scaling::FixedHeight, 1440, 720, 0.5f},
+    for (Case c : {Case{UIRoot::Scaling::FixedHeight, 720, 720, 1.0f},
+                   Case{UIRoot::Scaling::FixedHeight, 1440, 720, 0.5f},
                    Case{UIRoot::Scaling::PixelPerfect, 900, 900, 1.0f},
                    Case{UIRoot::Scaling::PixelPerfect, 320, 480, 1.5f},  // kept readable on a small screen
                    Case{UIRoot::Scaling::PixelPerfect, 2160, 1080, 0.5f}}) {

@@ -113,7 +113,8 @@ TEST_F(UIScreenshotTest, PanelWithASpriteAndALabel) {
     // The label's glyphs: yellow pixels in its box, none outside the panel.
     int yellow = 0;
     for (int uy = -30; uy < 30; ++uy) {
-        for (int ux = -25; ux < 105; ++ux) yellow += near(at(static_cast<float>(ux), static_cast<float>(uy)), 255, 255, 0);
+        for (int ux = -25; ux < 105; ++ux)
+            yellow += near(at(static_cast<float>(ux), static_cast<float>(uy)), 255, 255, 0);
     }
     EXPECT_GT(yellow, 150);
     std::filesystem::remove(file);

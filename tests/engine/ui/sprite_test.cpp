@@ -17,7 +17,8 @@ class SpriteTest : public UIFixture {};
 
 TEST_F(SpriteTest, TheBuiltInAtlasHasTheSpritesTheGameNames) {
     auto atlas = UIAtlas::Default();
-    for (const char* name : {"Gas Station", "Motorbike", "Button", "Panel", "Knob", "Track", "White", "Lock"}) {
+    for (const char* name :
+         {"Gas Station", "Motorbike", "Button", "Panel", "Knob", "Track", "White", "Lock"}) {
         const UISpriteData* s = atlas->GetSprite(name);
         ASSERT_NE(s, nullptr) << name;
         // Painted: some pixels are solid, some clear.

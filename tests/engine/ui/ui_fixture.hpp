@@ -63,7 +63,8 @@ protected:
 
     // A widget under the root at a position in UI units (origin at the screen centre).
     template <class T = engine::UIWidget>
-    T* MakeWidget(const std::string& name, engine::Vector2 pos, int w, int h, engine::Transform* parent = nullptr) {
+    T* MakeWidget(const std::string& name, engine::Vector2 pos, int w, int h,
+                  engine::Transform* parent = nullptr) {
         engine::GameObject* go = scene->CreateGameObject(name, parent ? parent : root->transform());
         go->transform()->SetLocalPosition({pos.x, pos.y, 0});
         T* widget = go->AddComponent<T>();

@@ -49,7 +49,12 @@ protected:
 }  // namespace
 
 TEST_F(AICarHandlerTest, ImpactSoundAndSparksFollowTheRelativeSpeed) {
-    struct Case { float speed; bool big; float volume; bool spark; };
+    struct Case {
+        float speed;
+        bool big;
+        float volume;
+        bool spark;
+    };
     for (Case c : {Case{9, false, 0.6f, false}, Case{20, false, 1.0f, true}, Case{60, true, 1.5f, true},
                    Case{2, false, 0.3f, false}, Case{100, true, 2.0f, true}}) {
         Handler().ImpactCooldown = 0.0f;

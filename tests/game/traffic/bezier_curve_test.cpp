@@ -35,7 +35,8 @@ TEST_F(BezierCurveTest, DefaultsOfTheDisplaySettings) {
 }
 
 TEST_F(BezierCurveTest, TeleportSegmentsNeedZeroControlPointsAfterTheFirst) {
-    BezierCurve* c = Make({{0, 0, 0}, {}, {}, {3, 0, 0}, {}, {0.000001f, 0, 0}, {9, 0, 0}, {1, 0, 0}, {2, 0, 0}, {9, 0, 0}});
+    BezierCurve* c = Make(
+        {{0, 0, 0}, {}, {}, {3, 0, 0}, {}, {0.000001f, 0, 0}, {9, 0, 0}, {1, 0, 0}, {2, 0, 0}, {9, 0, 0}});
     EXPECT_FALSE(c->IsTeleportPoint(0));
     EXPECT_TRUE(c->IsTeleportPoint(1));
     EXPECT_FALSE(c->IsTeleportPoint(2));
@@ -62,5 +63,6 @@ TEST_F(BezierCurveTest, MissingSegmentsLogAndGiveZero) {
     EXPECT_TRUE(c->GetVelocity(0.5f, 1) == Vector3::zero());
     EXPECT_TRUE(c->GetDirection(0.5f, 1) == Quaternion::identity());
     EXPECT_EQ(Debug::CaptureCount(LogType::Error), 4u);
-    EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "Invalid wanted point, there isn't enough points available!"));
+    EXPECT_TRUE(
+        Debug::CaptureContains(LogType::Error, "Invalid wanted point, there isn't enough points available!"));
 }

@@ -52,8 +52,12 @@ TEST_F(LaneBezierHandlerTest, StraightFormExtrapolatesWhileCurvesStayAtTheEnd) {
 
 TEST_F(LaneBezierHandlerTest, HeadingIndexRoundsHalvesToEven) {
     LaneBezierHandler* lane = Straight();
-    for (int i = 0; i < 6; ++i) lane->CachedDir[static_cast<std::size_t>(i)] = Quaternion::Euler(0, 10.0f * i, 0);
-    struct Case { float t; int index; };
+    for (int i = 0; i < 6; ++i)
+        lane->CachedDir[static_cast<std::size_t>(i)] = Quaternion::Euler(0, 10.0f * i, 0);
+    struct Case {
+        float t;
+        int index;
+    };
     for (Case c : {Case{0.1f, 0}, Case{0.3f, 2}, Case{0.5f, 2}, Case{0.7f, 4}, Case{0.9f, 4}, Case{-2.0f, 0},
                    Case{1.0f, 5}, Case{7.0f, 5}}) {
         EXPECT_TRUE(lane->GetDirection(c.t) == lane->CachedDir[static_cast<std::size_t>(c.index)]) << c.t;
@@ -63,7 +67,8 @@ TEST_F(LaneBezierHandlerTest, HeadingIndexRoundsHalvesToEven) {
 }
 
 TEST_F(LaneBezierHandlerTest, LengthIsSampledOnceAndKept) {
-    LaneBezierHandler* cubic = MakeLane(*scene, {0, 0, 0}, {10, 0, 0}, {{10.0f / 3, 0, 0}, {20.0f / 3, 0, 0}});
+    LaneBezierHandler* cubic =
+        MakeLane(*scene, {0, 0, 0}, {10, 0, 0}, {{10.0f / 3, 0, 0}, {20.0f / 3, 0, 0}});
     EXPECT_NEAR(cubic->GetLength(10), 9.0f, 1e-4f);
     // Straight lanes use the full distance.
     EXPECT_FLOAT_EQ(Straight()->GetLength(10), 10.0f);
@@ -177,7 +182,8 @@ TEST_F(LaneBezierHandlerTest, SnappingDropsPointsOntoTheRoadLayer) {
     // Children follow their start object down by 5; the far control point finds no road.
     EXPECT_NEAR(lane->BezierPoints[0]->position().y, 2.0f, 1e-4f);
     EXPECT_TRUE(Debug::CaptureContains(LogType::Log, "Lane snapped to road surface!"));
-    EXPECT_TRUE(Debug::CaptureContains(LogType::Log, "Could not find any valid surfaces below Bezier 0 to snap to!"));
+    EXPECT_TRUE(
+        Debug::CaptureContains(LogType::Log, "Could not find any valid surfaces below Bezier 0 to snap to!"));
     // Cached points are left alone.
     EXPECT_NEAR(lane->GetPoint(0).y, 5.0f, 1e-4f);
 }

@@ -56,8 +56,10 @@ TEST_F(TrafficDrivingTest, QueueBehindThePlayerReportsPlayerAndHonksOnlyNearIt) 
         int expectedLevel = k <= 2 ? 0 : (k <= 10 ? 1 : 2);
         EXPECT_EQ(e.CalculationMode, expectedLevel) << k;
         // Levels 0 and 1 honk; level 2 never does.
-        if (expectedLevel < 2) EXPECT_GT(e.TimeUntilHornCanBeUsedAgain, 0.0f) << k;
-        else EXPECT_LT(e.TimeUntilHornCanBeUsedAgain, 0.0f) << k;
+        if (expectedLevel < 2)
+            EXPECT_GT(e.TimeUntilHornCanBeUsedAgain, 0.0f) << k;
+        else
+            EXPECT_LT(e.TimeUntilHornCanBeUsedAgain, 0.0f) << k;
     }
     EXPECT_TRUE(Car(ids[0]).HornAudio->isPlaying());
     EXPECT_GE(Car(ids[0]).HornAudio->pitch, 0.9f);
@@ -92,7 +94,10 @@ TEST_F(TrafficDrivingTest, PlayerBesideTheLaneBlocksWithinTheLaneWidth) {
     Start();
     PlaceCar(far, 0, 0.5f);
     Lane& lane = LaneAt(road, 0);
-    struct Case { Vector3 p; BlockageType expected; };
+    struct Case {
+        Vector3 p;
+        BlockageType expected;
+    };
     for (Case c : {Case{{1.5f, 0, 55}, BlockageType::Player}, Case{{-1.5f, 0, 55}, BlockageType::Player},
                    Case{{2.5f, 0, 55}, BlockageType::None}, Case{{-2.5f, 0, 55}, BlockageType::None},
                    Case{{0, 0, 49}, BlockageType::None}, Case{{0, 0, 61}, BlockageType::None},
@@ -198,7 +203,8 @@ TEST_F(TrafficDrivingTest, NeverRaycastFollowsTheCurveHeightWithoutRays) {
         EXPECT_EQ(e.CalculationMode, 0);
     }
     const AIVehicleLaneData& e = *Entry(0, 0, id);
-    float before = e.VehicleProgress - e.VehicleSpeed / LaneAt(0, 0).Bezier->GetLength(10) * static_cast<float>(frameSeconds) * 15.0f;
+    float before = e.VehicleProgress - e.VehicleSpeed / LaneAt(0, 0).Bezier->GetLength(10) *
+                                           static_cast<float>(frameSeconds) * 15.0f;
     EXPECT_NEAR(Car(id).LastTargetPosition.y, LaneAt(0, 0).Bezier->GetPosition(before, true).y, 1e-4f);
     tm->NeverRaycast = false;
     int rays = 0;

@@ -205,7 +205,8 @@ TEST_F(TrafficLaneManagerTest, DespawnWithoutTrafficOrMapDoesNothing) {
 }
 
 TEST_F(TrafficLaneManagerTest, ClosingAnIntersectionClosesOnlyItsPiecesUntilTheMapIsSetAgain) {
-    int a = AddRoad(0, 0, 50, 1, 3), b = AddRoad(10, 0, 50, 1, 3), c = AddRoad(20, 0, 50, 1, 2), d = AddRoad(30, 0, 50);
+    int a = AddRoad(0, 0, 50, 1, 3), b = AddRoad(10, 0, 50, 1, 3), c = AddRoad(20, 0, 50, 1, 2),
+        d = AddRoad(30, 0, 50);
     Start();
     tm->CloseIntersection(3);
     auto closed = [&](int r) { return Map().RoadData[static_cast<std::size_t>(r)].RoadClosed; };

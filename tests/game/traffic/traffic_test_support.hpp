@@ -23,39 +23,44 @@ using namespace game;
 using engine::GameObject;
 using engine::Vector3;
 
-inline std::shared_ptr<engine::AudioClip> SmallClip() { return engine::AudioSynth::Tone(300.0f, 0.3f); }
-inline std::shared_ptr<engine::AudioClip> BigClip() { return engine::AudioSynth::Tone(100.0f, 0.6f); }
+inline std::shared_ptr<engine::AudioClip> SmallClip() {
+    return engine::AudioSynth::Tone(300.0f, 0.3f);
+}
+inline std::shared_ptr<engine::AudioClip> BigClip() {
+    return engine::AudioSynth::Tone(100.0f, 0.6f);
+}
 
 inline engine::Prefab PlainCarTemplate() {
     return engine::Prefab{"Car", [](GameObject& root) {
-        auto* body = root.AddComponent<engine::Rigidbody>();
-        auto* handler = root.AddComponent<AICarHandler>();
-        auto* ref = root.AddComponent<VehicleRefData>();
-        GameObject* horn = root.scene()->CreateGameObject("Horn", root.transform());
-        auto* hornSource = horn->AddComponent<engine::AudioSource>();
-        hornSource->playOnAwake = false;
-        hornSource->clip = engine::AudioSynth::Tone(420.0f, 0.4f);
-        ref->HornAudio = hornSource;
-        for (int i = 0; i < 4; ++i) {
-            GameObject* wheel = root.scene()->CreateGameObject("Wheel", root.transform());
-            ref->Wheels.emplace_back(wheel->transform());
-        }
-        GameObject* off = root.scene()->CreateGameObject("HazardOff", root.transform());
-        off->transform()->SetLocalPosition({0, 1, -2});
-        GameObject* on = root.scene()->CreateGameObject("HazardOn", root.transform());
-        on->transform()->SetLocalPosition({0, 1, -2});
-        ref->HazardLightsOff = off->transform();
-        ref->HazardLightsOn = on->transform();
-        ref->CarHandlerScript = handler;
-        ref->Body = body;
-    }};
+                              auto* body = root.AddComponent<engine::Rigidbody>();
+                              auto* handler = root.AddComponent<AICarHandler>();
+                              auto* ref = root.AddComponent<VehicleRefData>();
+                              GameObject* horn = root.scene()->CreateGameObject("Horn", root.transform());
+                              auto* hornSource = horn->AddComponent<engine::AudioSource>();
+                              hornSource->playOnAwake = false;
+                              hornSource->clip = engine::AudioSynth::Tone(420.0f, 0.4f);
+                              ref->HornAudio = hornSource;
+                              for (int i = 0; i < 4; ++i) {
+                                  GameObject* wheel =
+                                      root.scene()->CreateGameObject("Wheel", root.transform());
+                                  ref->Wheels.emplace_back(wheel->transform());
+                              }
+                              GameObject* off = root.scene()->CreateGameObject("HazardOff", root.transform());
+                              off->transform()->SetLocalPosition({0, 1, -2});
+                              GameObject* on = root.scene()->CreateGameObject("HazardOn", root.transform());
+                              on->transform()->SetLocalPosition({0, 1, -2});
+                              ref->HazardLightsOff = off->transform();
+                              ref->HazardLightsOn = on->transform();
+                              ref->CarHandlerScript = handler;
+                              ref->Body = body;
+                          }};
 }
 
 inline engine::Prefab SparkTemplate() {
     return engine::Prefab{"Spark", [](GameObject& root) {
-        root.AddComponent<SparkParticles>();
-        root.scene()->CreateGameObject("Shard", root.transform());
-    }};
+                              root.AddComponent<SparkParticles>();
+                              root.scene()->CreateGameObject("Shard", root.transform());
+                          }};
 }
 
 class TrafficFixture : public testing_support::SceneFixture {
