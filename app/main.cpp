@@ -7,6 +7,7 @@
 #include "engine/platform/application.hpp"
 #include "engine/platform/player_prefs.hpp"
 #include "engine/platform/settings.hpp"
+#include "engine/render/graphics.hpp"
 
 int main(int argc, char** argv) {
     using namespace engine;

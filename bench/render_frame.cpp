@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "engine/app/engine_loop.hpp"
-#include "engine/core/graphics.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/gl/hidden_gl_context.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builder.hpp"

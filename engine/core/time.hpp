@@ -1,6 +1,5 @@
 #pragma once
 // Frame time as the game reads it. The engine loop is the only writer.
-#include "engine/core/graphics.hpp"
 
 namespace engine {
 

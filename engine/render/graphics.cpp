@@ -1,5 +1,5 @@
 // The drawing statics of engine::Graphics (declared in engine/core), on the running renderer.
-#include "engine/core/graphics.hpp"
+#include "engine/render/graphics.hpp"
 
 #include "engine/core/debug.hpp"
 #include "engine/render/renderer.hpp"

@@ -6,6 +6,7 @@
 #include "formats/utf8.hpp"
 
 namespace game {
+using namespace engine;
 
 SaveDataManager* SaveDataManager::Instance = nullptr;
 

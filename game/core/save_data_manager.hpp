@@ -13,9 +13,8 @@
 #include "game/core/settings_store.hpp"
 
 namespace game {
-using namespace engine;
 
-class SaveDataManager : public Component {
+class SaveDataManager : public engine::Component {
 public:
     enum class SaveDataTypes {
         SavedData_Levels = 0,  // no record; nothing is stored under it

@@ -14,6 +14,7 @@
 #include "sdk/analytics/firebase_analytics.hpp"
 
 namespace game {
+using namespace engine;
 namespace {
 
 using Format = FirebaseAnalyticsManager::FormatType;

@@ -12,9 +12,8 @@
 #include "game/platform/initialised_event.hpp"
 
 namespace game {
-using namespace engine;
 
-class FirebaseAnalyticsManager : public Component {
+class FirebaseAnalyticsManager : public engine::Component {
 public:
     enum class FormatType {
         EventName = 0,

@@ -11,6 +11,7 @@
 #include "game/platform/firebase_messaging_manager.hpp"
 
 namespace game {
+using namespace engine;
 
 FirebaseManager* FirebaseManager::instance = nullptr;
 InitialisedEvent FirebaseManager::OnFirebaseInitialised;

@@ -16,12 +16,11 @@
 #include "sdk/analytics/firebase_app.hpp"
 
 namespace game {
-using namespace engine;
 
 class FirebaseAnalyticsManager;
 class FirebaseMessagingManager;
 
-class FirebaseManager : public Component {
+class FirebaseManager : public engine::Component {
 public:
     static constexpr const char* UserIdKey = "firebase_user_id";
     // Deployment settings; the server key is a secret and is never logged.
@@ -68,7 +67,7 @@ private:
 
     void LoadOrCreateUserId();
     void FirebaseInitialised();
-    Routine InvokeQueuedFunctions();
+    engine::Routine InvokeQueuedFunctions();
 
     // Shared with the SDK's callback, which may outlive this component.
     std::shared_ptr<ReadyState> ready = std::make_shared<ReadyState>();

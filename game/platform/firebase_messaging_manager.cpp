@@ -7,6 +7,7 @@
 #include "game/platform/firebase_manager.hpp"
 
 namespace game {
+using namespace engine;
 
 ListenerEvent<> FirebaseMessagingManager::OnSubscribeActionComplete;
 ListenerEvent<const std::string&> FirebaseMessagingManager::OnSubscribeActionFailed;

@@ -14,9 +14,8 @@
 #include "sdk/messaging/firebase_messaging.hpp"
 
 namespace game {
-using namespace engine;
 
-class FirebaseMessagingManager : public Component {
+class FirebaseMessagingManager : public engine::Component {
 public:
     static constexpr const char* PREF_MESSAGING_STATE = "firebase_messaging_state";
     static constexpr const char* RemoteConfigTopic = "REMOTE_CONFIG";

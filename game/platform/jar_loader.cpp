@@ -16,6 +16,7 @@
 #include "sdk/companion/vibration.hpp"
 
 namespace game {
+using namespace engine;
 namespace {
 
 void Trace(const std::string& line) {

@@ -10,9 +10,8 @@
 #include "sdk/companion/companion_library.hpp"
 
 namespace game {
-using namespace engine;
 
-class JarLoader : public Component {
+class JarLoader : public engine::Component {
 public:
     static inline bool LoggingEnabled = false;
     static inline bool ScriptReady = false;

@@ -10,6 +10,7 @@
 #include "sdk/share/share_intent.hpp"
 
 namespace game {
+using namespace engine;
 
 ShareManager* ShareManager::instance = nullptr;
 

@@ -11,9 +11,8 @@
 #include "sdk/share/package_manager.hpp"
 
 namespace game {
-using namespace engine;
 
-class ShareManager : public Component {
+class ShareManager : public engine::Component {
 public:
     struct ScheduledShareAction {
         std::string message;
@@ -61,8 +60,9 @@ public:
     void OnDestroy() override;
 
 private:
-    Routine AndroidPrepareSharePromptIconThenShare(std::vector<std::uint8_t> icon, std::string message,
-                                                   std::string subject, bool forceChooseShareApp);
+    engine::Routine AndroidPrepareSharePromptIconThenShare(std::vector<std::uint8_t> icon,
+                                                           std::string message, std::string subject,
+                                                           bool forceChooseShareApp);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "sdk/companion/toasts.hpp"
 
 namespace game {
+using namespace engine;
 
 void ToastOverlay::Awake() {
     if (!Background || !Text) Debug::LogWarning("ToastOverlay on '" + name() + "' has no background or text");

@@ -7,7 +7,10 @@
 #include "engine/ui/ui_sprite.hpp"
 
 namespace game {
-using namespace engine;
+using engine::Component;
+using engine::Ref;
+using engine::UILabel;
+using engine::UISprite;
 
 class ToastOverlay : public Component {
 public:

@@ -12,6 +12,7 @@
 #include "game/vehicles/vehicle_manager.hpp"
 
 namespace game {
+using namespace engine;
 
 namespace {
 

@@ -11,7 +11,12 @@ class Rigidbody;
 }
 
 namespace game {
-using namespace engine;
+using engine::Collision;
+using engine::Component;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::Transform;
+using engine::Vector3;
 
 struct CarData;
 

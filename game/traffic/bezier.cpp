@@ -3,6 +3,7 @@
 #include "engine/core/debug.hpp"
 
 namespace game {
+using namespace engine;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/math/vector3.hpp"
 
 namespace game {
-using namespace engine;
+using engine::Vector3;
 
 struct Bezier {
     // t is clamped to [0, 1].

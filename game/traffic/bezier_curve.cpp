@@ -7,6 +7,7 @@
 #include "game/traffic/bezier.hpp"
 
 namespace game {
+using namespace engine;
 
 Vector3 BezierCurve::GetPointPos(int i) const {
     if (i < 0 || i >= static_cast<int>(Points.size())) {

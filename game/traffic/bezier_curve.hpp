@@ -8,7 +8,9 @@
 #include "engine/math/vector3.hpp"
 
 namespace game {
-using namespace engine;
+using engine::Component;
+using engine::Quaternion;
+using engine::Vector3;
 
 class BezierCurve : public Component {
 public:

@@ -13,7 +13,12 @@ class AudioSource;
 }  // namespace engine
 
 namespace game {
-using namespace engine;
+using engine::AudioSource;
+using engine::GameObject;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::Transform;
+using engine::Vector3;
 
 class AICarHandler;
 

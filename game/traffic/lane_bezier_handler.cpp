@@ -13,6 +13,7 @@
 #include "game/traffic/bezier.hpp"
 
 namespace game {
+using namespace engine;
 
 namespace {
 

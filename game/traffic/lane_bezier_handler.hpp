@@ -11,7 +11,11 @@
 #include "engine/math/vector3.hpp"
 
 namespace game {
-using namespace engine;
+using engine::Component;
+using engine::Quaternion;
+using engine::Ref;
+using engine::Transform;
+using engine::Vector3;
 
 class LaneBezierHandler : public Component {
 public:

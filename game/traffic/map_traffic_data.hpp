@@ -10,7 +10,9 @@
 #include "game/traffic/traffic_enums.hpp"
 
 namespace game {
-using namespace engine;
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
 
 // A lane of the active map a vehicle may continue into.
 struct JointLaneData {

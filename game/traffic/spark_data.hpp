@@ -5,15 +5,14 @@
 #include "game/traffic/spark_particles.hpp"
 
 namespace game {
-using namespace engine;
 
 struct SparkData {
-    Ref<GameObject> Obj;
-    Ref<SparkParticles> Particle;
+    engine::Ref<engine::GameObject> Obj;
+    engine::Ref<SparkParticles> Particle;
 
     SparkData() = default;
     // Stops the copy's burst (with its children) so the pool starts quiet.
-    explicit SparkData(GameObject* InObj) : Obj(InObj) {
+    explicit SparkData(engine::GameObject* InObj) : Obj(InObj) {
         if (!InObj) return;
         Particle = InObj->GetComponent<SparkParticles>();
         if (Particle) Particle->Stop(true);

@@ -6,6 +6,7 @@
 #include "engine/math/random.hpp"
 
 namespace game {
+using namespace engine;
 
 void SparkParticles::Awake() {
     ShowShards(false);

@@ -8,9 +8,8 @@
 #include "engine/math/vector3.hpp"
 
 namespace game {
-using namespace engine;
 
-class SparkParticles : public Component {
+class SparkParticles : public engine::Component {
 public:
     float Duration = 0.35f;   // seconds a burst lasts
     float ShardSpeed = 6.0f;  // world units per second at the start
@@ -29,7 +28,7 @@ private:
     void ShowShards(bool show);
     std::vector<SparkParticles*> ChildBursts() const;
 
-    std::vector<Vector3> shardVelocity;
+    std::vector<engine::Vector3> shardVelocity;
     float elapsed = 0.0f;
     bool playing = false;
     int plays = 0;

@@ -5,6 +5,7 @@
 #include "game/traffic/car_data.hpp"
 
 namespace game {
+using namespace engine;
 
 void TrafficCarBody::SetKinematic(Rigidbody* body, bool detectCollisions) {
     if (!body) return;

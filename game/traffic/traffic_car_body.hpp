@@ -9,27 +9,26 @@ class Rigidbody;
 }
 
 namespace game {
-using namespace engine;
 
 struct CarData;
 
 struct TrafficCarBody {
     // Kinematic, no gravity, no interpolation; collisions as given.
-    static void SetKinematic(Rigidbody* body, bool detectCollisions);
+    static void SetKinematic(engine::Rigidbody* body, bool detectCollisions);
     // Dynamic with gravity and collisions, no interpolation (a hit car near the player).
-    static void SetPhysical(Rigidbody* body);
+    static void SetPhysical(engine::Rigidbody* body);
     // Dynamic with gravity and interpolation: the moment a car is knocked off its lane.
-    static void KnockOff(Rigidbody* body);
+    static void KnockOff(engine::Rigidbody* body);
     // Kinematic without gravity, other settings kept: a hit car put back on its lane.
-    static void ReturnToLane(Rigidbody* body);
-    static void SetDetectCollisions(Rigidbody* body, bool detect);
+    static void ReturnToLane(engine::Rigidbody* body);
+    static void SetDetectCollisions(engine::Rigidbody* body, bool detect);
 
     // Where the car is: its object's position.
-    static Vector3 Position(const CarData& car);
+    static engine::Vector3 Position(const CarData& car);
     // Placed at once, without a swept move.
-    static void Teleport(CarData& car, Vector3 position);
+    static void Teleport(CarData& car, engine::Vector3 position);
     // Reaches the position during the next physics step, pushing what it meets.
-    static void Move(CarData& car, Vector3 position);
+    static void Move(CarData& car, engine::Vector3 position);
 };
 
 }  // namespace game

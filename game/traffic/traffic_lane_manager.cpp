@@ -10,12 +10,14 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/random.hpp"
+#include "engine/render/graphics.hpp"
 #include "game/traffic/ai_car_handler.hpp"
 #include "game/traffic/traffic_car_body.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 #include "game/vehicles/vehicle_ref_data.hpp"
 
 namespace game {
+using namespace engine;
 
 namespace {
 

@@ -23,7 +23,16 @@ class AudioClip;
 }
 
 namespace game {
-using namespace engine;
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::Component;
+using engine::LayerMask;
+using engine::Prefab;
+using engine::Ref;
+using engine::Routine;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
 
 class TrafficLaneManager : public Component {
 public:

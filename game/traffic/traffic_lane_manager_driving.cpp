@@ -12,6 +12,7 @@
 #include "game/traffic/traffic_lane_manager.hpp"
 
 namespace game {
+using namespace engine;
 
 namespace {
 

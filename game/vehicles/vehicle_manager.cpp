@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.hpp"
 
 namespace game {
+using namespace engine;
 
 void VehicleManager::Awake() {
     if (!Instance) Instance = this;

@@ -15,7 +15,13 @@ class Rigidbody;
 }  // namespace engine
 
 namespace game {
-using namespace engine;
+using engine::AudioSource;
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::Transform;
+using engine::Vector3;
 
 class VehicleHandler;
 class BikeControl;

@@ -12,7 +12,12 @@ class Rigidbody;
 }  // namespace engine
 
 namespace game {
-using namespace engine;
+using engine::AudioSource;
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+using engine::Rigidbody;
+using engine::Transform;
 
 class AICarHandler;
 

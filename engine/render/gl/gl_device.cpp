@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/debug.hpp"
-#include "engine/core/graphics.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/overlay_batch.hpp"

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/graphics.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/command_buffer.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/render/image_effect.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"

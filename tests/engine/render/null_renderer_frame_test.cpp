@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/debug.hpp"
-#include "engine/core/graphics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/command_buffer.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/render/image_effect.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builder.hpp"

@@ -7,6 +7,7 @@
 
 namespace {
 
+using namespace engine;
 using namespace game;
 using namespace testing_support;
 using Format = FirebaseAnalyticsManager::FormatType;

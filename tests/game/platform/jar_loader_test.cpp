@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace engine;
 using namespace game;
 using namespace testing_support;
 

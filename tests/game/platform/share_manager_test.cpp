@@ -10,6 +10,7 @@
 
 namespace {
 
+using namespace engine;
 using namespace game;
 using namespace testing_support;
 

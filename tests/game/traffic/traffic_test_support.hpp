@@ -10,6 +10,7 @@
 #include "engine/core/time.hpp"
 #include "engine/math/random.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/graphics.hpp"
 #include "game/traffic/ai_car_handler.hpp"
 #include "game/traffic/spark_particles.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
