@@ -38,6 +38,13 @@ InputAxis Stick(std::string name, int axis, bool invert) {
     return a;
 }
 
+// Triggers and the d-pad's axes rest exactly at 0: no dead zone.
+InputAxis Trigger(std::string name, int axis) {
+    InputAxis a = Stick(std::move(name), axis, false);
+    a.dead = 0.0f;
+    return a;
+}
+
 InputAxis Mouse(std::string name, int axis) {
     InputAxis a;
     a.name = std::move(name);
@@ -73,6 +80,16 @@ std::vector<InputAxis> InputAxis::DefaultTable() {
         Button("Submit", KeyCodes::AnyJoystickButton(JoystickLayout::South)),
         Button("Cancel", K::Escape),
         Button("Cancel", KeyCodes::AnyJoystickButton(JoystickLayout::East)),
+        // Every pad's controls by place, for mapping tables; sticks read up
+        // and right as positive.
+        Stick("Joystick Left X", JoystickLayout::LeftX, false),
+        Stick("Joystick Left Y", JoystickLayout::LeftY, true),
+        Stick("Joystick Right X", JoystickLayout::RightX, false),
+        Stick("Joystick Right Y", JoystickLayout::RightY, true),
+        Trigger("Joystick Left Trigger", JoystickLayout::LeftTrigger),
+        Trigger("Joystick Right Trigger", JoystickLayout::RightTrigger),
+        Trigger("Joystick DPad X", JoystickLayout::DPadX),
+        Trigger("Joystick DPad Y", JoystickLayout::DPadY),
     };
 }
 

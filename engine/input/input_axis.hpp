@@ -35,7 +35,11 @@ struct InputAxis {
 
     // The original engine's starting table: "Horizontal", "Vertical"
     // (arrows, WASD and the left stick), "Fire1", "Fire2", "Fire3", "Jump",
-    // "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Submit", "Cancel".
+    // "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Submit", "Cancel"; then
+    // every pad's controls by place: "Joystick Left X", "Joystick Left Y",
+    // "Joystick Right X", "Joystick Right Y" (up and right positive),
+    // "Joystick Left Trigger", "Joystick Right Trigger" (0..1), "Joystick
+    // DPad X", "Joystick DPad Y" (right and up positive).
     static std::vector<InputAxis> DefaultTable();
 };
 
