@@ -1,6 +1,7 @@
 #pragma once
 // A traffic manager in a test scene with hand-made straight roads and a
 // plain car template, and helpers that put cars where a test wants them.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,9 @@ protected:
             park.TotalActiveAIVehicles = 0;
             tm->SpawnRandomTrafficVehicle(parking, 0);
         }
+        // Thrown rather than asserted: callers index cars by the id returned.
+        if (park.ActiveAIVehicles.empty())
+            throw std::runtime_error("no traffic car could be spawned on the parking road");
         AIVehicleLaneData e = park.ActiveAIVehicles.back();
         park.ActiveAIVehicles.clear();
         park.TotalActiveAIVehicles = 0;
