@@ -62,6 +62,7 @@ TEST_F(NrbfReaderErrors, DamagedFieldsAreNamed) {
     };
     for (const Patch& p : patches) {
         std::vector<std::uint8_t> bytes = sample;
+        ASSERT_LE(p.Offset + p.Bytes.size(), bytes.size()) << p.What << ": patch past the sample's end";
         std::copy(p.Bytes.begin(), p.Bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(p.Offset));
         const std::string error = ErrorOf(bytes);
         EXPECT_NE(error.find(p.Expected), std::string::npos) << p.What << ": " << error;
