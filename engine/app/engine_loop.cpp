@@ -48,7 +48,8 @@ void EngineLoop::SetFrameObserver(std::function<void(double)> o) {
 //   5. the main-thread dispatcher queue (actions posted since the last drain)
 //   6. Start for components created since, then Update
 //   7. routines waiting a frame, frames, seconds, real seconds or a condition
-//   8. LateUpdate, then the scene systems' end-of-frame sync
+//   8. the scene systems' poses for the frame (interpolated bodies), then
+//      LateUpdate, so followers read what will be drawn
 //   9. render: every module's Render (visibility callbacks, camera effects)
 //  10. routines waiting for the end of the frame
 //  11. deferred destroys, then every module's EndFrame
@@ -90,8 +91,8 @@ void EngineLoop::RunFrame() {
         scene->RunPendingStarts();
         scene->Update();
         scene->Routines().RunPhase(RoutinePhase::Update);
+        scene->PreLateUpdateSystems();
         scene->LateUpdate();
-        scene->LateFrameSystems();
         for (EngineModule* m : modules) m->Render(*scene);
         scene->Routines().RunPhase(RoutinePhase::EndOfFrame);
         scene->ProcessDestroys();

@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 
 #include "engine/core/component.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/time.hpp"
 
 namespace engine {
+namespace {
+
+void LogConditionException(const RoutineState& s, const char* what) {
+    bool named = s.owner && (!s.ownerLife || s.ownerLife->object);
+    Debug::LogError(std::string("Exception in a waiting condition of '") + (named ? s.owner->name() : "?") +
+                    "': " + what);
+}
+
+}  // namespace
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -38,9 +48,8 @@ bool Routine::Awaiter::await_suspend(Handle parent) {
     RoutineHandle h = ps->scheduler->Start(ps->owner, std::move(child));
     auto cs = h.Lock();
     if (!cs || cs->done || cs->stopped) return false;  // finished at once: carry on
-    ps->kind = WaitKind::Child;
     ps->child = cs;
-    cs->parent = ps->self;
+    RoutineScheduler::WaitFor(*ps, cs);
     return true;
 }
 
@@ -56,11 +65,18 @@ void RoutineHandle::Stop() {
 bool RoutineHandle::await_suspend(Routine::Handle waiter) {
     RoutineState* ws = waiter.promise().state;
     auto target = state.lock();
-    if (!ws || !target || target->done || target->stopped) return false;
-    ws->kind = WaitKind::Child;
-    ws->child = target;
-    target->parent = ws->self;
+    if (!ws || !target || target->done || target->stopped || target.get() == ws) return false;
+    RoutineScheduler::WaitFor(*ws, target);
     return true;
+}
+
+void RoutineScheduler::WaitFor(RoutineState& waiter, const std::shared_ptr<RoutineState>& target) {
+    waiter.kind = WaitKind::Child;
+    waiter.awaited = target;
+    auto& list = target->waiters;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& w) { return w.expired(); }),
+               list.end());
+    list.push_back(waiter.self);
 }
 
 void RoutineScheduler::Register(Routine::Handle h, WaitKind kind) {
@@ -127,6 +143,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     state->kind = WaitKind::None;
     state->predicate = nullptr;
     state->child.reset();
+    state->awaited.reset();
     state->running = true;
     state->handle.resume();
     state->running = false;
@@ -139,20 +156,22 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     }
 }
 
-void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state, bool wakeParent) {
+void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state, bool wakeWaiters) {
     if (state->handle) {
         state->handle.destroy();
         state->handle = {};
     }
-    // A parent waiting on a routine that ended goes on at once; a stopped
-    // child leaves its parent waiting, as the original engine does.
-    auto parent = state->parent.lock();
-    state->parent.reset();
-    if (wakeParent && parent) {
-        if (parent->kind == WaitKind::Child && parent->child == state && !parent->stopped) {
-            bool ownerAlive = !parent->ownerLife || parent->ownerLife->object;
-            if (ownerAlive) Resume(parent);
-        }
+    // Routines waiting on one that ended go on at once; a stopped routine
+    // leaves its waiters waiting, as the original engine does.
+    std::vector<std::weak_ptr<RoutineState>> waiters;
+    waiters.swap(state->waiters);
+    if (!wakeWaiters) return;
+    for (const auto& w : waiters) {
+        auto waiter = w.lock();
+        if (!waiter || waiter->kind != WaitKind::Child || waiter->awaited.lock() != state) continue;
+        if (waiter->stopped || waiter->done) continue;
+        bool ownerAlive = !waiter->ownerLife || waiter->ownerLife->object;
+        if (ownerAlive) Resume(waiter);
     }
 }
 
@@ -183,7 +202,7 @@ std::size_t RoutineScheduler::ActiveCount() const {
     return n;
 }
 
-bool RoutineScheduler::IsDue(const RoutineState& s, RoutinePhase phase) const {
+bool RoutineScheduler::IsDue(RoutineState& s, RoutinePhase phase, bool& failed) const {
     if (s.registeredPass >= pass) return false;  // registered during this pass
     switch (s.kind) {
         case WaitKind::FixedUpdate:
@@ -199,7 +218,18 @@ bool RoutineScheduler::IsDue(const RoutineState& s, RoutinePhase phase) const {
         case WaitKind::RealtimeSeconds:
             return phase == RoutinePhase::Update && Time::realtimeSinceStartupAsDouble() >= s.wakeTime - 1e-6;
         case WaitKind::Until:
-            return phase == RoutinePhase::Update && (!s.predicate || s.predicate());
+            if (phase != RoutinePhase::Update) return false;
+            if (!s.predicate) return true;
+            // The condition is game code: a throw is logged and ends the routine, the frame goes on.
+            try {
+                return s.predicate();
+            } catch (const std::exception& e) {
+                LogConditionException(s, e.what());
+            } catch (...) {
+                LogConditionException(s, "unknown exception");
+            }
+            failed = true;
+            return false;
         default:
             return false;
     }
@@ -215,7 +245,11 @@ void RoutineScheduler::RunPhase(RoutinePhase phase) {
             Stop(s);
             continue;
         }
-        if (IsDue(*s, phase)) Resume(s);
+        bool failed = false;
+        if (IsDue(*s, phase, failed))
+            Resume(s);
+        else if (failed)
+            Stop(s);
     }
     ++pass;
     Compact();

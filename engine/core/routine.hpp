@@ -41,8 +41,12 @@ struct RoutineState {
     long long wakeFrame = 0;
     double wakeTime = 0.0;
     std::function<bool()> predicate;
+    // A nested routine (co_await on a Routine) belongs to this one and stops with it.
     std::shared_ptr<RoutineState> child;
-    std::weak_ptr<RoutineState> parent;
+    // What this one waits for: its nested routine or another's routine (co_await on a handle).
+    std::weak_ptr<RoutineState> awaited;
+    // Routines waiting for this one to end; all wake when it does.
+    std::vector<std::weak_ptr<RoutineState>> waiters;
     std::weak_ptr<RoutineState> self;
     unsigned long long registeredPass = 0;
     bool running = false;
@@ -109,7 +113,8 @@ public:
     explicit operator bool() const { return !state.expired(); }
     std::shared_ptr<RoutineState> Lock() const { return state.lock(); }
 
-    // co_await on a handle waits until that routine ends.
+    // co_await on a handle waits until that routine ends, without owning it: stopping the waiter
+    // leaves it running, and every routine waiting on it wakes.
     bool await_ready() const noexcept { return !IsRunning(); }
     bool await_suspend(Routine::Handle waiter);
     void await_resume() const noexcept {}
@@ -184,8 +189,9 @@ public:
 
 private:
     void Resume(const std::shared_ptr<RoutineState>& state);
-    void Finish(const std::shared_ptr<RoutineState>& state, bool wakeParent);
-    bool IsDue(const RoutineState& s, RoutinePhase phase) const;
+    void Finish(const std::shared_ptr<RoutineState>& state, bool wakeWaiters);
+    bool IsDue(RoutineState& s, RoutinePhase phase, bool& failed) const;
+    static void WaitFor(RoutineState& waiter, const std::shared_ptr<RoutineState>& target);
     void Compact();
 
     std::vector<std::shared_ptr<RoutineState>> active;

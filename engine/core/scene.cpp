@@ -70,18 +70,24 @@ GameObject* Scene::Instantiate(const Prefab& prefab, Vector3 position, Quaternio
         Debug::LogError("Instantiate: the prefab '" + prefab.name + "' has no builder");
         return nullptr;
     }
-    ++buildDepth;
+    // Everything made while building, also prefabs a builder places at the root, wakes with the outermost
+    // build.
+    if (buildDepth++ == 0) buildStart = objects.size();
     GameObject* root = CreateGameObject(prefab.name + "(Clone)", parent);
     try {
         prefab.build(*root);
     } catch (const std::exception& e) {
         Debug::LogError("Instantiate: building '" + prefab.name + "' failed: " + e.what());
+    } catch (...) {
+        Debug::LogError("Instantiate: building '" + prefab.name + "' failed: unknown exception");
     }
-    root->transform()->SetPositionAndRotation(position, rotation);
+    if (!root->IsDestroyed()) root->transform()->SetPositionAndRotation(position, rotation);
     --buildDepth;
     if (!IsBuilding()) {
         std::vector<Component*> list;
-        for (const GameObject* go : root->Subtree(false)) {
+        for (std::size_t i = buildStart; i < objects.size(); ++i) {
+            const GameObject* go = objects[i].get();
+            if (!go || !go->activeInHierarchy()) continue;
             for (const auto& c : go->Components()) {
                 if (c.get() != go->transform()) list.push_back(c.get());
             }
@@ -209,8 +215,8 @@ void Scene::LateUpdate() {
     Dispatch("LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
-void Scene::LateFrameSystems() {
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->LateFrame();
+void Scene::PreLateUpdateSystems() {
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->PreLateUpdate();
 }
 
 void Scene::ForEachActive(const std::function<void(Component&)>& f) {

@@ -83,7 +83,7 @@ public:
     void StepSystems(float dt);
     void Update();
     void LateUpdate();
-    void LateFrameSystems();
+    void PreLateUpdateSystems();
     void ProcessDestroys();
     void BroadcastApplicationFocus(bool focus);
     void BroadcastApplicationPause(bool paused);
@@ -126,6 +126,7 @@ private:
     RoutineScheduler routines;
     long long nextSequence = 1;
     int buildDepth = 0;
+    std::size_t buildStart = 0;  // first object slot of the outermost build
     bool awake = false;
     bool tearingDown = false;
 };

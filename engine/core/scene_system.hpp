@@ -9,8 +9,9 @@ public:
     // One physics step, after every component's FixedUpdate: step the world
     // and deliver its contact events.
     virtual void FixedStep(float /*dt*/) {}
-    // Once per frame after LateUpdate, before rendering (interpolation, syncing).
-    virtual void LateFrame() {}
+    // Once per frame after Update and its routines, before LateUpdate, so
+    // followers read the poses that will be drawn (interpolation).
+    virtual void PreLateUpdate() {}
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ Vector3 SafeDivide(Vector3 v, Vector3 s) {
 
 void Transform::MarkChanged() {
     hasChanged = true;
+    ++changes;
     worldMatrixDirty = true;
     for (Transform* c : children) c->MarkChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a GameObject, relative to its parent.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,9 @@ public:
 
     // Set on any change to this transform or an ancestor; cleared by its readers.
     bool hasChanged = true;
+    // Counts the changes to this transform or an ancestor. An engine system keeps the count it last
+    // saw, so one reader never hides a change from another (as clearing hasChanged would).
+    std::uint64_t changeCount() const { return changes; }
 
 private:
     friend class GameObject;
@@ -87,6 +91,7 @@ private:
     // every frame, most objects never move.
     mutable Matrix4x4 cachedLocalToWorld;
     mutable bool worldMatrixDirty = true;
+    std::uint64_t changes = 1;
     Vector3 localScl{1, 1, 1};
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;

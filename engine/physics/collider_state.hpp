@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "engine/math/geometry.hpp"
@@ -45,6 +46,8 @@ struct ColliderState {
     Vector3 localPosition;  // shape pose in the body frame (before the centre-of-mass shift)
     Quaternion localRotation;
     Bounds lastBounds;
+    // The transform's change count when the shape was last placed.
+    std::uint64_t syncedChanges = 0;
     long long id = 0;  // stable order for events
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collider_state.hpp"
@@ -121,7 +122,7 @@ void PhysicsWorld::FixedStep(float dt) {
     w.Sync();
     for (Rigidbody* rb : w.bodies) w.IntegrateVelocities(*rb, dt);
     for (Rigidbody* rb : w.bodies) {
-        if (!rb->State().wheels.empty()) WheelVehicle::Update(*this, *rb, dt);
+        if (!rb->State().wheels.empty()) w.wheels.Update(*this, *rb, dt);
     }
     for (Rigidbody* rb : w.bodies) {
         RigidbodyState& s = rb->State();
@@ -164,13 +165,18 @@ void PhysicsWorld::FixedStep(float dt) {
     w.contacts.Dispatch();
 }
 
-void PhysicsWorld::LateFrame() {
+void PhysicsWorld::PreLateUpdate() {
     Impl& w = *impl;
     float h = w.lastStep > 0.0f ? w.lastStep : Time::fixedDeltaTime();
     float alpha = Mathf::Clamp01(static_cast<float>((Time::timeAsDouble() - Time::fixedTime()) / h));
     for (Rigidbody* rb : w.bodies) {
         RigidbodyState& s = rb->State();
         if (rb->interpolation == RigidbodyInterpolation::None || !s.hasHistory) continue;
+        if (rb->transform()->changeCount() != s.syncedChanges) {
+            // Written since the last step (a lean, a reset): that pose is the body's now, history reset.
+            w.SyncBodyTransform(*rb);
+            continue;
+        }
         Vector3 p;
         Quaternion q;
         if (rb->interpolation == RigidbodyInterpolation::Interpolate) {
@@ -203,12 +209,13 @@ bool PrepareRay(Vector3 origin, Vector3 direction, float maxDistance, QueryTrigg
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                           int layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignoreBody) {
+                           int layerMask, QueryTriggerInteraction triggers,
+                           const Transform* ignoreHierarchy) {
     btVector3 from, to;
     bool hitTriggers = false;
     if (!PrepareRay(origin, direction, maxDistance, triggers, from, to, hitTriggers)) return false;
     if (impl->structureDirty && !impl->stepping) impl->Sync();
-    RayCastCallback cb(from, to, layerMask, hitTriggers, ignoreBody, false);
+    RayCastCallback cb(from, to, layerMask, hitTriggers, ignoreHierarchy, false);
     impl->world.rayTest(from, to, cb);
     if (!cb.found) return false;
     hit = cb.closest;

@@ -16,6 +16,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class Scene;
+class Transform;
 
 class PhysicsWorld : public SceneSystem {
 public:
@@ -30,10 +31,10 @@ public:
     static PhysicsWorld* Find(const Scene* scene);
 
     void FixedStep(float dt) override;
-    void LateFrame() override;
+    void PreLateUpdate() override;
 
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                 QueryTriggerInteraction triggers, const Rigidbody* ignoreBody = nullptr);
+                 QueryTriggerInteraction triggers, const Transform* ignoreHierarchy = nullptr);
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                        QueryTriggerInteraction triggers);
     void DrawDebug(const Physics::DebugLine& draw);

@@ -222,7 +222,7 @@ void PhysicsWorld::Impl::Sync() {
         bool shapeChanged = !s.shapeTried || c->ShapeKey() != s.builtKey;
         if (s.body) {
             if (shapeChanged) s.body->State().shapesDirty = true;
-        } else if (shapeChanged || c->transform()->hasChanged) {
+        } else if (shapeChanged || c->transform()->changeCount() != s.syncedChanges) {
             UpdateStaticCollider(*c);
         }
     }
@@ -230,35 +230,42 @@ void PhysicsWorld::Impl::Sync() {
         RigidbodyState& s = rb->State();
         if (s.shapesDirty) RebuildBody(*rb);
         ApplySettings(*rb);
-        Transform* t = rb->transform();
-        if (t->hasChanged) {
-            // Somebody moved the object: teleport the body there.
-            TeleportBody(*rb, t->position(), t->rotation(), false);
-            s.writtenRotation = t->rotation();
-            t->hasChanged = false;
-            for (Collider* c : s.shapes) c->transform()->hasChanged = false;
-            for (Collider* c : s.triggers) c->transform()->hasChanged = false;
-        }
-        bool childMoved = false;
-        for (std::size_t i = 0; i < s.shapes.size(); ++i) {
-            Collider* c = s.shapes[i];
-            if (!c->transform()->hasChanged || c->transform() == t) continue;
-            c->transform()->hasChanged = false;
-            PlaceInBody(*c, t->position(), Quaternion::Inverse(t->rotation()));
-            s.compound->updateChildTransform(
-                c->State().childIndex, ToBt(c->State().localPosition - s.comOffset, c->State().localRotation),
-                false);
-            childMoved = true;
-        }
-        if (childMoved) {
-            s.compound->recalculateLocalAabb();
-            BodyMoved(*rb);
-        }
-        for (Collider* c : s.triggers) {
-            if (c->transform() == t || !c->transform()->hasChanged) continue;
-            c->transform()->hasChanged = false;
-            s.shapesDirty = true;  // relative pose of a trigger: rebuilt before the next step
-        }
+        SyncBodyTransform(*rb);
+    }
+}
+
+void PhysicsWorld::Impl::SyncBodyTransform(Rigidbody& rb) {
+    RigidbodyState& s = rb.State();
+    Transform* t = rb.transform();
+    // Changes above or on the body reach its children too: a child that counts more moved within the body.
+    std::uint64_t bodyChanges = t->changeCount() - s.syncedChanges;
+    if (bodyChanges != 0) {
+        // Somebody moved the object: teleport the body there.
+        TeleportBody(rb, t->position(), t->rotation(), false);
+        s.writtenRotation = t->rotation();
+        s.syncedChanges = t->changeCount();
+    }
+    auto movedWithin = [t, bodyChanges](Collider* c) {
+        ColliderState& cs = c->State();
+        std::uint64_t own = c->transform()->changeCount() - cs.syncedChanges;
+        cs.syncedChanges = c->transform()->changeCount();
+        return c->transform() != t && own > bodyChanges;
+    };
+    bool childMoved = false;
+    for (Collider* c : s.shapes) {
+        if (!movedWithin(c)) continue;
+        PlaceInBody(*c, t->position(), Quaternion::Inverse(t->rotation()));
+        s.compound->updateChildTransform(
+            c->State().childIndex, ToBt(c->State().localPosition - s.comOffset, c->State().localRotation),
+            false);
+        childMoved = true;
+    }
+    if (childMoved) {
+        s.compound->recalculateLocalAabb();
+        BodyMoved(rb);
+    }
+    for (Collider* c : s.triggers) {
+        if (movedWithin(c)) s.shapesDirty = true;  // relative pose of a trigger: rebuilt before the next step
     }
 }
 
@@ -415,6 +422,10 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
         cs.object->forceActivationState(DISABLE_DEACTIVATION);
     }
     for (WheelCollider* w : s.wheels) w->State().builtTrigger = w->isTrigger;
+    // Every shape was just placed from its transform.
+    for (auto* list : {&s.shapes, &s.triggers}) {
+        for (Collider* c : *list) c->State().syncedChanges = c->transform()->changeCount();
+    }
     PlaceTriggers(rb);
 }
 
@@ -525,7 +536,7 @@ void PhysicsWorld::Impl::ShiftCenterOfMass(Rigidbody& rb, Vector3 newOffset) {
 
 void PhysicsWorld::Impl::UpdateStaticCollider(Collider& c) {
     ColliderState& s = c.State();
-    c.transform()->hasChanged = false;
+    s.syncedChanges = c.transform()->changeCount();
     std::size_t oldKey = s.builtKey;
     bool hadShape = s.hasShape;
     Vector3 oldScale = s.builtScale;
@@ -676,7 +687,7 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
     s.currentPosition = p;
     s.currentRotation = q;
     s.hasHistory = true;
-    if (same && !rb.transform()->hasChanged) return;
+    if (same && rb.transform()->changeCount() == s.syncedChanges) return;
     if (rb.interpolation == RigidbodyInterpolation::None) WritePose(rb, p, q);
 }
 
@@ -692,14 +703,17 @@ void PhysicsWorld::Impl::WritePose(Rigidbody& rb, Vector3 position, Quaternion r
     bool turned = t->parent() != nullptr || rotation.x != s.writtenRotation.x ||
                   rotation.y != s.writtenRotation.y || rotation.z != s.writtenRotation.z ||
                   rotation.w != s.writtenRotation.w;
+    std::uint64_t before = t->changeCount();
     if (turned)
         t->SetPositionAndRotation(position, rotation);
     else
         t->SetPosition(position);
     s.writtenRotation = rotation;
-    t->hasChanged = false;
-    for (Collider* c : s.shapes) c->transform()->hasChanged = false;
-    for (Collider* c : s.triggers) c->transform()->hasChanged = false;
+    // Our own write is no change to bring back in; what the body or a child had pending stays pending.
+    std::uint64_t ours = t->changeCount() - before;
+    s.syncedChanges += ours;
+    for (Collider* c : s.shapes) c->State().syncedChanges += ours;
+    for (Collider* c : s.triggers) c->State().syncedChanges += ours;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/physics/collision_filter.hpp"
 #include "engine/physics/contact_tracker.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/physics/wheel_vehicle.hpp"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ struct PhysicsWorld::Impl {
     LimitedDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     CollisionFilter filter;
     ContactTracker contacts;
+    WheelVehicle wheels;
 
     std::vector<Rigidbody*> bodies;    // enabled, in registration order
     std::vector<Collider*> colliders;  // enabled, in registration order
@@ -61,6 +63,9 @@ struct PhysicsWorld::Impl {
     void RemoveBodyFromBullet(Rigidbody& rb);
     void IntegrateVelocities(Rigidbody& rb, float h);
     void WriteBack(Rigidbody& rb);
+    // A transform write on the body's object teleports the body; child colliders moved within it move in
+    // the compound.
+    void SyncBodyTransform(Rigidbody& rb);
     void BodyMoved(Rigidbody& rb);
     void WritePose(Rigidbody& rb, Vector3 position, Quaternion rotation);
 };

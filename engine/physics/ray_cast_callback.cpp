@@ -3,10 +3,12 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collider_state.hpp"
 #include "engine/physics/collision_filter.hpp"
+#include "engine/physics/rigidbody.hpp"
 
 namespace engine {
 
@@ -14,15 +16,15 @@ namespace engine {
 constexpr btScalar InsideFraction = 1e-6f;
 
 RayCastCallback::RayCastCallback(btVector3 f, btVector3 t, int layerMask, bool hitTriggers,
-                                 const Rigidbody* ignoreBody, bool all)
-    : from(f), to(t), mask(layerMask), triggers(hitTriggers), ignore(ignoreBody), collectAll(all) {
+                                 const Transform* ignoreHierarchy, bool all)
+    : from(f), to(t), mask(layerMask), triggers(hitTriggers), ignore(ignoreHierarchy), collectAll(all) {
     m_flags =
         btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 }
 
 bool RayCastCallback::needsCollision(btBroadphaseProxy* proxy) const {
     ObjectInfo info = DescribeObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (ignore && info.body == ignore) return false;
+    if (ignore && info.body && info.body->transform()->IsChildOf(ignore)) return false;
     if (info.collider) {
         if (info.trigger && !triggers) return false;
         if (!(mask & (1 << info.collider->gameObject()->layer))) return false;

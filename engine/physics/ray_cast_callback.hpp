@@ -1,7 +1,7 @@
 #pragma once
 // Ray results filtered the way the game expects: layer mask per collider,
 // triggers by choice, back faces and rays starting inside a collider skipped,
-// optionally one body left out (a wheel's own vehicle).
+// optionally a whole hierarchy's bodies left out (a wheel's own vehicle).
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include <vector>
@@ -10,12 +10,12 @@
 
 namespace engine {
 
-class Rigidbody;
+class Transform;
 
 class RayCastCallback : public btCollisionWorld::RayResultCallback {
 public:
     RayCastCallback(btVector3 from, btVector3 to, int layerMask, bool hitTriggers,
-                    const Rigidbody* ignoreBody, bool all);
+                    const Transform* ignoreHierarchy, bool all);
 
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
@@ -29,7 +29,7 @@ private:
     btVector3 from, to;
     int mask;
     bool triggers;
-    const Rigidbody* ignore;
+    const Transform* ignore;
     bool collectAll;
 };
 

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct RigidbodyState {
     Quaternion kinematicRotation;
     bool kinematicMoved = false;
     Quaternion writtenRotation;  // what WritePose last gave the transform
+    // The transform's change count as last brought into (or written from) the body.
+    std::uint64_t syncedChanges = 0;
     long long id = 0;
 };
 

@@ -2,6 +2,7 @@
 // A wheel on a ray along the suspension: spring and damper carry the body,
 // tyre friction follows two slip curves scaled by the tyre load. Forces act
 // on the Rigidbody of the parent hierarchy during each physics step.
+#include "engine/core/object.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/collider.hpp"
 
@@ -34,7 +35,7 @@ struct WheelHit {
     float force = 0.0f;         // suspension force, N
     float forwardSlip = 0.0f;   // negative when spinning up, positive when braking
     float sidewaysSlip = 0.0f;  // radians, positive while sliding right
-    Collider* collider = nullptr;
+    Ref<Collider> collider;     // what the ray hit; tests false once that collider is destroyed
 };
 
 class WheelCollider : public Collider {
@@ -51,6 +52,9 @@ public:
     float motorTorque = 0.0f;  // N*m, signed
     float brakeTorque = 0.0f;  // N*m, >= 0
     float steerAngle = 0.0f;   // degrees about the object's Y, positive turns right
+    // Layers the suspension ray may hit, within the wheel layer's row of the collision matrix. The ray
+    // never hits the vehicle itself: any body at or under the wheel's body.
+    int layerMask = ~0;
 
     float rpm() const { return spin * 60.0f / (2.0f * Mathf::PI); }
     bool isGrounded() const { return grounded; }

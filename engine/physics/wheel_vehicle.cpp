@@ -1,8 +1,8 @@
 #include "engine/physics/wheel_vehicle.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
@@ -28,8 +28,10 @@ float SafeStiffness(float s) {
     return std::isnan(s) ? 0.0f : std::clamp(s, 0.0f, StiffnessCap);
 }
 
+}  // namespace
+
 // Per-wheel working values of one step.
-struct WheelStep {
+struct WheelVehicle::Step {
     WheelCollider* wheel = nullptr;
     bool grounded = false;
     Vector3 u, steered, right0, A, P, n, fg, sg, groundVelocity;
@@ -43,6 +45,8 @@ struct WheelStep {
     Collider* rayCollider = nullptr;
     Vector3 tyreImpulse;
 };
+
+namespace {
 
 class BodyView {
 public:
@@ -78,47 +82,47 @@ void WheelVehicle::ResetWheel(WheelCollider& w) {
     w.lastHit = WheelHit{};
 }
 
+WheelVehicle::WheelVehicle() = default;
+WheelVehicle::~WheelVehicle() = default;
+
 void WheelVehicle::ComputeSprungMasses(Rigidbody& rb) {
     RigidbodyState& s = rb.State();
-    std::vector<WheelCollider*> wheels;
+    enabled.clear();
     for (WheelCollider* w : s.wheels) {
-        if (w->isActiveAndEnabled()) wheels.push_back(w);
+        if (w->isActiveAndEnabled()) enabled.push_back(w);
     }
-    if (wheels.empty()) return;
+    if (enabled.empty()) return;
     Vector3 x = rb.worldCenterOfMass();
     Quaternion inv = Quaternion::Inverse(rb.rotation());
-    std::size_t n = wheels.size();
-    std::vector<Vector3> p(n);
+    std::size_t n = enabled.size();
+    restPoints.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Transform* t = wheels[i]->transform();
-        float cmax = wheels[i]->suspensionDistance *
-                     (1.0f - Mathf::Clamp01(wheels[i]->suspensionSpring.targetPosition));
-        p[i] = inv * (t->TransformPoint(wheels[i]->center) - t->up() * cmax - x);
+        const Transform* t = enabled[i]->transform();
+        float cmax = enabled[i]->suspensionDistance *
+                     (1.0f - Mathf::Clamp01(enabled[i]->suspensionSpring.targetPosition));
+        restPoints[i] = inv * (t->TransformPoint(enabled[i]->center) - t->up() * cmax - x);
     }
     // Rows: sum m = M, sum m x = 0, sum m z = 0; rows with all-zero coefficients are dropped.
-    std::vector<std::vector<double>> rows{std::vector<double>(n, 1.0)};
-    std::vector<double> rhs{rb.mass};
+    rows.assign(3 * n, 0.0);
+    std::array<double, 3> rhs{rb.mass, 0.0, 0.0};
+    std::size_t r = 1;
+    for (std::size_t i = 0; i < n; ++i) rows[i] = 1.0;
     for (int axis : {0, 2}) {
-        std::vector<double> row(n);
         bool any = false;
         for (std::size_t i = 0; i < n; ++i) {
-            row[i] = p[i][axis];
-            any = any || std::fabs(row[i]) > 1e-6;
+            rows[r * n + i] = restPoints[i][axis];
+            any = any || std::fabs(rows[r * n + i]) > 1e-6;
         }
-        if (any) {
-            rows.push_back(row);
-            rhs.push_back(0.0);
-        }
+        if (any) ++r;
     }
     // m = A^T (A A^T)^-1 b; drop the last row while the system is singular.
-    std::vector<double> m(n, rb.mass / double(n));
-    while (!rows.empty()) {
-        std::size_t r = rows.size();
-        std::vector<std::vector<double>> g(r, std::vector<double>(r + 1));
+    masses.assign(n, rb.mass / double(n));
+    while (r > 0) {
+        std::array<std::array<double, 4>, 3> g{};
         for (std::size_t a = 0; a < r; ++a) {
             for (std::size_t c = 0; c < r; ++c) {
                 double sum = 0.0;
-                for (std::size_t i = 0; i < n; ++i) sum += rows[a][i] * rows[c][i];
+                for (std::size_t i = 0; i < n; ++i) sum += rows[a * n + i] * rows[c * n + i];
                 g[a][c] = sum;
             }
             g[a][r] = rhs[a];
@@ -141,24 +145,23 @@ void WheelVehicle::ComputeSprungMasses(Rigidbody& rb) {
             }
         }
         if (singular) {
-            rows.pop_back();
-            rhs.pop_back();
+            --r;
             continue;
         }
         for (std::size_t i = 0; i < n; ++i) {
             double sum = 0.0;
-            for (std::size_t a = 0; a < r; ++a) sum += rows[a][i] * g[a][r] / g[a][a];
-            m[i] = sum;
+            for (std::size_t a = 0; a < r; ++a) sum += rows[a * n + i] * g[a][r] / g[a][a];
+            masses[i] = sum;
         }
         break;
     }
     double total = 0.0;
-    for (double& v : m) {
+    for (double& v : masses) {
         v = std::max(0.0, v);
         total += v;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        wheels[i]->sprung = total > 0.0 ? float(m[i] * rb.mass / total) : rb.mass / float(n);
+        enabled[i]->sprung = total > 0.0 ? float(masses[i] * rb.mass / total) : rb.mass / float(n);
     }
 }
 
@@ -174,11 +177,10 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
 
     BodyView body(rb);
     Vector3 g = Physics::gravity();
-    std::vector<WheelStep> steps;
-    steps.reserve(s.wheels.size());
+    steps.clear();
     for (WheelCollider* w : s.wheels) {
         if (!w->isActiveAndEnabled()) continue;
-        WheelStep st;
+        Step st;
         st.wheel = w;
         const Transform* t = w->transform();
         Vector3 u = t->up(), f0 = t->forward(), right0 = t->right();
@@ -197,8 +199,8 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
 
         RaycastHit hit;
         bool hitSomething = world.Raycast(top + u * (r + lead), -u, hit, D + 2.0f * r + lead,
-                                          Physics::LayerCollisionMask(w->gameObject()->layer),
-                                          QueryTriggerInteraction::Ignore, &rb);
+                                          Physics::LayerCollisionMask(w->gameObject()->layer) & w->layerMask,
+                                          QueryTriggerInteraction::Ignore, rb.transform());
         float travel = hitSomething ? hit.distance - r - lead : 0.0f;
         st.grounded = hitSomething && travel <= D + r && Vector3::Dot(hit.normal, u) > NormalFloor;
         w->spin += h * w->motorTorque / st.inertia;
@@ -228,12 +230,12 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
     }
 
     // The sprung weight first: it cancels this step's gravity, so the damper only sees the body's own motion.
-    for (WheelStep& st : steps) {
+    for (Step& st : steps) {
         if (!st.grounded) continue;
         st.weight = st.wheel->sprung * -Vector3::Dot(st.u, g) * h;
         body.Impulse(st.u * st.weight, st.A);
     }
-    for (WheelStep& st : steps) {
+    for (Step& st : steps) {
         if (!st.grounded) continue;
         WheelCollider* w = st.wheel;
         Vector3 u = st.u;
@@ -273,8 +275,20 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
         float load = std::max(0.0f, st.loadN);
         float sf = SafeStiffness(w->forwardFriction.stiffness),
               ss = SafeStiffness(w->sidewaysFriction.stiffness);
-        st.limitF = h * sf * w->forwardFriction.Evaluate(slipF) * load;
-        st.limitS = h * ss * w->sidewaysFriction.Evaluate(slipS) * load;
+        // Combined slip: each slip over its curve's peak slip gives one magnitude for both directions and
+        // the grip is shared out along the slip. The limits lie on an ellipse, so a locked wheel sliding
+        // forward keeps little side grip, as a tyre does; a slip in one direction alone reads its own curve.
+        float peakF = std::max(w->forwardFriction.extremumSlip, 1e-4f);
+        float peakS = std::max(w->sidewaysFriction.extremumSlip, 1e-4f);
+        float nf = slipF / peakF, ns = slipS / peakS;
+        float combined = std::sqrt(nf * nf + ns * ns);
+        st.limitF = st.limitS = 0.0f;
+        if (combined > 0.0f) {
+            st.limitF =
+                h * sf * w->forwardFriction.Evaluate(combined * peakF) * load * std::fabs(nf) / combined;
+            st.limitS =
+                h * ss * w->sidewaysFriction.Evaluate(combined * peakS) * load * std::fabs(ns) / combined;
+        }
         if (std::fabs(vf) < HoldSpeed && std::fabs(wr) < HoldSpeed && w->motorTorque == 0.0f) {
             st.limitF = h * sf * w->forwardFriction.extremumValue * load;
         }
@@ -295,7 +309,7 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
 
     // Brake, forward and sideways rows, Gauss-Seidel over all wheels.
     for (int pass = 0; pass < FrictionPasses; ++pass) {
-        for (WheelStep& st : steps) {
+        for (Step& st : steps) {
             WheelCollider& w = *st.wheel;
             float r = std::max(1e-3f, w.radius);
             if (w.brakeTorque > 0.0f) {
@@ -315,6 +329,14 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
             // torque.
             float brakeBound = w.brakeTorque * h;
             bool held = w.brakeTorque > 0.0f && w.spin == 0.0f;
+            auto pushForward = [&](float d) {
+                body.Impulse(st.fg * d, st.A);
+                if (held)
+                    st.accB += d * r;
+                else
+                    w.spin -= d * r / st.inertia;
+                st.tyreImpulse += st.fg * d;
+            };
             float kBody = body.K(st.A, st.fg);
             float kf = kBody + (held ? 0.0f : r * r / st.inertia);
             if (kf > 0.0f) {
@@ -327,12 +349,7 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
                     d = next - st.accF;
                 }
                 st.accF = next;
-                body.Impulse(st.fg * d, st.A);
-                if (held)
-                    st.accB += d * r;
-                else
-                    w.spin -= d * r / st.inertia;
-                st.tyreImpulse += st.fg * d;
+                pushForward(d);
             }
             vA = body.PointVelocity(st.A) - st.groundVelocity;
             float us = Vector3::Dot(st.sg, vA);
@@ -346,7 +363,7 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
             }
         }
     }
-    for (WheelStep& st : steps) {
+    for (Step& st : steps) {
         WheelCollider& w = *st.wheel;
         w.spin /= 1.0f + std::max(0.0f, w.wheelDampingRate) * h / st.inertia;
         if (st.grounded) GroundReaction(st.groundBody, st.tyreImpulse, st.P);

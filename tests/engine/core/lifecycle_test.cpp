@@ -48,14 +48,23 @@ protected:
     }
 };
 
+// A scene system that writes its calls into the journal, as the physics world would act.
+struct SystemRecorder : SceneSystem {
+    void FixedStep(float) override { journal.push_back("system.FixedStep"); }
+    void PreLateUpdate() override { journal.push_back("system.PreLateUpdate"); }
+};
+
 TEST_F(LifecycleTest, TwoPhaseCreationThenFrameOrder) {
     GameObject* go = scene->CreateGameObject("A");
     AddRecorder(go, "a");
+    scene->AddSystem<SystemRecorder>();
     EXPECT_TRUE(journal.empty()) << "nothing wakes while the scene is being built";
     scene->Awaken();
     RunFrames(1);
-    std::vector<std::string> expected{"a.Awake",       "a.OnEnable", "a.Start",
-                                      "a.FixedUpdate", "a.Update",   "a.LateUpdate"};
+    // Interpolated poses come before LateUpdate, so a follower reads the drawn pose.
+    std::vector<std::string> expected{
+        "a.Awake",  "a.OnEnable",           "a.Start",     "a.FixedUpdate", "system.FixedStep",
+        "a.Update", "system.PreLateUpdate", "a.LateUpdate"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -203,6 +212,31 @@ TEST_F(LifecycleTest, PrefabInstanceIsBuiltPlacedThenAwakened) {
     Transform* wheel = car->transform()->Find("Wheel");
     ASSERT_NE(wheel, nullptr);
     EXPECT_TRUE(wheel->position() == (Vector3{10, 0, -1}));
+}
+
+TEST_F(LifecycleTest, PrefabsBuiltInsideABuilderAwakeWithTheOuterOne) {
+    Prefab rider{"Rider", [](GameObject& root) { AddRecorder(&root, "rider"); }};
+    Prefab wheel{"Wheel", [](GameObject& root) { AddRecorder(&root, "wheel"); }};
+    Prefab bike{"Bike", [&](GameObject& root) {
+                    AddRecorder(&root, "bike");
+                    root.scene()->Instantiate(rider);  // at the root, beside the bike
+                    root.scene()->Instantiate(wheel, {}, Quaternion::identity(), root.transform());
+                    EXPECT_TRUE(journal.empty()) << "nothing wakes before the outer build ends";
+                }};
+    scene->Awaken();
+    scene->Instantiate(bike);
+    for (const char* id : {"bike", "rider", "wheel"})
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string(id) + ".Awake"), 1) << id;
+}
+
+TEST_F(LifecycleTest, AnyThrowFromABuilderEndsTheBuild) {
+    Prefab broken{"Broken", [](GameObject&) { throw 42; }};
+    scene->Awaken();
+    EXPECT_NE(scene->Instantiate(broken), nullptr);
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "building 'Broken' failed"));
+    EXPECT_FALSE(scene->IsBuilding());
+    scene->CreateGameObject("Later")->AddComponent<Recorder>("later");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "later.Awake"), 1);
 }
 
 TEST_F(LifecycleTest, FindByNameAndPathAndOfType) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +189,58 @@ TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
     }(h, &steps));
     RunFrames(2);
     EXPECT_EQ(steps, 1);
+}
+
+TEST_F(RoutineTest, AwaitingAHandleWaitsWithoutOwningAndWakesEveryWaiter) {
+    Host* other = scene->CreateGameObject("Other")->AddComponent<Host>();
+    RoutineHandle target = other->StartCoroutine(WaitThenMark(WaitFrames(3), "target"));
+    auto waiter = [](RoutineHandle h, std::string label) -> Routine {
+        co_await h;
+        journal.push_back(label + ".woke");
+    };
+    host->StartCoroutine(waiter(target, "first"));
+    host->StartCoroutine(waiter(target, "second"));
+    RoutineHandle stopped = host->StartCoroutine(waiter(target, "stopped"));
+    RunFrames(1);
+    host->StopCoroutine(stopped);
+    EXPECT_TRUE(target.IsRunning()) << "stopping a waiter leaves the awaited routine alone";
+    RunFrames(3);
+    EXPECT_FALSE(target.IsRunning());
+    for (const char* woke : {"first.woke", "second.woke"})
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), woke), 1) << woke;
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "stopped.woke"), 0);
+}
+
+TEST_F(RoutineTest, ThrowingConditionsAreLoggedAndEndTheirRoutine) {
+    int calls = 0, after = 0;
+    auto throwing = [&calls]() -> bool {
+        if (++calls > 1) throw std::runtime_error("condition broke");
+        return false;
+    };
+    host->StartCoroutine([](std::function<bool()> f, int* n) -> Routine {
+        co_await WaitUntil(f);
+        ++*n;
+    }(throwing, &after));
+    int calls2 = 0;
+    host->StartCoroutine([](int* c, int* n) -> Routine {
+        co_await WaitWhile([c] {
+            if (++*c > 1) throw 7;  // not a std::exception
+            return true;
+        });
+        ++*n;
+    }(&calls2, &after));
+    int ticks = 0;
+    host->StartCoroutine([](int* t) -> Routine {
+        for (;;) {
+            ++*t;
+            co_await NextFrame{};
+        }
+    }(&ticks));
+    RunFrames(3);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(ticks, 4) << "the frame goes on past the throwing conditions";
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "condition broke"));
+    EXPECT_EQ(scene->Routines().ActiveCount(), 1u) << "a routine whose condition threw is stopped";
 }
 
 class FixedStepTest : public testing_support::SceneFixture {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/terrain_collider.hpp"
@@ -236,6 +237,81 @@ TEST_F(FreeBodyTest, InterpolatedTransformsBlendTheLastTwoSteps) {
     float shown = rb->transform()->position().x;
     EXPECT_LT(shown, physics);
     EXPECT_GE(shown, physics - 0.04f - 1e-5f);
+}
+
+// Turns its object once in Update, as the motorbike's lean does, then clears hasChanged as another
+// reader of the flag would.
+struct Leaner : Component {
+    float roll = 60.5f;
+    bool pending = true;
+    void Update() override {
+        if (!pending) return;
+        pending = false;
+        transform()->SetRotation(Quaternion::Euler(0, 0, roll));
+        transform()->hasChanged = false;
+    }
+};
+
+TEST_F(FreeBodyTest, TransformWritesBetweenStepsReachTheBodyInEveryInterpolationMode) {
+    UseStep(0.04f);
+    frameSeconds = 0.02f;
+    loop = std::make_unique<EngineLoop>(std::make_unique<DeterministicClock>(0.02));
+    loop->SetScene(scene.get());
+    const RigidbodyInterpolation modes[] = {RigidbodyInterpolation::None, RigidbodyInterpolation::Interpolate,
+                                            RigidbodyInterpolation::Extrapolate};
+    std::vector<Rigidbody*> bodies;
+    std::vector<Leaner*> leaners;
+    for (int i = 0; i < 3; ++i) {
+        Rigidbody* rb = Floating({float(i) * 5.0f, 10, 0});
+        rb->interpolation = modes[i];
+        rb->angularDrag = 0.0f;
+        leaners.push_back(rb->gameObject()->AddComponent<Leaner>());
+        leaners.back()->pending = false;
+        bodies.push_back(rb);
+    }
+    Start();
+    for (Rigidbody* rb : bodies) rb->SetVelocity({0, 0, 2});
+    RunFrames(3);  // the write lands on a frame without a step
+    for (Leaner* l : leaners) l->pending = true;
+    RunFrames(4);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Rigidbody* rb = bodies[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(rb->rotation().eulerAngles().z, 60.5f, 0.01f) << "the body took the written roll";
+        EXPECT_NEAR(rb->transform()->eulerAngles().z, 60.5f, 0.01f);
+        EXPECT_NEAR(rb->velocity().z, 2.0f, 1e-4f) << "a teleport keeps the velocity";
+        EXPECT_NEAR(rb->transform()->position().z, rb->position().z, 0.05f);
+    }
+}
+
+TEST_F(FreeBodyTest, PhysicsMovesSetHasChangedForOtherReaders) {
+    Rigidbody* rb = Floating();
+    Start();
+    rb->SetVelocity({1, 0, 0});
+    Steps(1);
+    rb->transform()->hasChanged = false;
+    Steps(1);
+    EXPECT_TRUE(rb->transform()->hasChanged);
+}
+
+TEST_F(FreeBodyTest, LateUpdateFollowersReadTheDrawnInterpolatedPose) {
+    struct Follower : Component {
+        Vector3 seen;
+        void LateUpdate() override { seen = transform()->position(); }
+    };
+    UseStep(0.035f);
+    frameSeconds = 1.0 / 60.0;
+    loop = std::make_unique<EngineLoop>(std::make_unique<DeterministicClock>(1.0 / 60.0));
+    loop->SetScene(scene.get());
+    Rigidbody* rb = Floating({0, 0, 0});
+    rb->interpolation = RigidbodyInterpolation::Interpolate;
+    auto* follower = rb->gameObject()->AddComponent<Follower>();
+    Start();
+    rb->SetVelocity({0, 0, 30});
+    for (int frame = 0; frame < 12; ++frame) {
+        RunFrames(1);
+        EXPECT_NEAR(follower->seen.z, rb->transform()->position().z, 1e-4f) << frame;
+    }
 }
 
 class KinematicTest : public PhysicsScene {};

@@ -1,10 +1,48 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/physics/wheel_collider.hpp"
 #include "physics_test_scene.hpp"
+
+// Counts heap allocations while switched on, for the per-step allocation check.
+namespace {
+bool countAllocations = false;
+long allocations = 0;
+}  // namespace
+
+// The replacements pair malloc with free themselves; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (countAllocations) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (countAllocations) ++allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return ::operator new(size, std::nothrow);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace physics_test {
 namespace {
@@ -205,6 +243,75 @@ TEST_F(WheelTest, DisabledWheelsApplyNothing) {
     EXPECT_FALSE(wheels[0]->GetGroundHit(hit));
     EXPECT_EQ(wheels[0]->rpm(), 0.0f);
     EXPECT_LT(chassis->position().y, 0.3f) << "the body settled on its own collider";
+}
+
+TEST_F(WheelTest, RaysSkipTheWholeVehicleAndFollowTheLayerMask) {
+    Build();
+    // A body of the vehicle's own (a rider's foot) hangs under the first wheel, clear of the chassis.
+    GameObject* foot = scene->CreateGameObject("Foot", chassis->transform());
+    foot->transform()->SetLocalPosition({-0.8f, -0.35f, 1.4f});
+    foot->AddComponent<BoxCollider>()->size = {0.3f, 0.1f, 0.3f};
+    foot->AddComponent<Rigidbody>()->isKinematic = true;
+    Steps(StepsFor(1.0f));
+    WheelHit hit;
+    ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider->name(), "Ground") << "the ray passes through the vehicle's own bodies";
+
+    GameObject* ground = scene->Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->layer = 9;
+    for (WheelCollider* w : wheels) w->layerMask = ~(1 << 9);
+    chassis->WakeUp();  // asleep at rest: its wheels are not updated
+    Steps(2);
+    EXPECT_FALSE(wheels[1]->isGrounded()) << "the ground's layer is masked out";
+}
+
+TEST_F(WheelTest, BrakingInATurnLosesSideGrip) {
+    // Sliding sideways at 4 m/s while rolling at 15 m/s: locked wheels use their grip to brake, so less
+    // is left for the side (friction ellipse).
+    auto sideLoss = [this](float brake) {
+        TearDown();
+        SetUp();
+        wheels.clear();
+        Build();
+        Steps(StepsFor(1.0f));
+        chassis->SetVelocity({0, 0, 15});
+        Steps(10);  // the wheels roll with the ground
+        Vector3 v = chassis->velocity();
+        chassis->SetVelocity({4, v.y, v.z});
+        Brake(brake);
+        Steps(3);
+        return 4.0f - chassis->velocity().x;
+    };
+    float rolling = sideLoss(0.0f);
+    float braking = sideLoss(1e5f);
+    EXPECT_GT(rolling, 0.1f);
+    EXPECT_LT(braking, 0.8f * rolling);
+}
+
+TEST_F(WheelTest, GroundHitColliderIsAWeakHandle) {
+    Build();
+    Steps(StepsFor(0.5f));
+    WheelHit hit;
+    ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
+    ASSERT_TRUE(hit.collider);
+    Object::DestroyImmediate(scene->Find("Ground"));
+    EXPECT_FALSE(hit.collider) << "the hit outlived its collider";
+    ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
+    EXPECT_FALSE(hit.collider);
+}
+
+TEST_F(WheelTest, AStepAllocatesNothingOnceRunning) {
+    Build();
+    Rear(100.0f);
+    wheels[0]->steerAngle = 5.0f;
+    Steps(StepsFor(1.0f));
+    PhysicsWorld& world = PhysicsWorld::Of(*scene);
+    allocations = 0;
+    countAllocations = true;
+    for (int i = 0; i < 20; ++i) world.FixedStep(step);
+    countAllocations = false;
+    EXPECT_EQ(allocations, 0);
 }
 
 TEST_F(WheelTest, TwoRunsGiveIdenticalPoses) {
