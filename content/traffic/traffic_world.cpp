@@ -11,7 +11,7 @@
 #include "engine/render/mesh_filter.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/shader.hpp"
-#include "game/traffic/spark_particles.hpp"
+#include "engine/fx/particle_system.hpp"
 
 namespace content {
 
@@ -21,18 +21,24 @@ namespace {
 
 Prefab SparkTemplate() {
     return Prefab{"HitSparks", [](GameObject& root) {
-                      root.AddComponent<game::SparkParticles>();
-                      auto mesh = MeshBuilder::Box({0.08f, 0.08f, 0.08f});
-                      auto glow = std::make_shared<Material>(Shader::Find("Unlit/Color"));
-                      glow->SetColor(Color(1.0f, 0.8f, 0.2f));
-                      for (int i = 0; i < 8; ++i) {
-                          GameObject* shard = root.scene()->CreateGameObject("Spark", root.transform());
-                          shard->AddComponent<MeshFilter>()->mesh = mesh;
-                          shard->AddComponent<MeshRenderer>()->SetMaterial(glow);
-                      }
+                      // One burst of glowing shards that fly out, fall and shrink away.
+                      auto* sparks = root.AddComponent<ParticleSystem>();
+                      sparks->playOnAwake = false;
+                      sparks->loop = false;
+                      sparks->duration = 0.35f;
+                      sparks->emissionRate = 0.0f;
+                      sparks->burstCount = 24;
+                      sparks->startLifetime = 0.35f;
+                      sparks->startSpeed = 6.0f;
+                      sparks->startSize = 0.12f;
+                      sparks->startColor = Color(1.0f, 0.8f, 0.2f);
+                      sparks->gravityModifier = 1.0f;
+                      sparks->spreadAngle = 180.0f;
+                      auto glow = std::make_shared<Material>(Shader::Find("Particles/Additive"));
+                      glow->name = "Sparks";
+                      sparks->material = glow;
                   }};
 }
-
 }  // namespace
 
 TrafficWorld TrafficWorld::Add(Scene& scene, bool withSurfaces) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
-#include "engine/core/graphics.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/mathf.hpp"
@@ -137,6 +137,11 @@ void ParticleSystem::Emit(int count) {
         particles.push_back({origin, rotation * dir * startSpeed, 0.0f, std::max(startLifetime, 1e-3f),
                              startSize, colour});
     }
+}
+
+Vector3 ParticleSystem::particlePosition(int index) const {
+    if (index < 0 || index >= particleCount()) return Vector3::zero();
+    return particles[static_cast<std::size_t>(index)].position;
 }
 
 void ParticleSystem::Step(float dt) {

@@ -58,6 +58,8 @@ public:
     bool IsAlive(bool withChildren = true) const;
     void Emit(int count);
     int particleCount() const { return static_cast<int>(particles.size()); }
+    // World position of a live particle (zero for an index outside 0 ... particleCount - 1).
+    Vector3 particlePosition(int index) const;
     // Moves the system on by `seconds` now (in the same slices as a frame).
     void Simulate(float seconds);
 

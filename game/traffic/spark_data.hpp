@@ -2,19 +2,19 @@
 // One pooled impact effect of the traffic manager.
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
-#include "game/traffic/spark_particles.hpp"
+#include "engine/fx/particle_system.hpp"
 
 namespace game {
 
 struct SparkData {
     engine::Ref<engine::GameObject> Obj;
-    engine::Ref<SparkParticles> Particle;
+    engine::Ref<engine::ParticleSystem> Particle;
 
     SparkData() = default;
     // Stops the copy's burst (with its children) so the pool starts quiet.
     explicit SparkData(engine::GameObject* InObj) : Obj(InObj) {
         if (!InObj) return;
-        Particle = InObj->GetComponent<SparkParticles>();
+        Particle = InObj->GetComponent<engine::ParticleSystem>();
         if (Particle) Particle->Stop(true);
     }
 };

@@ -1,7 +1,7 @@
 #include "sdk/skidmarks/skidmark_ring.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "engine/core/graphics.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/math/mathf.hpp"

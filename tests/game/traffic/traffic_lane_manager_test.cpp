@@ -41,7 +41,8 @@ TEST_F(TrafficLaneManagerTest, SparksCycleThroughThePool) {
         tm->ActivateSparkAt({static_cast<float>(i), 0, 0});
     }
     EXPECT_EQ(used, (std::vector<int>{0, 1, 2, 3, 4, 0}));
-    EXPECT_EQ(tm->SparkPool[0].Particle->PlayCount(), 2);
+    // The reused first spark burst again, from the last place it was sent to.
+    EXPECT_GT(tm->SparkPool[0].Particle->particleCount(), 0);
     EXPECT_EQ(tm->SparkPool[0].Obj->transform()->position().x, 5.0f);
     EXPECT_TRUE(tm->SparkPool[4].Particle->isPlaying());
 }

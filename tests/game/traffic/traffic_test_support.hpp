@@ -60,8 +60,12 @@ inline engine::Prefab PlainCarTemplate() {
 
 inline engine::Prefab SparkTemplate() {
     return engine::Prefab{"Spark", [](GameObject& root) {
-                              root.AddComponent<SparkParticles>();
-                              root.scene()->CreateGameObject("Shard", root.transform());
+                              auto* sparks = root.AddComponent<engine::ParticleSystem>();
+                              sparks->playOnAwake = false;
+                              sparks->loop = false;
+                              sparks->duration = 0.35f;
+                              sparks->emissionRate = 0.0f;
+                              sparks->burstCount = 8;
                           }};
 }
 
