@@ -6,12 +6,12 @@
 #include "engine/audio/audio_synth.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/fx/particle_system.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_filter.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/shader.hpp"
-#include "engine/fx/particle_system.hpp"
 
 namespace content {
 

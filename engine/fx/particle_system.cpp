@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
-#include "engine/render/graphics.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/math/matrix4x4.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
@@ -134,8 +134,8 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(particles.size()) < maxParticles; ++i) {
         Vector3 dir = (axis + random.insideUnitSphere() * spread).normalized();
         if (dir == Vector3::zero()) dir = axis;
-        particles.push_back({origin, rotation * dir * startSpeed, 0.0f, std::max(startLifetime, 1e-3f),
-                             startSize, colour});
+        particles.push_back(
+            {origin, rotation * dir * startSpeed, 0.0f, std::max(startLifetime, 1e-3f), startSize, colour});
     }
 }
 

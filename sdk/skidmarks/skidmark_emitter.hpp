@@ -17,11 +17,11 @@ class SkidmarkRing;
 
 class SkidmarkEmitter : public engine::Component {
 public:
-    float Width = 0.18f;         // m, the tyre's print
-    float MinDistance = 0.25f;   // m between two edges of a strip
-    float SlipThreshold = 0.25f; // slip below this leaves no mark
-    float FullSlip = 0.9f;       // slip at which a mark is fully dark
-    float GroundOffset = 0.02f;  // m above the contact, against z-fighting
+    float Width = 0.18f;          // m, the tyre's print
+    float MinDistance = 0.25f;    // m between two edges of a strip
+    float SlipThreshold = 0.25f;  // slip below this leaves no mark
+    float FullSlip = 0.9f;        // slip at which a mark is fully dark
+    float GroundOffset = 0.02f;   // m above the contact, against z-fighting
 
     // How strongly the last contact slid: 0 ... 1 (0 below the threshold).
     static float Intensity(float forwardSlip, float sidewaysSlip, float threshold, float full);

@@ -1,11 +1,11 @@
 #include "sdk/skidmarks/skidmark_ring.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "engine/render/graphics.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/math/matrix4x4.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"

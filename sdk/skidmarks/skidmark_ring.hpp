@@ -28,8 +28,8 @@ public:
 
     // Lays the quad from the last edge (left, right) to the new one. Returns the
     // slot it took. `intensity` 0 ... 1 is the slip share of the opacity.
-    int Add(engine::Vector3 lastLeft, engine::Vector3 lastRight, engine::Vector3 left,
-            engine::Vector3 right, float intensity);
+    int Add(engine::Vector3 lastLeft, engine::Vector3 lastRight, engine::Vector3 left, engine::Vector3 right,
+            float intensity);
     // Quads laid so far and still in the ring.
     int Count() const { return count; }
     // Opacity of a slot now (0 once faded).
