@@ -1,5 +1,7 @@
 #include "content/traffic/road_surface_builder.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "content/traffic/traffic_layers.hpp"
@@ -19,6 +21,9 @@ using namespace engine;
 namespace {
 
 constexpr float kSurfaceThickness = 0.5f;
+// Longer slabs are cut into pieces: rays down onto a box hundreds of metres
+// long miss it in places (the physics' box ray test loses precision).
+constexpr float kMaxSlabLength = 50.0f;
 
 std::shared_ptr<Material> AsphaltMaterial() {
     static std::weak_ptr<Material> shared;
@@ -58,8 +63,13 @@ void RoadSurfaceBuilder::AddStrip(Scene& scene, Transform* parent, const std::ve
                                   float width) {
     if (centre.size() < 2) return;
     GameObject* strip = SurfaceObject(scene, parent, "Surface", MeshBuilder::RoadRibbon(centre, width));
-    for (std::size_t i = 1; i < centre.size(); ++i)
-        AddSlab(scene, strip->transform(), centre[i - 1], centre[i], width);
+    for (std::size_t i = 1; i < centre.size(); ++i) {
+        Vector3 a = centre[i - 1], b = centre[i];
+        int pieces = std::max(1, static_cast<int>(std::ceil(Vector3::Distance(a, b) / kMaxSlabLength)));
+        for (int k = 0; k < pieces; ++k)
+            AddSlab(scene, strip->transform(), Vector3::Lerp(a, b, float(k) / float(pieces)),
+                    Vector3::Lerp(a, b, float(k + 1) / float(pieces)), width);
+    }
 }
 
 void RoadSurfaceBuilder::AddPad(Scene& scene, Transform* parent, Vector3 position, float size) {

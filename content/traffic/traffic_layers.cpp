@@ -7,9 +7,7 @@
 
 namespace content {
 
-namespace {
-
-int Ensure(const char* name) {
+int EnsureLayer(const char* name) {
     int layer = engine::LayerMask::NameToLayer(name);
     if (layer >= 0) return layer;
     for (int i = 8; i < 32; ++i) {
@@ -18,18 +16,16 @@ int Ensure(const char* name) {
             return i;
         }
     }
-    engine::Debug::LogError(std::string("TrafficLayers: no free layer for '") + name + "'");
+    engine::Debug::LogError(std::string("Layers: no free layer for '") + name + "'");
     return 0;
 }
 
-}  // namespace
-
 TrafficLayers TrafficLayers::Register() {
     TrafficLayers l;
-    l.Player = Ensure("Player");
-    l.Bike = Ensure("Bike");
-    l.Road = Ensure("Road");
-    l.Traffic = Ensure("Traffic");
+    l.Player = EnsureLayer("Player");
+    l.Bike = EnsureLayer("Bike");
+    l.Road = EnsureLayer("Road");
+    l.Traffic = EnsureLayer("Traffic");
     return l;
 }
 

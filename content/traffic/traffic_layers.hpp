@@ -3,6 +3,9 @@
 // given once, to the first free layers from 8 up, and found again by name.
 namespace content {
 
+// The layer named `name`, naming the first free one from 8 up when none is.
+int EnsureLayer(const char* name);
+
 struct TrafficLayers {
     int Player = -1;
     int Bike = -1;

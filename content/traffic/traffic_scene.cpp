@@ -2,39 +2,17 @@
 
 #include "content/platform/platform_services.hpp"
 #include "content/traffic/follow_camera.hpp"
+#include "content/world/world_content.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_synth.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
-#include "engine/render/material.hpp"
-#include "engine/render/mesh_builder.hpp"
-#include "engine/render/mesh_filter.hpp"
-#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
-#include "engine/render/shader.hpp"
 
 namespace content {
 
 using namespace engine;
-
-namespace {
-
-// The world the roads sit in: one wrapping square of side 4496.
-constexpr float WorldSide = 4496.0f;
-
-void AddGround(Scene& scene) {
-    GameObject* ground = scene.CreateGameObject("Ground");
-    ground->transform()->SetPosition({0.0f, -0.05f, 0.0f});
-    ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(WorldSide, WorldSide);
-    auto grass = std::make_shared<Material>(Shader::Find("Standard"));
-    grass->SetColor(Color{0.33f, 0.45f, 0.28f, 1.0f});
-    auto* renderer = ground->AddComponent<MeshRenderer>();
-    renderer->SetMaterial(std::move(grass));
-    renderer->castShadows = false;
-}
-
-}  // namespace
 
 TrafficScene TrafficScene::Build() {
     TrafficScene s;
@@ -46,7 +24,6 @@ TrafficScene TrafficScene::Build() {
     RenderSettings::fogEndDistance = 600.0f;
     RenderSettings::fogColor = RenderSettings::skyColor;
 
-    AddGround(scene);
     GameObject* sun = scene.CreateGameObject("Sun");
     sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
     sun->AddComponent<Light>()->shadows = LightShadows::Simple;
@@ -58,10 +35,17 @@ TrafficScene TrafficScene::Build() {
     camera->fieldOfView = 60.0f;
     cameraObject->AddComponent<AudioListener>();
     auto* follow = cameraObject->AddComponent<FollowCamera>();
+    WorldContent::AddRenderLimits(*cameraObject);
     AddPlatformServices(scene);
     scene.Awaken();
 
     s.Demo = TrafficDemo::Add(scene);
+    std::vector<Vector3> spawns[2];
+    if (s.Demo.Marker) spawns[0].push_back(s.Demo.Marker->transform()->position());
+    s.Surroundings = WorldContent::Add(scene, s.Demo.World, spawns, true);
+    // No level starts in this scene: the props show from the first frame.
+    for (WorldProps& props : s.Surroundings.Props)
+        if (props.Manager) props.Manager->ShowAllPhysicalObjects();
     if (s.Demo.Marker) {
         follow->Target = s.Demo.Marker->transform();
         follow->Snap();

@@ -1,0 +1,24 @@
+#pragma once
+// The world around the roads: both maps' terrain, the props beside map 0's
+// and map 1's roads, and the per-layer draw distances of the main camera.
+#include "content/traffic/traffic_world.hpp"
+#include "content/world/world_props.hpp"
+#include "content/world/world_terrain.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "game/world/limit_render_distance.hpp"
+
+namespace content {
+
+struct WorldContent {
+    WorldTerrain Terrain;
+    WorldProps Props[2];
+
+    // While the scene is being built (the limits are read when the camera awakes).
+    static game::LimitRenderDistance* AddRenderLimits(engine::GameObject& camera);
+    // Into an awake scene that holds the traffic's road networks. Spawn points: per map.
+    static WorldContent Add(engine::Scene& scene, const TrafficWorld& traffic,
+                            const std::vector<Vector3> spawnPoints[2], bool instantTerrain);
+};
+
+}  // namespace content

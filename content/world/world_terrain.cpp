@@ -1,0 +1,180 @@
+#include "content/world/world_terrain.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/traffic/traffic_layers.hpp"
+#include "content/world/world_meshes.hpp"
+#include "engine/core/debug.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_filter.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/shader.hpp"
+#include "sdk/terrain/terrain_layer.hpp"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+// Half the width of ground kept flat along each lane's centre line; with the
+// shoulder it covers the road strip, its kerb and the junction pads.
+constexpr float kLaneHalfWidth = 2.5f;
+// Lane curves are followed in steps about this long.
+constexpr float kLaneStep = 12.0f;
+constexpr float kJunctionRadius = 20.0f;
+constexpr float kSpawnRadius = 15.0f;
+constexpr float kLakeDepth = 7.0f;
+
+void AddItem(GameObject& root, const char* name, Color tint, const char* tag, float minHeight,
+             float maxHeight, float minSlope, float maxSlope) {
+    GameObject* go = root.scene()->CreateGameObject(name, root.transform());
+    auto* item = go->AddComponent<sdk::TerrainLayerItem>();
+    item->ItemName = name;
+    item->Tint = tint;
+    item->SurfaceTag = tag;
+    item->MinHeight = minHeight;
+    item->MaxHeight = maxHeight;
+    item->MinSlope = minSlope;
+    item->MaxSlope = maxSlope;
+    item->HeightFade = 0.6f;
+    item->SlopeFade = 5.0f;
+}
+
+std::vector<Vector3> LanePoints(const game::Lane& lane) {
+    std::vector<Vector3> points;
+    game::LaneBezierHandler* curve = lane.Bezier.get();
+    if (!curve) return points;
+    float length = curve->GetLength(16);
+    int steps = std::max(1, int(std::ceil(length / kLaneStep)));
+    for (int i = 0; i <= steps; ++i) points.push_back(curve->GetPosition(float(i) / float(steps), true));
+    return points;
+}
+
+void AddLake(WorldTerrain& out, Scene& scene, sdk::TerrainArea& area, const WorldTerrain::MapInput& map) {
+    float clearance = 0.0f;
+    Vector3 site = WorldTerrain::FindLakeSite(map, clearance);
+    // Room for the bowl and the slope back up to the roads' flat ground.
+    float radius = std::min(140.0f, clearance - 90.0f);
+    if (radius < 30.0f) {
+        Debug::LogWarning("WorldTerrain: no room for a lake (" + std::to_string(clearance) +
+                          " m from the roads)");
+        return;
+    }
+    area.Shaping.Hollows.push_back({site, radius, kLakeDepth});
+    // The water stands where the bowl is WaterDepth below its rim.
+    float waterRadius = radius * std::sqrt(1.0f - WorldTerrain::WaterDepth / kLakeDepth);
+    GameObject* lake = scene.CreateGameObject("Lake", area.transform());
+    lake->tag = "Water";
+    lake->layer = 4;  // "Water"
+    lake->transform()->SetPosition(site - Vector3(0.0f, WorldTerrain::WaterDepth, 0.0f));
+    lake->AddComponent<MeshFilter>()->mesh = WorldMeshes::Disc(waterRadius, 48);
+    auto water = std::make_shared<Material>(Shader::Find("Standard"));
+    water->name = "Lake Water";
+    water->SetColor(Color(0.16f, 0.32f, 0.46f));
+    water->SetFloat("_Glossiness", 0.85f);
+    auto* renderer = lake->AddComponent<MeshRenderer>();
+    renderer->SetMaterial(water);
+    renderer->castShadows = false;
+    auto* volume = lake->AddComponent<BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = {waterRadius * 1.6f, kLakeDepth, waterRadius * 1.6f};
+    volume->center = {0.0f, -kLakeDepth * 0.5f, 0.0f};
+    out.Lake = lake;
+}
+
+}  // namespace
+
+Prefab WorldTerrain::LayerTemplate() {
+    return Prefab{"Terrain Layer", [](GameObject& root) {
+                      root.AddComponent<sdk::TerrainLayer>();
+                      AddItem(root, "Grass", Color(0.31f, 0.44f, 0.24f), "Grass", -1e6f, 1e6f, 0.0f, 32.0f);
+                      AddItem(root, "Sand", Color(0.74f, 0.67f, 0.47f), "Sand", -3.0f, -0.9f, 0.0f, 28.0f);
+                      AddItem(root, "Rock", Color(0.45f, 0.42f, 0.39f), "Rock", -1e6f, 1e6f, 34.0f, 90.0f);
+                  }};
+}
+
+sdk::TerrainShaping WorldTerrain::ShapingFor(const MapInput& map) {
+    sdk::TerrainShaping s;
+    if (map.Traffic) {
+        for (const game::Road& road : map.Traffic->RoadData) {
+            for (const game::Lane& lane : road.Lanes) {
+                std::vector<Vector3> points = LanePoints(lane);
+                if (!points.empty()) s.Roads.push_back({std::move(points), kLaneHalfWidth});
+            }
+        }
+    }
+    for (const RoadGraph::Node& node : map.Graph.Nodes)
+        s.FlatDiscs.push_back({node.Position, kJunctionRadius});
+    for (Vector3 spawn : map.SpawnPoints) s.FlatDiscs.push_back({spawn, kSpawnRadius});
+    return s;
+}
+
+Vector3 WorldTerrain::FindLakeSite(const MapInput& map, float& clearance) {
+    std::vector<Vector3> points;
+    if (map.Traffic) {
+        for (const game::Road& road : map.Traffic->RoadData)
+            for (const game::Lane& lane : road.Lanes)
+                for (Vector3 p : LanePoints(lane)) points.push_back(p);
+    }
+    for (const RoadGraph::Node& node : map.Graph.Nodes) points.push_back(node.Position);
+    Vector3 best = map.Centre;
+    clearance = 0.0f;
+    // Well inside the world, so the lake never meets the wrap.
+    const float reach = WorldSide * 0.35f, step = 60.0f;
+    for (float dz = -reach; dz <= reach; dz += step) {
+        for (float dx = -reach; dx <= reach; dx += step) {
+            Vector3 c = map.Centre + Vector3(dx, 0.0f, dz);
+            float nearest = 1e9f;
+            for (Vector3 p : points) {
+                float ex = p.x - c.x, ez = p.z - c.z;
+                nearest = std::min(nearest, ex * ex + ez * ez);
+                if (nearest < clearance * clearance) break;
+            }
+            nearest = std::sqrt(nearest);
+            if (nearest > clearance) {
+                clearance = nearest;
+                best = c;
+            }
+        }
+    }
+    // The rim at the height of the nearest road.
+    return best;
+}
+
+WorldTerrain WorldTerrain::Add(Scene& scene, const std::vector<MapInput>& maps, bool instant) {
+    WorldTerrain out;
+    out.TerrainLayer = EnsureLayer("Terrain");
+    GameObject* root = scene.CreateGameObject("Terrain Generator");
+    out.Generator = root->AddComponent<sdk::TerrainArea2D>();
+    auto ground = std::make_shared<Material>(Shader::Find("Standard"));
+    ground->name = "Terrain";
+    ground->SetColor(Color::white());
+    ground->SetFloat("_Glossiness", 0.05f);
+    for (std::size_t m = 0; m < maps.size(); ++m) {
+        const MapInput& map = maps[m];
+        GameObject* go = scene.CreateGameObject("Map " + std::to_string(m) + " Terrain", root->transform());
+        auto* area = go->AddComponent<sdk::TerrainArea>();
+        area->Corner = map.Centre + Vector3(-WorldSide * 0.5f, -60.0f, -WorldSide * 0.5f);
+        area->Size = WorldSide;
+        area->TileLayer = out.TerrainLayer;
+        area->TileMaterial = ground;
+        area->Shaping = ShapingFor(map);
+        if (map.Lake) AddLake(out, scene, *area, map);
+        out.Generator->TerrainAreas.emplace_back(area);
+        out.Areas.push_back(area);
+    }
+    out.Generator->Noise.Period = WorldSide;
+    GameObject* loaderObject = scene.CreateGameObject("Terrain Loader", root->transform());
+    out.Loader = loaderObject->AddComponent<game::LoadTerrainLayer>();
+    out.Loader->terrainLayerTemplate = LayerTemplate();
+    out.Loader->generateOnStart = true;
+    out.Loader->instantGenerate = instant;
+    return out;
+}
+
+}  // namespace content

@@ -1,0 +1,55 @@
+#pragma once
+// A landscape tile: draws and collides as its TerrainData. The object's
+// position is the tile's corner; columns run along +X, rows along +Z.
+// Linked neighbours lend their samples to the edge normals, so lighting
+// has no seam where tiles meet. The mesh, mesh filter, renderer and
+// height-field collider on the same object are made and kept by the tile.
+#include <memory>
+
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/terrain/terrain_data.hpp"
+
+namespace engine {
+
+class Material;
+class Mesh;
+class MeshRenderer;
+class TerrainCollider;
+
+class Terrain : public Component {
+public:
+    std::shared_ptr<TerrainData> terrainData;
+    std::shared_ptr<Material> materialTemplate;
+    bool castShadows = false;
+
+    // Any may be null. left is -X, right +X, bottom -Z, top +Z.
+    void SetNeighbors(Terrain* left, Terrain* top, Terrain* right, Terrain* bottom);
+    Terrain* leftNeighbor() const { return left.get(); }
+    Terrain* topNeighbor() const { return top.get(); }
+    Terrain* rightNeighbor() const { return right.get(); }
+    Terrain* bottomNeighbor() const { return bottom.get(); }
+
+    // The tile's corner in world space.
+    Vector3 GetPosition() const;
+    // World height of the surface under a world point (the tile's height clamped at its edges).
+    float SampleHeight(Vector3 worldPosition) const;
+    // Surface normal at column x, row y, using the neighbours' samples across the edges.
+    Vector3 GetSampleNormal(int x, int y) const;
+
+    // Rebuilds the mesh and the collider from terrainData: call it after
+    // changing the data (the physics world takes the new heights at its next step).
+    void Flush();
+    // The data revision the mesh and collider were last built from.
+    unsigned builtRevision() const { return built; }
+
+private:
+    // World height at column x, row y; x or y one step past the edge reads the neighbour there.
+    bool WorldSample(int x, int y, float& height) const;
+
+    Ref<Terrain> left, top, right, bottom;
+    std::shared_ptr<Mesh> mesh;
+    unsigned built = 0;
+};
+
+}  // namespace engine

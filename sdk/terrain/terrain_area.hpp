@@ -1,0 +1,44 @@
+#pragma once
+// A square of landscape tiles: TilesPerSide x TilesPerSide tiles of
+// TileResolution samples each, covering Size x Size from Corner. Neighbouring
+// tiles share their edge samples. A wrapping area links its opposite edges
+// as neighbours too, so a world that repeats has no seam.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/math/vector3.hpp"
+#include "engine/terrain/terrain.hpp"
+#include "sdk/terrain/terrain_shaping.hpp"
+
+namespace engine {
+class Material;
+}
+
+namespace sdk {
+
+class TerrainArea : public engine::Component {
+public:
+    engine::Vector3 Corner{-2248.0f, -60.0f, -2248.0f};  // y: the tiles' base height
+    float Size = 4496.0f;
+    int TilesPerSide = 16;
+    int TileResolution = 33;
+    float HeightRange = 200.0f;  // the tiles' size.y: heights above Corner.y they can hold
+    bool Wrap = true;
+    int TileLayer = 0;
+    std::shared_ptr<engine::Material> TileMaterial;
+    TerrainShaping Shaping;
+
+    // Row-major: index row * TilesPerSide + column; row grows along +Z.
+    std::vector<engine::Ref<engine::Terrain>> Tiles;
+
+    // Replaces the tiles with new flat ones (heights at Corner.y), linked to their neighbours.
+    void CreateTerrains();
+    bool HasTiles() const { return !Tiles.empty(); }
+    engine::Terrain* TileAt(int column, int row) const;
+    float TileSize() const { return Size / float(TilesPerSide); }
+    float SampleStep() const { return TileSize() / float(TileResolution - 1); }
+};
+
+}  // namespace sdk

@@ -1,0 +1,151 @@
+// Both maps' terrain around the landed road networks: roads always on top,
+// no seam where map 0's world wraps, the lake in a hollow, props by the roads.
+#include <gtest/gtest.h>
+
+#include "content/traffic/traffic_world.hpp"
+#include "content/world/world_content.hpp"
+#include "engine/app/engine_loop.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/debug.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/layer_mask.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/terrain_collider.hpp"
+#include "engine/render/mesh_renderer.hpp"
+
+namespace content {
+namespace {
+
+using namespace engine;
+
+// One built world for every test here: generating both maps takes a while.
+class WorldContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Time::Reset();
+        Debug::ClearCapture();
+        scene = std::make_unique<Scene>("World");
+        loop = std::make_unique<EngineLoop>(std::make_unique<DeterministicClock>(1.0 / 60.0));
+        loop->SetScene(scene.get());
+        scene->Awaken();
+        traffic = TrafficWorld::Add(*scene);
+        std::vector<Vector3> spawns[2] = {{{-1125.0f, 0.0f, 300.0f}}, {}};
+        world = WorldContent::Add(*scene, traffic, spawns, true);
+        // Generate, then build the height fields in the physics step.
+        for (int i = 0; i < 3; ++i) loop->RunFrame();
+    }
+    static void TearDownTestSuite() {
+        loop.reset();
+        scene.reset();
+        Time::Reset();
+    }
+    static float TerrainHeight(const sdk::TerrainArea& area, float x, float z) {
+        int n = area.TilesPerSide;
+        int c = std::clamp(int((x - area.Corner.x) / area.TileSize()), 0, n - 1);
+        int r = std::clamp(int((z - area.Corner.z) / area.TileSize()), 0, n - 1);
+        return area.TileAt(c, r)->SampleHeight({x, 0, z});
+    }
+
+    static inline std::unique_ptr<Scene> scene;
+    static inline std::unique_ptr<EngineLoop> loop;
+    static inline TrafficWorld traffic;
+    static inline WorldContent world;
+};
+
+TEST_F(WorldContentTest, EveryLaneOfBothMapsIsTheFirstHitFromAbove) {
+    ASSERT_EQ(world.Terrain.Areas.size(), 2u);
+    EXPECT_FALSE(world.Terrain.Generator->IsGenerating());
+    const int road = LayerMask::NameToLayer("Road");
+    int rays = 0, misses = 0;
+    for (const game::MapTrafficData& map : traffic.Manager->TrafficData) {
+        for (const game::Road& r : map.RoadData) {
+            for (const game::Lane& lane : r.Lanes) {
+                game::LaneBezierHandler* curve = lane.Bezier.get();
+                ASSERT_NE(curve, nullptr);
+                int steps = std::max(2, int(curve->GetLength(16) / 8.0f));
+                for (int i = 0; i <= steps; ++i) {
+                    Vector3 p = curve->GetPosition(float(i) / float(steps), true);
+                    RaycastHit hit;
+                    ++rays;
+                    bool any = Physics::Raycast(p + Vector3(0, 80, 0), Vector3::down(), hit, 200.0f);
+                    if (!any || !hit.collider || hit.collider->gameObject()->layer != road) {
+                        if (++misses <= 5)
+                            ADD_FAILURE()
+                                << "at " << p.x << ", " << p.y << ", " << p.z << " the first hit (y "
+                                << hit.point.y << ") is "
+                                << (any && hit.collider ? hit.collider->name() : std::string("nothing"));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(misses, 0) << "of " << rays << " rays";
+    EXPECT_GT(rays, 10000);
+}
+
+TEST_F(WorldContentTest, MapZeroWrapsWithoutASeam) {
+    const sdk::TerrainArea& area = *world.Terrain.Areas[0];
+    ASSERT_TRUE(area.Wrap);
+    const float h = 2248.0f;
+    for (float t = -h; t < h; t += 23.0f) {
+        EXPECT_NEAR(TerrainHeight(area, -h, t), TerrainHeight(area, h, t), 0.01f) << "x = +-2248, z " << t;
+        EXPECT_NEAR(TerrainHeight(area, t, -h), TerrainHeight(area, t, h), 0.01f) << "z = +-2248, x " << t;
+    }
+    const int n = area.TilesPerSide, last = area.TileResolution - 1;
+    for (int tile = 0; tile < n; ++tile) {
+        for (int k = 0; k <= last; ++k) {
+            Vector3 w = area.TileAt(0, tile)->GetSampleNormal(0, k),
+                    e = area.TileAt(n - 1, tile)->GetSampleNormal(last, k);
+            Vector3 s = area.TileAt(tile, 0)->GetSampleNormal(k, 0),
+                    no = area.TileAt(tile, n - 1)->GetSampleNormal(k, last);
+            EXPECT_LT((w - e).magnitude(), 0.01f);
+            EXPECT_LT((s - no).magnitude(), 0.01f);
+        }
+    }
+    // Not flat: the open ground has hills and dips.
+    float lo = 1e9f, hi = -1e9f;
+    for (float t = -h; t < h; t += 50.0f) {
+        lo = std::min(lo, TerrainHeight(area, t, 2100.0f));
+        hi = std::max(hi, TerrainHeight(area, t, 2100.0f));
+    }
+    EXPECT_GT(hi - lo, 10.0f);
+}
+
+TEST_F(WorldContentTest, TheLakeLiesInAHollowAwayFromTheRoads) {
+    GameObject* lake = world.Terrain.Lake;
+    ASSERT_NE(lake, nullptr);
+    EXPECT_EQ(lake->tag, "Water");
+    Vector3 c = lake->transform()->position();
+    EXPECT_LT(c.y, -0.5f) << "the water lies below the roads";
+    EXPECT_LT(TerrainHeight(*world.Terrain.Areas[0], c.x, c.z), c.y - 3.0f) << "deep in the middle";
+    auto* volume = lake->GetComponent<Collider>();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(volume->isTrigger);
+    EXPECT_EQ(world.Terrain.Lake->transform()->parent()->gameObject(), world.Terrain.Areas[0]->gameObject());
+}
+
+TEST_F(WorldContentTest, PropsStandHiddenAndFrozenBesideTheRoads) {
+    for (const WorldProps& props : world.Props) {
+        ASSERT_NE(props.Manager, nullptr);
+        EXPECT_GT(props.Count, 0);
+        EXPECT_EQ(int(props.Manager->UnfreezeBodies.size()), props.Count);
+        for (const auto& prop : props.Manager->UnfreezeBodies) {
+            ASSERT_TRUE(prop);
+            EXPECT_FALSE(prop->SelfRenderer->enabled());
+            EXPECT_FALSE(prop->HasTriggered);
+        }
+    }
+    EXPECT_GT(world.Props[0].Count, 40);
+    // A prop does not stand in a lane: a ray straight down from it meets the ground, not a road.
+    const auto& first = world.Props[0].Manager->UnfreezeBodies.front();
+    RaycastHit hit;
+    Vector3 p = first->SpawnPosition;
+    ASSERT_TRUE(Physics::Raycast(p + Vector3(0, 0.05f, 0), Vector3::down(), hit, 5.0f));
+    EXPECT_NE(hit.collider->GetComponent<TerrainCollider>(), nullptr) << hit.collider->name();
+}
+
+}  // namespace
+}  // namespace content
