@@ -16,6 +16,9 @@ public:
     // Rumbles the pad in `slot` (strengths 0..1). False when it has no rumble.
     virtual bool Rumble(int /*slot*/, float /*low*/, float /*high*/, int /*milliseconds*/) { return false; }
     virtual void Shutdown() {}
+    // The device has a real accelerometer feeding the state's acceleration
+    // (a tilt emulation then stays off).
+    virtual bool HasAccelerometer() const { return false; }
 };
 
 }  // namespace engine

@@ -20,7 +20,7 @@ void InputModule::BeginFrame() {
     state.NewFrame();
     if (source) source->Poll(state);
     float dt = Time::unscaledDeltaTime();
-    if (tilt) tilt->Update(state, dt, Screen::width);
+    if (tilt && !(source && source->HasAccelerometer())) tilt->Update(state, dt, Screen::width);
     Input::UpdateAxes(dt);
 }
 

@@ -39,6 +39,8 @@ std::int64_t FingerKey(SDL_TouchID touch, SDL_FingerID finger) {
 
 struct SdlInputBackend::Impl {
     bool controllers = false;
+    bool sensors = false;
+    SDL_Sensor* accelerometer = nullptr;
     std::vector<SDL_Event> queue;
     std::vector<Pad> pads;
 
@@ -53,6 +55,7 @@ struct SdlInputBackend::Impl {
     void SetPadButton(Pad& p, int button, bool down, InputState& s);
     void ReadPad(Pad& p, InputState& s);
     void ClosePad(Pad& p);
+    void OpenAccelerometer();
     Vector2 MouseToPixels(Uint32 windowId, int x, int y) const;
 };
 
@@ -61,6 +64,7 @@ SdlInputBackend::SdlInputBackend() : impl(std::make_unique<Impl>()) {
     // which the game's controller rules look for.
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI_PS3, "0");
     impl->controllers = SdlSubsystem::Start(SDL_INIT_GAMECONTROLLER, "Input: game controllers unavailable");
+    impl->OpenAccelerometer();
 }
 
 SdlInputBackend::~SdlInputBackend() {
@@ -73,10 +77,33 @@ void SdlInputBackend::Shutdown() {
     impl->queue.clear();
     if (impl->controllers) SdlSubsystem::Stop(SDL_INIT_GAMECONTROLLER);
     impl->controllers = false;
+    if (impl->accelerometer) SDL_SensorClose(impl->accelerometer);
+    impl->accelerometer = nullptr;
+    if (impl->sensors) SdlSubsystem::Stop(SDL_INIT_SENSOR);
+    impl->sensors = false;
 }
 
 bool SdlInputBackend::controllersAvailable() const {
     return impl->controllers;
+}
+
+bool SdlInputBackend::HasAccelerometer() const {
+    return impl->accelerometer != nullptr;
+}
+
+void SdlInputBackend::Impl::OpenAccelerometer() {
+    sensors = SdlSubsystem::Start(SDL_INIT_SENSOR, "Input: sensors unavailable");
+    if (!sensors) return;
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+        accelerometer = SDL_SensorOpen(i);
+        if (accelerometer) {
+            Debug::Log("Input: accelerometer \"" + Text(SDL_SensorGetName(accelerometer)) +
+                       "\" gives the tilt");
+            return;
+        }
+        Debug::LogError(std::string("Input: could not open the accelerometer: ") + SDL_GetError());
+    }
 }
 
 void SdlInputBackend::OnSdlEvent(const SDL_Event& event) {
@@ -185,6 +212,10 @@ void SdlInputBackend::Impl::Apply(const SDL_Event& e, InputState& s) {
                 SetPadButton(*p, JoystickLayout::DPadLeft, e.jhat.value & SDL_HAT_LEFT, s);
                 SetPadButton(*p, JoystickLayout::DPadRight, e.jhat.value & SDL_HAT_RIGHT, s);
             }
+            break;
+        case SDL_SENSORUPDATE:
+            if (accelerometer && e.sensor.which == SDL_SensorGetInstanceID(accelerometer))
+                s.SetAcceleration(SdlInputTranslation::Acceleration(e.sensor.data));
             break;
         case SDL_WINDOWEVENT:
             // SDL drops pad events while unfocused and never re-centres what

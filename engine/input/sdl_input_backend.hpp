@@ -3,6 +3,7 @@
 // the window's event pump and are applied at the next poll, so they land in
 // the frame that follows them. Controllers are read positionally through
 // SDL's GameController API; the name the game sees is the joystick's own.
+// A device accelerometer, where SDL has one, gives the acceleration.
 #include <memory>
 
 #include "engine/input/input_backend.hpp"
@@ -25,6 +26,9 @@ public:
     void Shutdown() override;
 
     bool controllersAvailable() const;
+    // The first accelerometer SDL reports (none on Linux desktops) feeds the
+    // acceleration.
+    bool HasAccelerometer() const override;
 
 private:
     struct Impl;

@@ -224,4 +224,9 @@ std::string SdlInputTranslation::ControllerTypeName(SDL_GameControllerType type)
     }
 }
 
+Vector3 SdlInputTranslation::Acceleration(const float v[3]) {
+    constexpr float g = SDL_STANDARD_GRAVITY;
+    return {-v[0] / g, -v[1] / g, -v[2] / g};
+}
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/input/key_code.hpp"
 #include "engine/math/vector2.hpp"
+#include "engine/math/vector3.hpp"
 
 namespace engine {
 
@@ -28,6 +29,9 @@ public:
     // A finger's normalised position (0..1, y down) to pixels with y up.
     static Vector2 TouchPosition(float x, float y, int pixelWidth, int pixelHeight);
     static std::string ControllerTypeName(SDL_GameControllerType type);
+    // An accelerometer's reading (m/s^2, the reaction to gravity: +y held
+    // upright) as the engine's gravity in g ((0, 0, -1) lying face up).
+    static Vector3 Acceleration(const float metresPerSecondSquared[3]);
 };
 
 }  // namespace engine

@@ -66,4 +66,13 @@ TEST(SdlInputTranslationTest, PositionsBecomePixelsWithYUp) {
     EXPECT_EQ(T::MouseButton(9), -1);
 }
 
+TEST(SdlInputTranslationTest, AccelerometerReadingsBecomeGravityInG) {
+    // Lying face up the sensor feels +1 g out of the screen; the engine reads gravity into it.
+    const float flat[3] = {0.0f, 0.0f, SDL_STANDARD_GRAVITY};
+    EXPECT_EQ(T::Acceleration(flat), (Vector3{0, 0, -1}));
+    // Rolled right (right edge down): gravity points along +x.
+    const float rolled[3] = {-SDL_STANDARD_GRAVITY * 0.5f, 0.0f, SDL_STANDARD_GRAVITY * 0.866f};
+    EXPECT_NEAR(T::Acceleration(rolled).x, 0.5f, 1e-6f);
+}
+
 }  // namespace
