@@ -36,8 +36,8 @@ AppOptions AppOptions::Parse(int argc, char** argv) {
             o.screenshot = argv[++i];
         } else if (arg == "--scene") {
             std::string_view v = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
-            if (v != "traffic" && v != "demo") {
-                engine::Debug::LogError("--scene takes traffic or demo; keeping " + o.scene);
+            if (v != "game" && v != "traffic" && v != "demo") {
+                engine::Debug::LogError("--scene takes game, traffic or demo; keeping " + o.scene);
                 if (hasValue) ++i;
                 continue;
             }

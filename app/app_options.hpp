@@ -8,7 +8,9 @@ struct AppOptions {
     bool headless = false;          // --headless, or no display
     long long frames = -1;          // --frames N; -1: 600 headless, until quit in a window
     std::string screenshot;         // --screenshot FILE: save the last frame (with --frames)
-    std::string scene = "traffic";  // --scene traffic|demo: map 0's traffic, or the engine's test world
+    // --scene game|traffic|demo: the game, map 0's traffic around a scripted
+    // car, or the engine's test world.
+    std::string scene = "game";
 
     // Malformed options are logged and keep their defaults.
     static AppOptions Parse(int argc, char** argv);

@@ -7,6 +7,9 @@
 #include "app/frame_time_toggle.hpp"
 #include "app/screenshot_capture.hpp"
 #include "content/demo/demo_scene.hpp"
+#include "content/game/game_scene.hpp"
+#include "game/core/fuel_manager.hpp"
+#include "game/core/game_manager.hpp"
 #include "content/traffic/traffic_scene.hpp"
 #include "engine/app/engine_loop.hpp"
 #include "engine/app/headless_runner.hpp"
@@ -91,8 +94,12 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
     auto stats = std::make_shared<content::DemoStats>();
     std::unique_ptr<Scene> scene;
     content::TrafficDemo traffic;
+    content::GameScene game;
     if (options.scene == "demo") {
         scene = content::BuildDemoScene(stats);
+    } else if (options.scene == "game") {
+        game = content::GameScene::Build();
+        scene = std::move(game.World);
     } else {
         content::TrafficScene built = content::TrafficScene::Build();
         scene = std::move(built.World);
@@ -107,7 +114,13 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
     std::printf("DriveGame %s run\n%s", headless ? "headless" : "window", report.ToString().c_str());
     int sounding = 0;
     for (const AudioSource* source : AudioSource::All()) sounding += source->isPlaying() ? 1 : 0;
-    if (traffic.World.Manager) {
+    if (game.Game) {
+        std::printf("game: map %d, %d traffic cars, %.2f of %.2f miles of fuel, %d objects visible, %d sounds "
+                    "playing\n",
+                    game.Game->ActiveMapID(), game.Traffic.Manager ? game.Traffic.Manager->TotalAIVehicles : 0,
+                    game.Fuel->RemainingFuel(), game.Fuel->MaxFuel, renderer.lastFrameStats().visibleRenderers,
+                    sounding);
+    } else if (traffic.World.Manager) {
         std::printf("traffic: %zu cars, police marker drove %.0f m, %d objects visible, %d sounds playing\n",
                     traffic.World.Manager->CarObjects.size(),
                     traffic.Marker ? traffic.Marker->Distance : 0.0f,

@@ -4,7 +4,7 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/graphics.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "game/camera/camera_manager.hpp"

@@ -5,6 +5,7 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
+#include "game/ads/admob_manager.hpp"
 #include "game/platform/firebase_analytics_manager.hpp"
 
 namespace game {
@@ -132,6 +133,26 @@ void ScreenManager::ApplyBannerWish(ScreenType type) {
             break;
     }
     SetShowSmartBanner(false, false, false);
+}
+
+}  // namespace game
+
+namespace game {
+
+void ScreenManager::SetShowSmartBanner(bool DoShow, bool IsOverlay, bool Destroy) {
+    AdMob_Manager* ads = AdMob_Manager::instance;
+    if (!ads) return;
+    if (DoShow)
+        ads->LoadBannerAd(sdk::AdSize::SmartBanner, sdk::AdPosition::Bottom, true);
+    else if (Destroy)
+        ads->DestroyBannerAd(false);
+    else
+        ads->HideBannerAd(IsOverlay);
+}
+
+void ScreenManager::ShowSmartBannerAtTop() {
+    if (AdMob_Manager* ads = AdMob_Manager::instance)
+        ads->LoadBannerAd(sdk::AdSize::SmartBanner, sdk::AdPosition::Top, true);
 }
 
 }  // namespace game

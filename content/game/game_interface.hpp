@@ -1,0 +1,54 @@
+#pragma once
+// The game's interface: one panel per screen (at its ScreenType index), the
+// in-game heads-up display with the fuel bar, and the popup panel. The
+// buttons run content::MenuActions; the scene builder hands the widgets
+// the managers drive to their fields.
+#include <vector>
+
+#include "engine/core/scene.hpp"
+
+namespace engine {
+class UICamera;
+class UILabel;
+class UIRoot;
+class UISprite;
+class UITweener;
+}  // namespace engine
+
+namespace content {
+
+struct GameInterface {
+    engine::UIRoot* Root = nullptr;
+    engine::UICamera* Camera = nullptr;
+    std::vector<engine::GameObject*> Screens;  // index = ScreenType value
+
+    // In game.
+    engine::UISprite* FuelbarForeground = nullptr;
+    engine::GameObject* ButtonControls = nullptr;
+    engine::GameObject* TiltControls = nullptr;
+    engine::GameObject* TouchButtons = nullptr;  // pause, camera and vehicle buttons
+    engine::UITweener* BikeSelectFlash = nullptr;
+    engine::UILabel* HandedModeLabel = nullptr;
+
+    // Out of fuel: the continue button carries the refuelling wait.
+    engine::GameObject* RefuelButton = nullptr;
+    engine::UILabel* FuelingLabel = nullptr;
+    engine::UISprite* FuelingSprite = nullptr;
+    engine::UISprite* RefuelMeter = nullptr;
+
+    // The popup.
+    engine::GameObject* PopupContainer = nullptr;
+    engine::UILabel* PopupTitle = nullptr;
+    engine::UILabel* PopupBody = nullptr;
+    engine::GameObject* PopupYes = nullptr;
+    engine::GameObject* PopupNo = nullptr;
+    engine::GameObject* PopupOk = nullptr;
+    engine::UILabel* PopupYesLabel = nullptr;
+    engine::UILabel* PopupNoLabel = nullptr;
+    engine::UILabel* PopupOkLabel = nullptr;
+
+    // Builds it into a scene that is still being built.
+    static GameInterface Build(engine::Scene& scene);
+};
+
+}  // namespace content

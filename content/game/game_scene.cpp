@@ -1,0 +1,158 @@
+#include "content/game/game_scene.hpp"
+
+#include "content/game/game_sounds.hpp"
+#include "content/game/stand_in_vehicle.hpp"
+#include "content/platform/platform_services.hpp"
+#include "content/traffic/traffic_maps.hpp"
+#include "engine/audio/audio_listener.hpp"
+#include "engine/audio/audio_mixer.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/platform/settings.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_builder.hpp"
+#include "engine/render/mesh_filter.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/shader.hpp"
+#include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_sprite.hpp"
+#include "engine/ui/ui_tweener.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/camera/camera_manager.hpp"
+#include "game/core/fuel_manager.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/refueling_button.hpp"
+#include "game/core/save_data_manager.hpp"
+#include "game/core/screen_manager.hpp"
+#include "game/ui/message_popup_manager.hpp"
+#include "game/vehicles/vehicle_manager.hpp"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+// Where the menu camera looks at the city from.
+constexpr Vector3 MenuCameraPosition{-260.0f, 140.0f, -420.0f};
+
+GameObject* AddGround(Scene& scene, Transform* parent, Vector3 centre, float side, Color color) {
+    GameObject* ground = scene.CreateGameObject("Ground", parent);
+    ground->transform()->SetPosition(centre + Vector3{0.0f, -0.05f, 0.0f});
+    ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(side, side);
+    auto material = std::make_shared<Material>(Shader::Find("Standard"));
+    material->SetColor(color);
+    auto* renderer = ground->AddComponent<MeshRenderer>();
+    renderer->SetMaterial(std::move(material));
+    renderer->castShadows = false;
+    return ground;
+}
+
+// The two map roots, each with its ground, road network and spawn point.
+void AddMaps(GameScene& s, game::GameManager& gm) {
+    Scene& scene = *s.World;
+    for (int map = 0; map < 2; ++map) {
+        GameObject* root = scene.CreateGameObject("Map " + std::to_string(map));
+        if (map == 0)
+            AddGround(scene, root->transform(), Vector3::zero(), TrafficMaps::WorldSide,
+                      Color{0.33f, 0.45f, 0.28f, 1.0f});
+        else
+            AddGround(scene, root->transform(), TrafficMaps::Map1Origin, 1400.0f, Color{0.42f, 0.5f, 0.3f, 1.0f});
+        // The roads belong to their map, so only the chosen map's surfaces exist.
+        if (Transform* roads = s.Traffic.Root->transform()->Find("Map " + std::to_string(map) + " Roads"))
+            roads->SetParent(root->transform(), true);
+        GameObject* spawn = scene.CreateGameObject("Spawn Point", root->transform());
+        spawn->transform()->SetPositionAndRotation(StandInVehicle::SpawnPoint(map),
+                                                   StandInVehicle::SpawnRotation(map));
+        root->SetActive(map == 0);  // the menu looks over map 0
+        gm.MapObjects.push_back(root);
+        gm.SpawnPositions.push_back(spawn->transform());
+    }
+}
+
+void AddWorld(Scene& scene, GameScene& s) {
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogStartDistance = 150.0f;
+    RenderSettings::fogEndDistance = 600.0f;
+    RenderSettings::fogColor = RenderSettings::skyColor;
+    GameObject* sun = scene.CreateGameObject("Sun");
+    sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->AddComponent<Light>()->shadows = LightShadows::Simple;
+
+    GameObject* cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->farClipPlane = 700.0f;
+    cameraObject->AddComponent<AudioListener>();
+    cameraObject->transform()->SetPositionAndRotation(
+        MenuCameraPosition, Quaternion::LookRotation(Vector3{0.0f, 0.0f, -60.0f} - MenuCameraPosition));
+    s.Camera->MainCamera = camera;
+}
+
+void WireInterface(GameScene& s) {
+    GameInterface& ui = s.Interface;
+    game::GameManager& gm = *s.Game;
+    gm.ButtonControlsContainer = ui.ButtonControls;
+    gm.TiltControlsContainer = ui.TiltControls;
+    gm.InterfaceRoot = ui.Root;
+    gm.InterfaceCamera = ui.Camera;
+    gm.ControllerInputToggleObjects = {ui.ButtonControls, ui.TiltControls, ui.TouchButtons};
+    gm.HandedModeLabel = ui.HandedModeLabel;
+    gm.BikeSelectFlash = ui.BikeSelectFlash;
+    for (GameObject* screen : ui.Screens) s.Screens->ScreenObj.push_back(screen);
+    s.Fuel->FuelbarForeground = ui.FuelbarForeground;
+
+    auto* refuel = ui.RefuelButton->AddComponent<game::RefuelingButton>();
+    refuel->FuelingLabel = ui.FuelingLabel;
+    refuel->FuelingSprite = ui.FuelingSprite;
+    refuel->RefuelMeter = ui.RefuelMeter;
+    refuel->LabelWaitColor = Color{0.8f, 0.82f, 0.86f, 1.0f};
+    refuel->LabelReadyColor = Color::white();
+
+    game::MessagePopupManager& popups = *s.Popups;
+    popups.Container = ui.PopupContainer;
+    popups.TitleLabel = ui.PopupTitle;
+    popups.BodyLabel = ui.PopupBody;
+    popups.YesContainer = ui.PopupYes;
+    popups.NoContainer = ui.PopupNo;
+    popups.OkContainer = ui.PopupOk;
+    popups.YesLabel = ui.PopupYesLabel;
+    popups.NoLabel = ui.PopupNoLabel;
+    popups.OkLabel = ui.PopupOkLabel;
+}
+
+}  // namespace
+
+GameScene GameScene::Build() {
+    GameScene s;
+    s.World = std::make_unique<Scene>("Game");
+    Scene& scene = *s.World;
+
+    s.Services = AddPlatformServices(scene);
+    s.Save = s.Services->AddComponent<game::SaveDataManager>();
+    s.Game = s.Services->AddComponent<game::GameManager>();
+    s.Game->MainAudioMixer = &AudioMixer::Main();
+    s.Game->IsAndroidTVBuild = Settings::GetBool("game.android_tv", false);
+    s.Screens = s.Services->AddComponent<game::ScreenManager>();
+    s.Fuel = s.Services->AddComponent<game::FuelManager>();
+    s.Sound = s.Services->AddComponent<game::SoundManager>();
+    s.Sound->MainAudioMixer = &AudioMixer::Main();
+    GameSounds::AddSources(scene, s.Services, *s.Sound);
+    s.Popups = s.Services->AddComponent<game::MessagePopupManager>();
+    s.Camera = s.Services->AddComponent<game::CameraManager>();
+    s.Roster = s.Services->AddComponent<game::VehicleManager>();
+
+    AddWorld(scene, s);
+    s.Traffic = TrafficWorld::Add(scene);
+    AddMaps(s, *s.Game);
+    s.Player = StandInVehicle::Add(scene, *s.Roster, s.Traffic.Layers.Player);
+    s.Interface = GameInterface::Build(scene);
+    WireInterface(s);
+    scene.Awaken();
+    return s;
+}
+
+}  // namespace content

@@ -1,0 +1,45 @@
+#pragma once
+// The game's scene: the persistent services object with every manager, the
+// interface with its eleven screens, the mixer, the sounds, both maps with
+// their spawn points (map 0 with its road network and traffic), the main
+// camera and the player's vehicle. Start-up shows the consent screen or the
+// menu; a map-start button enters a level.
+#include <memory>
+
+#include "content/game/game_interface.hpp"
+#include "content/traffic/traffic_world.hpp"
+#include "engine/core/scene.hpp"
+
+namespace game {
+class GameManager;
+class ScreenManager;
+class FuelManager;
+class SoundManager;
+class MessagePopupManager;
+class CameraManager;
+class SaveDataManager;
+class VehicleManager;
+}  // namespace game
+
+namespace content {
+
+struct GameScene {
+    std::unique_ptr<engine::Scene> World;
+    GameInterface Interface;
+    TrafficWorld Traffic;
+    engine::GameObject* Services = nullptr;
+    engine::GameObject* Player = nullptr;
+    game::SaveDataManager* Save = nullptr;
+    game::GameManager* Game = nullptr;
+    game::ScreenManager* Screens = nullptr;
+    game::FuelManager* Fuel = nullptr;
+    game::SoundManager* Sound = nullptr;
+    game::MessagePopupManager* Popups = nullptr;
+    game::CameraManager* Camera = nullptr;
+    game::VehicleManager* Roster = nullptr;
+
+    // Built and awake; the first frame runs the start steps.
+    static GameScene Build();
+};
+
+}  // namespace content

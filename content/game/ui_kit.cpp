@@ -1,0 +1,91 @@
+#include "content/game/ui_kit.hpp"
+
+#include <utility>
+
+#include "engine/core/game_object.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_panel.hpp"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+template <class T>
+T* Widget(Scene& scene, const std::string& name, Transform* parent, Vector2 pos, int w, int h, int depth) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->transform()->SetLocalPosition({pos.x, pos.y, 0.0f});
+    T* widget = go->AddComponent<T>();
+    widget->SetDimensions(w, h);
+    widget->SetDepth(depth);
+    return widget;
+}
+
+}  // namespace
+
+GameObject* UIKit::Group(const std::string& name, Transform* parent, bool active) {
+    GameObject* go = scene.CreateGameObject(name, parent ? parent : root);
+    go->SetActive(active);
+    return go;
+}
+
+GameObject* UIKit::ScreenPanel(const std::string& name, int depth) {
+    GameObject* panel = Group(name, root, false);
+    panel->AddComponent<UIPanel>()->SetDepth(depth);
+    return panel;
+}
+
+UISprite* UIKit::FullScreen(Transform* parent, Color color, int depth) {
+    auto* sprite = Widget<UISprite>(scene, "Backdrop", parent, {0, 0}, 1280, 720, depth);
+    sprite->SetSpriteName("White");
+    sprite->SetColor(color);
+    sprite->SetAnchor(root);
+    sprite->blocksEvents = true;
+    return sprite;
+}
+
+UISprite* UIKit::CardAt(Transform* parent, Vector2 pos, int w, int h, int depth) {
+    auto* card = Widget<UISprite>(scene, "Card", parent, pos, w, h, depth);
+    card->SetSpriteName("Panel");
+    card->SetType(UISprite::Type::Sliced);
+    card->SetColor(Card);
+    card->blocksEvents = true;
+    return card;
+}
+
+UILabel* UIKit::Label(Transform* parent, const std::string& text, int fontSize, Vector2 pos, int w, int h,
+                      int depth) {
+    auto* label = Widget<UILabel>(scene, "Label", parent, pos, w, h, depth);
+    label->SetFontSize(fontSize);
+    label->SetText(text);
+    return label;
+}
+
+UISprite* UIKit::Button(Transform* parent, const std::string& caption, Vector2 pos, int w, int h, Color color,
+                        std::function<void()> onClick, int depth) {
+    auto* sprite = Widget<UISprite>(scene, caption.empty() ? "Button" : caption, parent, pos, w, h, depth);
+    sprite->SetSpriteName("Button");
+    sprite->SetType(UISprite::Type::Sliced);
+    sprite->SetColor(color);
+    auto* button = sprite->gameObject()->AddComponent<UIButton>();
+    if (onClick) button->onClick.push_back(std::move(onClick));
+    auto* label = Widget<UILabel>(scene, "Caption", sprite->transform(), {0, 0}, w - 24, h - 16, depth + 10);
+    label->SetFontSize(h >= 64 ? 28 : 22);
+    label->SetText(caption);
+    return sprite;
+}
+
+UILabel* UIKit::CaptionOf(UISprite* button) {
+    return button ? button->gameObject()->GetComponentInChildren<UILabel>(true) : nullptr;
+}
+
+UISprite* UIKit::Icon(Transform* parent, const std::string& spriteName, Vector2 pos, int size, Color color,
+                      int depth) {
+    auto* icon = Widget<UISprite>(scene, spriteName, parent, pos, size, size, depth);
+    icon->SetSpriteName(spriteName);
+    icon->SetColor(color);
+    return icon;
+}
+
+}  // namespace content

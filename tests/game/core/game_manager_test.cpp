@@ -1,0 +1,218 @@
+// The game manager on the headless game: start-up, the level-enter
+// sequence, pause, mute and back-screen nesting, handed mode, links and the
+// exit statistics.
+#include "engine/platform/application.hpp"
+#include "engine/platform/settings.hpp"
+#include "engine/ui/ui_label.hpp"
+#include "game_fixture.hpp"
+
+namespace {
+
+using namespace engine;
+using namespace game;
+using namespace testing_support;
+
+class GameManagerTest : public GameFixture {
+protected:
+    // Runs frames until the in-game screen shows; the frames it took.
+    int EnterAndWait(int limit = 200) {
+        gm->EnterGame();
+        for (int i = 1; i <= limit; ++i) {
+            RunFrames(1);
+            if (screens->IsIngame()) return i;
+        }
+        return -1;
+    }
+    float MasterVolume() const {
+        float v = 0.0f;
+        AudioMixer::Main().GetFloat("MasterVolume", v);
+        return v;
+    }
+};
+
+TEST_F(GameManagerTest, LevelEnterShowsLoadingThenPlacesTheVehicleAndEndsInGame) {
+    BuildGame();
+    RunFrames(1);
+    gm->SetMap(1);
+    EXPECT_FALSE(gm->MapObjects[0]->activeSelf());
+    EXPECT_TRUE(gm->MapObjects[1]->activeSelf());
+    gm->EnterGame();
+    EXPECT_TRUE(screens->IsScreenActive(Screen::Loading));
+    EXPECT_FALSE(vehicle->activeSelf());
+    RunFrames(60);
+    EXPECT_TRUE(screens->IsIngame());
+    EXPECT_TRUE(vehicle->activeSelf());
+    EXPECT_EQ(vehicle->transform()->position(), gm->SpawnPositions[1]->position());
+    EXPECT_EQ(camera->CurrentCameraMode(), CameraManager::CameraMode::Ingame);
+    EXPECT_EQ(camera->ActiveFollowTarget.get(), vehicle->transform());
+    // The player never chose controls: the prompt covers the game.
+    EXPECT_TRUE(screens->IsScreenActive(Screen::ControlSelect));
+}
+
+TEST_F(GameManagerTest, ControlPromptOnlyUntilControlsWereChosen) {
+    BuildGame();
+    RunFrames(1);
+    save->PlayerAnalytics.HasSelectedControls = true;
+    gm->SetMap(0);
+    ASSERT_GT(EnterAndWait(), 0);
+    RunFrames(1);
+    EXPECT_FALSE(screens->IsScreenActive(Screen::ControlSelect));
+}
+
+TEST_F(GameManagerTest, TimeSinceLevelEnterCountsOnlyOnTheInGameScreen) {
+    BuildGame();
+    RunFrames(1);
+    save->PlayerAnalytics.HasSelectedControls = true;
+    ASSERT_GT(EnterAndWait(), 0);
+    EXPECT_FLOAT_EQ(gm->TimeSinceLevelEnter(), 0.0f);
+    RunFrames(30);
+    const float counted = gm->TimeSinceLevelEnter();
+    EXPECT_NEAR(counted, 0.5f, 0.02f);
+    screens->SetScreen(Screen::Pause, true);
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(gm->TimeSinceLevelEnter(), counted);
+}
+
+TEST_F(GameManagerTest, NestedPauseRestoresTheTimeScaleAndMuteState) {
+    BuildGame();
+    Time::SetTimeScale(0.5f);
+    gm->SetPausedState(true);
+    gm->SetPausedState(true);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(gm->IsMuted());
+    EXPECT_FLOAT_EQ(MasterVolume(), -80.0f);
+    gm->SetPausedState(false);
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+    EXPECT_FALSE(gm->IsMuted());
+    EXPECT_FLOAT_EQ(MasterVolume(), 0.0f);
+}
+
+TEST_F(GameManagerTest, ClosingTheBackscreenRestoresThePauseItFound) {
+    BuildGame();
+    RunFrames(1);
+    screens->SetScreen(Screen::Pause, true);
+    gm->SetPausedState(true);
+    gm->SetBackscreenState(true);
+    EXPECT_TRUE(screens->IsScreenActive(Screen::Backscreen));
+    EXPECT_TRUE(screens->IsScreenActive(Screen::Pause));
+    gm->SetBackscreenState(false);
+    EXPECT_TRUE(gm->IsPaused());
+    EXPECT_FALSE(screens->IsScreenActive(Screen::Backscreen));
+    EXPECT_TRUE(screens->IsScreenTopmost(Screen::Pause));
+
+    // Over a running game it pauses, and closing resumes.
+    gm->SetPausedState(false);
+    gm->ToggleBackscreen();
+    EXPECT_TRUE(gm->IsPaused());
+    gm->ToggleBackscreen();
+    EXPECT_FALSE(gm->IsPaused());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameManagerTest, HandedModeSetsItsObjectsLabelAndSavedSetting) {
+    GameObject* right = nullptr;
+    GameObject* left = nullptr;
+    UILabel* label = nullptr;
+    beforeAwake = [&] {
+        right = scene->CreateGameObject("Right");
+        left = scene->CreateGameObject("Left");
+        gm->RightHandedObjects.push_back(right);
+        gm->LeftHandedObjects.push_back(left);
+        label = scene->CreateGameObject("Label")->AddComponent<UILabel>();
+        gm->HandedModeLabel = label;
+    };
+    BuildGame();
+    RunFrames(1);
+    EXPECT_TRUE(right->activeSelf());
+    EXPECT_FALSE(left->activeSelf());
+    EXPECT_EQ(label->text(), "Switch to left handed mode");
+
+    gm->ToggleHandedMode();
+    EXPECT_FALSE(right->activeSelf());
+    EXPECT_TRUE(left->activeSelf());
+    EXPECT_EQ(label->text(), "Switch to right handed mode");
+    EXPECT_FALSE(save->PlayerSettings.IsRightHanded);
+    SaveDataManager reloaded;
+    reloaded.LoadData();
+    EXPECT_FALSE(reloaded.PlayerSettings.IsRightHanded);
+}
+
+TEST_F(GameManagerTest, SavedControlMethodShowsItsControlsAtStart) {
+    GameObject* buttons = nullptr;
+    GameObject* tilt = nullptr;
+    SettingsStore stored;
+    stored.ControlMethod = ControlMethods::Tilt;
+    SaveDataManager writer;
+    writer.PlayerSettings = stored;
+    writer.SaveData();
+    beforeAwake = [&] {
+        buttons = scene->CreateGameObject("Buttons");
+        tilt = scene->CreateGameObject("Tilt");
+        gm->ButtonControlsContainer = buttons;
+        gm->TiltControlsContainer = tilt;
+    };
+    BuildGame();
+    RunFrames(1);
+    EXPECT_EQ(gm->SelectedControlMethod, ControlMethods::Tilt);
+    EXPECT_FALSE(buttons->activeSelf());
+    EXPECT_TRUE(tilt->activeSelf());
+}
+
+TEST_F(GameManagerTest, ToggleListOfTwoIsAConfigurationFault) {
+    beforeAwake = [&] {
+        gm->ControllerInputToggleObjects.push_back(scene->CreateGameObject("A"));
+        gm->ControllerInputToggleObjects.push_back(scene->CreateGameObject("B"));
+    };
+    BuildGame();
+    gm->SetControllerUIMode();
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "GameManager.SetControllerUIMode"));
+    EXPECT_TRUE(gm->ControllerInputToggleObjects[0]->activeSelf());
+}
+
+TEST_F(GameManagerTest, ControllerAndTouchModesToggleTheObjectsOnce) {
+    std::vector<GameObject*> toggles;
+    beforeAwake = [&] {
+        for (int i = 0; i < 3; ++i) {
+            toggles.push_back(scene->CreateGameObject("Toggle " + std::to_string(i)));
+            gm->ControllerInputToggleObjects.push_back(toggles.back());
+        }
+    };
+    BuildGame();
+    EXPECT_TRUE(gm->TouchModeFirstObjRef);
+    gm->SetControllerUIMode();
+    for (GameObject* t : toggles) EXPECT_FALSE(t->activeSelf());
+    toggles[0]->SetActive(true);  // not the third: still counts as controller mode
+    gm->SetControllerUIMode();
+    EXPECT_TRUE(toggles[0]->activeSelf());
+    gm->SetTouchUIMode();
+    for (GameObject* t : toggles) EXPECT_TRUE(t->activeSelf());
+}
+
+TEST_F(GameManagerTest, AMapWithoutAnEntryStopsWithAnErrorAndKeepsTheId) {
+    BuildGame();
+    gm->SetMap(5);
+    EXPECT_EQ(gm->ActiveMapID(), 5);
+    EXPECT_TRUE(gm->MapObjects[0]->activeSelf());
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "GameManager.SetMap: map 5"));
+}
+
+TEST_F(GameManagerTest, StoreLinksUseTheSettings) {
+    EXPECT_EQ(GameManager::RateLinkFor("com.zelkin.drivegame"),
+              "https://play.google.com/store/apps/details?id=com.zelkin.drivegame");
+    EXPECT_EQ(GameManager::MoreGamesLinkFor("com.zelkin.drivegame"),
+              "https://play.google.com/store/apps/developer?id=Zelkin");
+    Settings::Set(GameManager::MakerSiteSetting, "games.example.org");
+    EXPECT_EQ(GameManager::MoreGamesLinkFor("org.other app"),
+              "https://games.example.org/moregames.php?ref=org.other+app");
+
+    std::vector<std::string> opened;
+    Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    BuildGame();
+    gm->OpenRateLink();
+    gm->OpenMoreGamesLink();
+    Application::SetUrlOpener(nullptr);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], GameManager::RateLinkFor(Application::identifier()));
+}
+
+}  // namespace
