@@ -8,8 +8,6 @@
 #include "app/screenshot_capture.hpp"
 #include "content/demo/demo_scene.hpp"
 #include "content/game/game_scene.hpp"
-#include "game/core/fuel_manager.hpp"
-#include "game/core/game_manager.hpp"
 #include "content/traffic/traffic_scene.hpp"
 #include "engine/app/engine_loop.hpp"
 #include "engine/app/headless_runner.hpp"
@@ -23,6 +21,8 @@
 #include "engine/platform/sdl_window.hpp"
 #include "engine/platform/settings.hpp"
 #include "engine/render/renderer.hpp"
+#include "game/core/fuel_manager.hpp"
+#include "game/core/game_manager.hpp"
 
 namespace app {
 
@@ -115,11 +115,12 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
     int sounding = 0;
     for (const AudioSource* source : AudioSource::All()) sounding += source->isPlaying() ? 1 : 0;
     if (game.Game) {
-        std::printf("game: map %d, %d traffic cars, %.2f of %.2f miles of fuel, %d objects visible, %d sounds "
-                    "playing\n",
-                    game.Game->ActiveMapID(), game.Traffic.Manager ? game.Traffic.Manager->TotalAIVehicles : 0,
-                    game.Fuel->RemainingFuel(), game.Fuel->MaxFuel, renderer.lastFrameStats().visibleRenderers,
-                    sounding);
+        std::printf(
+            "game: map %d, %d traffic cars, %.2f of %.2f miles of fuel, %d objects visible, %d sounds "
+            "playing\n",
+            game.Game->ActiveMapID(), game.Traffic.Manager ? game.Traffic.Manager->TotalAIVehicles : 0,
+            game.Fuel->RemainingFuel(), game.Fuel->MaxFuel, renderer.lastFrameStats().visibleRenderers,
+            sounding);
     } else if (traffic.World.Manager) {
         std::printf("traffic: %zu cars, police marker drove %.0f m, %d objects visible, %d sounds playing\n",
                     traffic.World.Manager->CarObjects.size(),

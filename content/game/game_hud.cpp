@@ -22,7 +22,8 @@ Transform* ScreenOf(const GameInterface& ui, Screen s) {
 // Returns the icon.
 UISprite* CornerButton(UIKit& kit, Transform* parent, const std::string& icon, int slot,
                        std::function<void()> onClick) {
-    UISprite* button = kit.Button(parent, "", {0, 0}, 84, 84, Color{0.1f, 0.12f, 0.16f, 0.8f}, std::move(onClick));
+    UISprite* button =
+        kit.Button(parent, "", {0, 0}, 84, 84, Color{0.1f, 0.12f, 0.16f, 0.8f}, std::move(onClick));
     button->gameObject()->name = icon + " Button";
     const int right = -20 - slot * 100;
     button->leftAnchor.Set(kit.root, 1.0f, right - 84);

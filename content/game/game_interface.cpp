@@ -54,7 +54,8 @@ GameInterface GameInterface::Build(Scene& scene) {
     UIKit kit{scene, rootObj->transform()};
     for (int i = 0; i < game::ScreenManager::ScreenCount; ++i) {
         const auto type = static_cast<Screen>(i);
-        ui.Screens.push_back(kit.ScreenPanel(std::string(ScreenObjectName(type)) + " Screen", ScreenDepth(type)));
+        ui.Screens.push_back(
+            kit.ScreenPanel(std::string(ScreenObjectName(type)) + " Screen", ScreenDepth(type)));
     }
     InterfaceParts::BuildMenus(kit, ui);
     InterfaceParts::BuildOverlays(kit, ui);
@@ -178,8 +179,8 @@ void BuildOverlays(UIKit& kit, GameInterface& ui) {
                [] { MenuActions::SelectControls(game::ControlMethods::Joystick); });
     kit.Button(a, "Tilt", {150, 60}, 260, 100, UIKit::Go,
                [] { MenuActions::SelectControls(game::ControlMethods::Tilt); });
-    UISprite* handed =
-        kit.Button(a, "Switch to left handed mode", {0, -60}, 560, 64, UIKit::Neutral, MenuActions::ToggleHandedMode);
+    UISprite* handed = kit.Button(a, "Switch to left handed mode", {0, -60}, 560, 64, UIKit::Neutral,
+                                  MenuActions::ToggleHandedMode);
     ui.HandedModeLabel = UIKit::CaptionOf(handed);
     kit.Button(a, "Back", {0, -150}, 260, 60, UIKit::Neutral, MenuActions::PauseGame);
 

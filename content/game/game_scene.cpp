@@ -16,7 +16,9 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/shader.hpp"
+#include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/ui_sprite.hpp"
 #include "engine/ui/ui_tweener.hpp"
 #include "game/audio/sound_manager.hpp"
@@ -59,7 +61,8 @@ void AddMaps(GameScene& s, game::GameManager& gm) {
             AddGround(scene, root->transform(), Vector3::zero(), TrafficMaps::WorldSide,
                       Color{0.33f, 0.45f, 0.28f, 1.0f});
         else
-            AddGround(scene, root->transform(), TrafficMaps::Map1Origin, 1400.0f, Color{0.42f, 0.5f, 0.3f, 1.0f});
+            AddGround(scene, root->transform(), TrafficMaps::Map1Origin, 1400.0f,
+                      Color{0.42f, 0.5f, 0.3f, 1.0f});
         // The roads belong to their map, so only the chosen map's surfaces exist.
         if (Transform* roads = s.Traffic.Root->transform()->Find("Map " + std::to_string(map) + " Roads"))
             roads->SetParent(root->transform(), true);

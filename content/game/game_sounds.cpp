@@ -58,8 +58,8 @@ std::shared_ptr<AudioClip> GameSounds::MenuMusic() {
         const int chord[4] = {12, 12 + third, 19, 24};
         for (int step = 0; step < 8; ++step) {
             const int pitch = roots[bar] + chord[step % 4];
-            MixIn(mix, Note(Midi(pitch), 0.24f, Waveform::Square, 0.08f), at + static_cast<float>(step) * 0.25f,
-                  1.0f);
+            MixIn(mix, Note(Midi(pitch), 0.24f, Waveform::Square, 0.08f),
+                  at + static_cast<float>(step) * 0.25f, 1.0f);
         }
     }
     return AudioClip::Create("MenuMusic", std::move(mix), 1, Rate);
@@ -73,8 +73,9 @@ std::shared_ptr<AudioClip> GameSounds::WaterSplash() {
 std::shared_ptr<AudioClip> GameSounds::SirenStinger() {
     // A quick rising whoop that ends in a short hold.
     std::vector<float> mix(static_cast<std::size_t>(0.7f * Rate), 0.0f);
-    MixIn(mix, AudioSynth::Envelope(AudioSynth::Sweep(450.0f, 1500.0f, 0.45f, Waveform::Saw, 0.4f),
-                                    {0.01f, 0.05f, 0.9f, 0.02f}),
+    MixIn(mix,
+          AudioSynth::Envelope(AudioSynth::Sweep(450.0f, 1500.0f, 0.45f, Waveform::Saw, 0.4f),
+                               {0.01f, 0.05f, 0.9f, 0.02f}),
           0.0f, 1.0f);
     MixIn(mix, Note(1500.0f, 0.25f, Waveform::Saw, 0.4f), 0.45f, 1.0f);
     return AudioClip::Create("SirenStinger", std::move(mix), 1, Rate);

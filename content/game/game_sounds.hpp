@@ -3,6 +3,9 @@
 // menu music, the water splash and the three sirens (the stinger's short
 // rising whoop, the wail's slow rise and fall, the yelp's fast one). Each
 // gets a source under `parent`, placed in the sound manager's table.
+#include <memory>
+
+#include "engine/audio/audio_clip.hpp"
 #include "engine/core/scene.hpp"
 #include "game/audio/sound_manager.hpp"
 

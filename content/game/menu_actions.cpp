@@ -6,6 +6,7 @@
 #include "game/core/refueling_button.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/input/input_manager.hpp"
 #include "game/platform/jar_loader.hpp"
 #include "game/ui/message_popup_manager.hpp"
 
@@ -67,7 +68,14 @@ void UnPauseGame() {
 }
 
 void ChangeControls() {
-    Show(Screen::ControlSelectAdvanced);
+    game::InputManager* input = game::InputManager::Instance;
+    if (input && input->IsControllerActive()) {
+        game::JarLoader::DisplayToastMessage("You can only change controls while playing in touch mode!");
+        const game::ControllerData* pad = input->MainController();
+        if (pad && pad->RefName.find("keyboard") != std::string::npos) input->ShowKeyboardControlHelpPopup();
+    } else {
+        Show(Screen::ControlSelectAdvanced);
+    }
     Haptic();
 }
 

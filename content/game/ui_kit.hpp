@@ -34,15 +34,15 @@ struct UIKit {
     engine::UISprite* FullScreen(engine::Transform* parent, engine::Color color, int depth = 0);
     // A rounded card `w` x `h` at `pos`.
     engine::UISprite* CardAt(engine::Transform* parent, engine::Vector2 pos, int w, int h, int depth = 1);
-    engine::UILabel* Label(engine::Transform* parent, const std::string& text, int fontSize, engine::Vector2 pos,
-                           int w, int h, int depth = 5);
+    engine::UILabel* Label(engine::Transform* parent, const std::string& text, int fontSize,
+                           engine::Vector2 pos, int w, int h, int depth = 5);
     // A coloured button with a caption; `onClick` runs on a click.
-    engine::UISprite* Button(engine::Transform* parent, const std::string& caption, engine::Vector2 pos, int w,
-                             int h, engine::Color color, std::function<void()> onClick, int depth = 3);
+    engine::UISprite* Button(engine::Transform* parent, const std::string& caption, engine::Vector2 pos,
+                             int w, int h, engine::Color color, std::function<void()> onClick, int depth = 3);
     // The caption label of a button made by Button.
     static engine::UILabel* CaptionOf(engine::UISprite* button);
-    engine::UISprite* Icon(engine::Transform* parent, const std::string& sprite, engine::Vector2 pos, int size,
-                           engine::Color color, int depth = 4);
+    engine::UISprite* Icon(engine::Transform* parent, const std::string& sprite, engine::Vector2 pos,
+                           int size, engine::Color color, int depth = 4);
 };
 
 }  // namespace content

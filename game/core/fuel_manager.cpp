@@ -7,6 +7,7 @@
 #include "engine/ui/ui_widget.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/input/input_manager.hpp"
 
 namespace game {
 
@@ -41,6 +42,10 @@ void FuelManager::DrainFuel(float DrainAmount) {
     if (GameManager* gm = GameManager::Instance) gm->SetPausedState(true);
     if (ScreenManager* screens = ScreenManager::Instance)
         screens->SetScreen(ScreenManager::ScreenType::OutOfFuel, true);
+    if (InputManager* input = InputManager::Instance)
+        for (const char* axis :
+             {"Vertical_TouchInput", "Horizontal_TouchInput", "Lean_TouchInput", "Acceleration"})
+            input->SetAxis(axis, 0.0f);
     if (GameManager* gm = GameManager::Instance) ++gm->AnalyticsTotalRefuels;
     SetFuel(MaxFuel);
 }

@@ -19,6 +19,7 @@
 #include "game/camera/camera_manager.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/input/input_manager.hpp"
 #include "game/platform/firebase_analytics_manager.hpp"
 #include "game/platform/jar_loader.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
@@ -60,8 +61,23 @@ void GameManager::Start() {
 
 void GameManager::Update() {
     ScreenManager* screens = ScreenManager::Instance;
-    const bool ingame = screens && screens->IsIngame();
-    if (ingame) timeSinceLevelEnter += Time::deltaTime();
+    if (screens && screens->IsIngame()) timeSinceLevelEnter += Time::deltaTime();
+    InputManager* input = InputManager::Instance;
+    if (!input) return;
+    if (input->GetBackscreenKey()) {
+        JarLoader::DoHapticFeedback(1);
+        // Pauses a running game; toggles the back-screen in menus and while paused.
+        if (screens && screens->IsIngame() && !paused) {
+            screens->SetScreen(Screen::Pause, true);
+            SetPausedState(true);
+        } else {
+            SetBackscreenState(!backscreenOpen);
+        }
+    }
+    if (input->IsControllerActive() && screens && screens->IsIngame()) {
+        if (input->GetTopButton())
+            if (CameraManager* camera = CameraManager::Instance) camera->NextCameraAngle();
+    }
 }
 
 void GameManager::SetPausedState(bool PauseState) {
@@ -100,8 +116,8 @@ void GameManager::SetBackscreenState(bool BackscreenState) {
 
 void GameManager::SetControlMethod(ControlMethods InMethod) {
     SelectedControlMethod = InMethod;
-    const bool controllerActive = false;
-    if (!controllerActive) {
+    const InputManager* input = InputManager::Instance;
+    if (!input || !input->IsControllerActive()) {
         const bool tilt = InMethod == ControlMethods::Tilt;
         if (ButtonControlsContainer) ButtonControlsContainer->SetActive(!tilt);
         if (TiltControlsContainer) TiltControlsContainer->SetActive(tilt);

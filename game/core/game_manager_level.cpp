@@ -4,14 +4,15 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/render/graphics.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/graphics.hpp"
 #include "game/camera/camera_manager.hpp"
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/input/input_manager.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 
@@ -128,7 +129,8 @@ Routine GameManager::LevelEnterSequence() {
     if (screens) screens->SetScreen(Screen::Ingame, true);
     if (camera) camera->SetCameraAngle(camera->CameraAngle, false);
 
-    const bool controllerActive = false;
+    const InputManager* input = InputManager::Instance;
+    const bool controllerActive = input && input->IsControllerActive();
     SaveDataManager* save = SaveDataManager::Instance;
     const bool ask =
         AlwaysAskControlSelection ? !controllerActive : (save && !save->PlayerAnalytics.HasSelectedControls);
@@ -156,6 +158,12 @@ void GameManager::CleanupLevel() {
     NeutralInput();
 }
 
-void GameManager::NeutralInput() {}
+void GameManager::NeutralInput() {
+    InputManager* input = InputManager::Instance;
+    if (!input) return;
+    for (const char* axis :
+         {"Vertical_TouchInput", "Lean_TouchInput", "Horizontal_TouchInput", "Acceleration"})
+        input->SetAxis(axis, 0.0f);
+}
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_widget.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/input/input_manager.hpp"
 
 namespace game {
 
@@ -85,6 +86,8 @@ void RefuelingButton::RefuelButtonClick() {
     Time::SetTimeScale(1.0f);
     if (ScreenManager* screens = ScreenManager::Instance)
         screens->SetScreen(ScreenManager::ScreenType::Ingame, true);
+    if (InputManager* input = InputManager::Instance)
+        for (const char* axis : {"Vertical", "Horizontal", "Acceleration"}) input->SetAxis(axis, 0.0f);
 }
 
 }  // namespace game

@@ -39,14 +39,16 @@ TEST_F(GameManagerTest, LevelEnterShowsLoadingThenPlacesTheVehicleAndEndsInGame)
     gm->EnterGame();
     EXPECT_TRUE(screens->IsScreenActive(Screen::Loading));
     EXPECT_FALSE(vehicle->activeSelf());
-    RunFrames(60);
-    EXPECT_TRUE(screens->IsIngame());
+    RunFrames(90);
     EXPECT_TRUE(vehicle->activeSelf());
     EXPECT_EQ(vehicle->transform()->position(), gm->SpawnPositions[1]->position());
     EXPECT_EQ(camera->CurrentCameraMode(), CameraManager::CameraMode::Ingame);
     EXPECT_EQ(camera->ActiveFollowTarget.get(), vehicle->transform());
-    // The player never chose controls: the prompt covers the game.
+    // The player never chose controls: the prompt replaces the in-game screen.
     EXPECT_TRUE(screens->IsScreenActive(Screen::ControlSelect));
+    EXPECT_FALSE(screens->IsIngame());
+    const std::vector<Screen> tail(screens->ActiveScreens.end() - 3, screens->ActiveScreens.end());
+    EXPECT_EQ(tail, (std::vector<Screen>{Screen::Loading, Screen::Ingame, Screen::ControlSelect}));
 }
 
 TEST_F(GameManagerTest, ControlPromptOnlyUntilControlsWereChosen) {
