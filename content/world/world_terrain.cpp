@@ -92,9 +92,9 @@ void AddLake(WorldTerrain& out, Scene& scene, sdk::TerrainArea& area, const Worl
 Prefab WorldTerrain::LayerTemplate() {
     return Prefab{"Terrain Layer", [](GameObject& root) {
                       root.AddComponent<sdk::TerrainLayer>();
-                      AddItem(root, "Grass", Color(0.31f, 0.44f, 0.24f), "Grass", -1e6f, 1e6f, 0.0f, 32.0f);
-                      AddItem(root, "Sand", Color(0.74f, 0.67f, 0.47f), "Sand", -3.0f, -0.9f, 0.0f, 28.0f);
-                      AddItem(root, "Rock", Color(0.45f, 0.42f, 0.39f), "Rock", -1e6f, 1e6f, 34.0f, 90.0f);
+                      AddItem(root, "Grass", Color(0.31f, 0.44f, 0.24f), "Grass", -1e6f, 1e6f, 0.0f, 27.0f);
+                      AddItem(root, "Sand", Color(0.74f, 0.67f, 0.47f), "Sand", -1e6f, -0.9f, 0.0f, 28.0f);
+                      AddItem(root, "Rock", Color(0.45f, 0.42f, 0.39f), "Rock", -1e6f, 1e6f, 29.0f, 90.0f);
                   }};
 }
 

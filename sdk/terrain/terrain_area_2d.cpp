@@ -6,6 +6,7 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/terrain/terrain.hpp"
 
@@ -93,8 +94,15 @@ void TerrainArea2D::RunSlice(bool instant) {
 
 Routine TerrainArea2D::Spread() {
     while (next < tasks.size()) {
+        const bool painting = !tasks[next].heights;
         RunSlice(false);
-        if (next < tasks.size()) co_await NextFrame{};
+        if (next >= tasks.size()) break;
+        // A flushed tile's height field is built at the next physics step:
+        // flush right after a step, so no step builds more than one.
+        if (painting && Time::timeScale() > 0.0f)
+            co_await WaitForFixedUpdate{};
+        else
+            co_await NextFrame{};
     }
 }
 

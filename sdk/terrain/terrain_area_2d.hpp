@@ -26,11 +26,11 @@ public:
     std::vector<engine::Ref<TerrainArea>> TerrainAreas;
     engine::Ref<TerrainLayer> Layer;
     TileableNoise Noise;
-    float Amplitude = 24.0f;     // world units the noise's +-1 spans
-    float HeightOffset = 0.35f;  // added to the noise, so most ground lies above the roads
+    float Amplitude = 32.0f;     // world units the noise's +-1 spans
+    float HeightOffset = 0.55f;  // added to the noise, so most ground lies above the roads
     float FrameBudgetMilliseconds = 2.5f;
     // Spread over frames, at most this many tiles get their mesh and collider
-    // per frame: the physics world builds each new height field in the next step.
+    // per physics step: the physics world builds each new height field at its next step.
     int TilesFlushedPerFrame = 1;
 
     // The enabled area that was enabled last, or none.
