@@ -1,5 +1,7 @@
 #include "content/platform/platform_services.hpp"
 
+#include "content/ads/ad_services.hpp"
+
 #include "content/platform/game_icon.hpp"
 #include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_panel.hpp"
@@ -59,6 +61,7 @@ engine::GameObject* AddPlatformServices(engine::Scene& scene) {
     firebase->uniqueGameIdentifier = "drive_game";
     services->AddComponent<game::JarLoader>();
     services->AddComponent<game::ShareManager>();
+    AddAdServices(scene, services);
     AddToastOverlay(scene, services);
     return services;
 }

@@ -8,7 +8,7 @@
 
 namespace sdk {
 
-TaskWorker::TaskWorker(const char* workerName) : name(workerName) {
+TaskWorker::TaskWorker(const char* workerName, TimeSource timeSource) : name(workerName), source(timeSource) {
     // Tasks hand work to the dispatcher; make sure it outlives this worker.
     engine::MainThreadDispatcher::Pending();
     thread = std::thread([this] { Run(); });
@@ -36,25 +36,44 @@ void TaskWorker::PostDelayed(std::chrono::milliseconds delay, std::function<void
     if (!task) return;
     {
         std::lock_guard lock(mutex);
-        tasks.emplace(Clock::now() + delay, std::move(task));
+        tasks.emplace(NowLocked() + delay, std::move(task));
     }
     wake.notify_all();
+}
+
+TaskWorker::Clock::time_point TaskWorker::NowLocked() const {
+    return source == TimeSource::Manual ? manualNow : Clock::now();
+}
+
+double TaskWorker::Seconds() const {
+    std::lock_guard lock(mutex);
+    return std::chrono::duration<double>(NowLocked() - start).count();
 }
 
 void TaskWorker::WaitIdle() {
     if (OnWorkerThread()) return;
     std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return !running && (tasks.empty() || tasks.begin()->first > Clock::now()); });
+    idle.wait(lock, [this] { return !running && (tasks.empty() || tasks.begin()->first > NowLocked()); });
+}
+
+void TaskWorker::AdvanceTime(std::chrono::nanoseconds step) {
+    if (source != TimeSource::Manual) return;
+    {
+        std::lock_guard lock(mutex);
+        manualNow += std::chrono::duration_cast<Clock::duration>(step);
+    }
+    wake.notify_all();
+    WaitIdle();
 }
 
 void TaskWorker::Run() {
     std::unique_lock lock(mutex);
     for (;;) {
-        const bool due = !tasks.empty() && tasks.begin()->first <= Clock::now();
+        const bool due = !tasks.empty() && tasks.begin()->first <= NowLocked();
         if (!due) {
             idle.notify_all();
             if (stopping) return;
-            if (tasks.empty()) {
+            if (tasks.empty() || source == TimeSource::Manual) {
                 wake.wait(lock);
             } else {
                 wake.wait_until(lock, tasks.begin()->first);
