@@ -2,6 +2,8 @@
 
 #include "content/game/game_sounds.hpp"
 #include "content/game/stand_in_vehicle.hpp"
+#include "content/input/input_manager_setup.hpp"
+#include "content/input/touch_controls.hpp"
 #include "content/platform/platform_services.hpp"
 #include "content/traffic/traffic_maps.hpp"
 #include "engine/audio/audio_listener.hpp"
@@ -28,6 +30,7 @@
 #include "game/core/refueling_button.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/input/accelerometer_manager.hpp"
 #include "game/ui/message_popup_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 
@@ -104,6 +107,10 @@ void WireInterface(GameScene& s) {
     gm.InterfaceCamera = ui.Camera;
     gm.ControllerInputToggleObjects = {ui.ButtonControls, ui.TiltControls, ui.TouchButtons};
     gm.HandedModeLabel = ui.HandedModeLabel;
+    TouchControls touch = TouchControls::Build(*s.World, ui.Root->transform(), ui.ButtonControls->transform(),
+                                               ui.TiltControls->transform());
+    for (GameObject* o : touch.RightHandedObjects) gm.RightHandedObjects.push_back(o);
+    for (GameObject* o : touch.LeftHandedObjects) gm.LeftHandedObjects.push_back(o);
     gm.BikeSelectFlash = ui.BikeSelectFlash;
     for (GameObject* screen : ui.Screens) s.Screens->ScreenObj.push_back(screen);
     s.Fuel->FuelbarForeground = ui.FuelbarForeground;
@@ -147,6 +154,8 @@ GameScene GameScene::Build() {
     s.Popups = s.Services->AddComponent<game::MessagePopupManager>();
     s.Camera = s.Services->AddComponent<game::CameraManager>();
     s.Roster = s.Services->AddComponent<game::VehicleManager>();
+    s.Services->AddComponent<game::AccelerometerManager>();
+    InputManagerSetup::Add(scene);
 
     AddWorld(scene, s);
     s.Traffic = TrafficWorld::Add(scene);

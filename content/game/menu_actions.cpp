@@ -6,6 +6,7 @@
 #include "game/core/refueling_button.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/input/accelerometer_manager.hpp"
 #include "game/input/input_manager.hpp"
 #include "game/platform/jar_loader.hpp"
 #include "game/ui/message_popup_manager.hpp"
@@ -24,6 +25,11 @@ void Show(Screen screen, bool closeOthers = true) {
 
 void SetPaused(bool paused) {
     if (GameManager* gm = GameManager::Instance) gm->SetPausedState(paused);
+}
+
+// The device's present tilt becomes neutral.
+void Calibrate() {
+    if (game::AccelerometerManager* tilt = game::AccelerometerManager::Instance) tilt->SetCalibrationAngle();
 }
 
 // Every control gives a short pulse after its action.
@@ -63,6 +69,7 @@ void PauseGame() {
 
 void UnPauseGame() {
     Show(Screen::Ingame);
+    Calibrate();
     SetPaused(false);
     Haptic();
 }
@@ -87,6 +94,7 @@ void SelectControls(game::ControlMethods method) {
         save->SaveData();
     }
     Show(Screen::Ingame);
+    Calibrate();
     SetPaused(false);
     Haptic();
 }

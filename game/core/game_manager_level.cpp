@@ -12,7 +12,9 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/input/accelerometer_manager.hpp"
 #include "game/input/input_manager.hpp"
+#include "game/input/on_screen_joystick.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 
@@ -120,6 +122,7 @@ Routine GameManager::LevelEnterSequence() {
         PlaceAtSpawn(*entry->Container, SpawnPositions[static_cast<std::size_t>(activeMapId)].get());
         entry->Container->SetActive(true);
     }
+    if (AccelerometerManager* tilt = AccelerometerManager::Instance) tilt->SetCalibrationAngle();
     CameraManager* camera = CameraManager::Instance;
     if (camera && entry) camera->ActiveFollowTarget = entry->Camera3rdPersonTransform;
     co_await WaitForEndOfFrame{};
@@ -159,6 +162,7 @@ void GameManager::CleanupLevel() {
 }
 
 void GameManager::NeutralInput() {
+    if (OnScreenJoystick* stick = OnScreenJoystick::Instance) stick->ResetPosition();
     InputManager* input = InputManager::Instance;
     if (!input) return;
     for (const char* axis :

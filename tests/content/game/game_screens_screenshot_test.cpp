@@ -1,0 +1,130 @@
+// Every screen of the game drawn by OpenGL and read back: each looks
+// different from the others and from an empty view, and the buttons sit
+// where a player taps them. Skipped without a display or OpenGL. With
+// DRIVE_SCREENSHOT_DIR set the pictures are kept there for a look.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "../../game/platform/platform_fixture.hpp"
+#include "content/game/game_scene.hpp"
+#include "engine/audio/audio_mixer.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/platform/sdl_window.hpp"
+#include "engine/render/png_codec.hpp"
+#include "engine/render/renderer.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/screen_manager.hpp"
+#include "game/ui/message_popup_manager.hpp"
+
+namespace {
+
+using namespace engine;
+using namespace game;
+using namespace testing_support;
+using Screen = ScreenManager::ScreenType;
+
+class GameScreensScreenshotTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        if (!Window::DisplayAvailable()) GTEST_SKIP() << "no display";
+        PlatformFixture::SetUp();
+        AudioMixer::Main().Reset();
+        WindowOptions options;
+        options.title = "game screens";
+        options.width = 640;
+        options.height = 360;
+        window = SdlWindow::Open(options, loop.get());
+        ASSERT_NE(window, nullptr);
+        renderer = CreateRenderer(false);
+        if (renderer->isHeadless()) GTEST_SKIP() << "no OpenGL renderer";
+        renderer->SetViewportSize(window->pixelWidth(), window->pixelHeight());
+        loop->AddModule(window.get());
+        loop->AddModule(renderer.get());
+        const char* dir = std::getenv("DRIVE_SCREENSHOT_DIR");
+        keepDir = dir ? dir : "";
+    }
+    void TearDown() override {
+        loop->SetScene(nullptr);
+        game.World.reset();
+        if (renderer) loop->RemoveModule(renderer.get());
+        if (window) loop->RemoveModule(window.get());
+        renderer.reset();
+        window.reset();
+        engine::Screen::width = 1280;
+        engine::Screen::height = 720;
+        PlatformFixture::TearDown();
+        AudioMixer::Main().Reset();
+    }
+
+    DecodedImage Shoot(const std::string& name) {
+        RunFrames(3);
+        const std::filesystem::path folder = keepDir.empty() ? testing::TempDir() : keepDir;
+        const std::filesystem::path file = folder / ("game_screen_" + name + ".png");
+        EXPECT_TRUE(renderer->SaveScreenshot(file.string()));
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        DecodedImage img;
+        std::string error;
+        EXPECT_TRUE(PngCodec::Decode(bytes, 4096, img, error)) << error;
+        if (keepDir.empty()) std::filesystem::remove(file);
+        return img;
+    }
+    // The pixel at UI units from the centre of the 720-unit-high screen.
+    static Color32 At(const DecodedImage& img, float ux, float uy) {
+        const float scale = static_cast<float>(img.height) / 720.0f;
+        const int x = static_cast<int>(img.width / 2 + ux * scale);
+        const int y = static_cast<int>(img.height / 2 - uy * scale);
+        return img.pixels[static_cast<std::size_t>(y) * img.width + x];
+    }
+    static bool Greenish(Color32 c) { return c.g > c.r + 40 && c.g > c.b + 30; }
+
+    content::GameScene game;
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<Renderer> renderer;
+    std::string keepDir;
+};
+
+TEST_F(GameScreensScreenshotTest, EveryScreenDrawsItsOwnLayout) {
+    game = content::GameScene::Build();
+    loop->SetScene(game.World.get());
+    RunFrames(2);
+    // A coarse grid of pixels, quantised so that only layouts count.
+    std::map<std::string, int> seen;
+    auto fingerprint = [](const DecodedImage& img) {
+        std::string samples;
+        for (int gy = -300; gy <= 300; gy += 50)
+            for (int gx = -600; gx <= 600; gx += 50) {
+                const Color32 c = At(img, static_cast<float>(gx), static_cast<float>(gy));
+                samples +=
+                    {static_cast<char>(c.r / 32), static_cast<char>(c.g / 32), static_cast<char>(c.b / 32)};
+            }
+        return samples;
+    };
+    for (int i = 0; i < ScreenManager::ScreenCount; ++i) {
+        const auto type = static_cast<Screen>(i);
+        game.Screens->SetScreen(type, true);
+        const DecodedImage img = Shoot(std::to_string(i));
+        ASSERT_GT(img.width, 0);
+        EXPECT_EQ(seen.count(fingerprint(img)), 0u)
+            << "screen " << i << " looks like screen " << seen[fingerprint(img)];
+        seen[fingerprint(img)] = i;
+    }
+    // Where the buttons are (beside their captions): the menu's Play, the consent screen's Continue.
+    game.Screens->SetScreen(Screen::Menu, true);
+    EXPECT_TRUE(Greenish(At(Shoot("menu"), -150, 40)));
+    game.Screens->SetScreen(Screen::AdPersonalisation, true);
+    EXPECT_TRUE(Greenish(At(Shoot("consent"), -130, -150)));
+
+    // The popup over the menu.
+    game.Screens->SetScreen(Screen::Menu, true);
+    game.Popups->ShowMessage("About", "Created by [FFFF00]Zelkin Games[-]");
+    const DecodedImage popup = Shoot("popup");
+    EXPECT_TRUE(Greenish(At(popup, -100, -125)));
+    EXPECT_EQ(seen.count(fingerprint(popup)), 0u);
+}
+
+}  // namespace
