@@ -5,19 +5,14 @@
 #include "content/input/input_manager_setup.hpp"
 #include "content/input/touch_controls.hpp"
 #include "content/platform/platform_services.hpp"
-#include "content/traffic/traffic_maps.hpp"
+#include "content/world/props_on_level_start.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/settings.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
-#include "engine/render/material.hpp"
-#include "engine/render/mesh_builder.hpp"
-#include "engine/render/mesh_filter.hpp"
-#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
-#include "engine/render/shader.hpp"
 #include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_root.hpp"
@@ -43,29 +38,11 @@ namespace {
 // Where the menu camera looks at the city from.
 constexpr Vector3 MenuCameraPosition{-260.0f, 140.0f, -420.0f};
 
-GameObject* AddGround(Scene& scene, Transform* parent, Vector3 centre, float side, Color color) {
-    GameObject* ground = scene.CreateGameObject("Ground", parent);
-    ground->transform()->SetPosition(centre + Vector3{0.0f, -0.05f, 0.0f});
-    ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(side, side);
-    auto material = std::make_shared<Material>(Shader::Find("Standard"));
-    material->SetColor(color);
-    auto* renderer = ground->AddComponent<MeshRenderer>();
-    renderer->SetMaterial(std::move(material));
-    renderer->castShadows = false;
-    return ground;
-}
-
-// The two map roots, each with its ground, road network and spawn point.
+// The two map roots, each with its road network and spawn point (the ground is the world's terrain).
 void AddMaps(GameScene& s, game::GameManager& gm) {
     Scene& scene = *s.World;
     for (int map = 0; map < 2; ++map) {
         GameObject* root = scene.CreateGameObject("Map " + std::to_string(map));
-        if (map == 0)
-            AddGround(scene, root->transform(), Vector3::zero(), TrafficMaps::WorldSide,
-                      Color{0.33f, 0.45f, 0.28f, 1.0f});
-        else
-            AddGround(scene, root->transform(), TrafficMaps::Map1Origin, 1400.0f,
-                      Color{0.42f, 0.5f, 0.3f, 1.0f});
         // The roads belong to their map, so only the chosen map's surfaces exist.
         if (Transform* roads = s.Traffic.Root->transform()->Find("Map " + std::to_string(map) + " Roads"))
             roads->SetParent(root->transform(), true);
@@ -96,6 +73,25 @@ void AddWorld(Scene& scene, GameScene& s) {
     cameraObject->transform()->SetPositionAndRotation(
         MenuCameraPosition, Quaternion::LookRotation(Vector3{0.0f, 0.0f, -60.0f} - MenuCameraPosition));
     s.Camera->MainCamera = camera;
+    WorldContent::AddRenderLimits(*cameraObject);
+}
+
+// Each map's terrain and props under its root, so they come and go with it;
+// the props show when a level starts.
+void AddSurroundings(GameScene& s) {
+    game::GameManager& gm = *s.Game;
+    std::vector<Vector3> spawns[2];
+    for (int map = 0; map < 2; ++map) spawns[map].push_back(StandInVehicle::SpawnPoint(map));
+    s.Surroundings = WorldContent::Add(*s.World, s.Traffic, spawns, true);
+    auto* showProps = s.Services->AddComponent<PropsOnLevelStart>();
+    for (int map = 0; map < 2 && map < int(gm.MapObjects.size()); ++map) {
+        Transform* root = gm.MapObjects[std::size_t(map)]->transform();
+        s.Surroundings.Terrain.Areas[std::size_t(map)]->transform()->SetParent(root, true);
+        if (game::UnfreezeManager* props = s.Surroundings.Props[map].Manager) {
+            props->transform()->SetParent(root, true);
+            showProps->Managers.emplace_back(props);
+        }
+    }
 }
 
 void WireInterface(GameScene& s) {
@@ -160,6 +156,7 @@ GameScene GameScene::Build() {
     AddWorld(scene, s);
     s.Traffic = TrafficWorld::Add(scene);
     AddMaps(s, *s.Game);
+    AddSurroundings(s);
     s.Player = StandInVehicle::Add(scene, *s.Roster, s.Traffic.Layers.Player);
     s.Interface = GameInterface::Build(scene);
     WireInterface(s);

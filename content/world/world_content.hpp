@@ -16,7 +16,7 @@ struct WorldContent {
 
     // While the scene is being built (the limits are read when the camera awakes).
     static game::LimitRenderDistance* AddRenderLimits(engine::GameObject& camera);
-    // Into an awake scene that holds the traffic's road networks. Spawn points: per map.
+    // Into a scene (awake or being built) that holds the traffic's road networks. Spawn points: per map.
     static WorldContent Add(engine::Scene& scene, const TrafficWorld& traffic,
                             const std::vector<Vector3> spawnPoints[2], bool instantTerrain);
 };
