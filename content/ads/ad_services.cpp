@@ -8,6 +8,7 @@
 #include "engine/ui/ui_panel.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "engine/ui/ui_sprite.hpp"
+#include "game/ads/personalisation_manager.hpp"
 #include "sdk/ads/ad_overlay.hpp"
 
 namespace content {
@@ -77,8 +78,9 @@ game::AdMob_Manager* AddAdServices(Scene& scene, GameObject* services) {
     ads->enableTestMode = Settings::GetBool(AdSettings::TestMode, false);
     ads->platformAdData.AndroidAdData = IdsFromSettings();
     ads->platformAdData.IosAdData = ads->platformAdData.AndroidAdData;
-    ads->displayPreloadSmartBannerImmediately = Settings::GetBool(AdSettings::ShowPreloadedBanner, true);
+    ads->displayPreloadSmartBannerImmediately = Settings::GetBool(AdSettings::ShowPreloadedBanner, false);
     ads->interstitialWaitScreen = AddWaitScreen(scene);
+    services->AddComponent<game::PersonalisationManager>();
     sdk::AdOverlay::AddTo(scene);
     return ads;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The advertising part of the persistent services object: the ad manager
 // with its ids and switches from the settings (Google's public test ids by
-// default), its interstitial wait screen, and the ads SDK's own overlay
-// that draws the adverts over the game.
+// default), its interstitial wait screen, the consent manager, and the ads
+// SDK's own overlay that draws the adverts over the game.
 #include "engine/core/scene.hpp"
 #include "game/ads/admob_manager.hpp"
 

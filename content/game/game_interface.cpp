@@ -127,16 +127,7 @@ void BuildMenus(UIKit& kit, GameInterface& ui) {
     kit.Button(levels, "Back", {0, -250}, 260, 60, UIKit::Neutral, MenuActions::GoMainMenu);
 
     // Advert personalisation consent, before the first menu.
-    Transform* consent = ScreenOf(ui, Screen::AdPersonalisation);
-    kit.FullScreen(consent, UIKit::Backdrop);
-    UISprite* card = kit.CardAt(consent, {0, 0}, 760, 460);
-    Transform* c = card->transform();
-    kit.Label(c, "[b]Adverts and your data[/b]", 38, {0, 170}, 700, 56);
-    Body(kit, c,
-         "This game is free because it shows adverts. With your consent our advertising partners may "
-         "use an identifier of this device to show adverts that suit you better. You can play either way.",
-         {0, 50}, 660, 150);
-    kit.Button(c, "Continue", {0, -150}, 340, 76, UIKit::Go, MenuActions::ContinuePastAdPersonalisation);
+    ui.Consent = ConsentScreen::Build(kit, ScreenOf(ui, Screen::AdPersonalisation));
 }
 
 void BuildOverlays(UIKit& kit, GameInterface& ui) {

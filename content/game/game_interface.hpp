@@ -5,6 +5,7 @@
 // the managers drive to their fields.
 #include <vector>
 
+#include "content/ads/consent_screen.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
@@ -35,6 +36,9 @@ struct GameInterface {
     engine::UILabel* FuelingLabel = nullptr;
     engine::UISprite* FuelingSprite = nullptr;
     engine::UISprite* RefuelMeter = nullptr;
+
+    // The consent screen, driven by the consent manager.
+    ConsentScreen Consent;
 
     // The popup.
     engine::GameObject* PopupContainer = nullptr;

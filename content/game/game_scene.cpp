@@ -18,6 +18,7 @@
 #include "engine/ui/ui_root.hpp"
 #include "engine/ui/ui_sprite.hpp"
 #include "engine/ui/ui_tweener.hpp"
+#include "game/ads/personalisation_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/camera/camera_manager.hpp"
 #include "game/core/fuel_manager.hpp"
@@ -117,6 +118,8 @@ void WireInterface(GameScene& s) {
     refuel->RefuelMeter = ui.RefuelMeter;
     refuel->LabelWaitColor = Color{0.8f, 0.82f, 0.86f, 1.0f};
     refuel->LabelReadyColor = Color::white();
+
+    if (auto* consent = s.Services->GetComponent<game::PersonalisationManager>()) ui.Consent.WireTo(*consent);
 
     game::MessagePopupManager& popups = *s.Popups;
     popups.Container = ui.PopupContainer;
