@@ -117,7 +117,7 @@ TEST_F(GameScreensScreenshotTest, EveryScreenDrawsItsOwnLayout) {
     game.Screens->SetScreen(Screen::Menu, true);
     EXPECT_TRUE(Greenish(At(Shoot("menu"), -150, 40)));
     game.Screens->SetScreen(Screen::AdPersonalisation, true);
-    EXPECT_TRUE(Greenish(At(Shoot("consent"), -130, -150)));
+    EXPECT_TRUE(Greenish(At(Shoot("consent"), 50, -165)));
 
     // The popup over the menu.
     game.Screens->SetScreen(Screen::Menu, true);
