@@ -89,10 +89,13 @@ void AddLake(WorldTerrain& out, Scene& scene, sdk::TerrainArea& area, const Worl
 
 }  // namespace
 
+// "Sand" is the terrain ground of the scene contract: the rider's crash
+// volume does not judge touching it as an impact, so grass carries it too.
+// Rock faces are obstacles like any other.
 Prefab WorldTerrain::LayerTemplate() {
     return Prefab{"Terrain Layer", [](GameObject& root) {
                       root.AddComponent<sdk::TerrainLayer>();
-                      AddItem(root, "Grass", Color(0.31f, 0.44f, 0.24f), "Grass", -1e6f, 1e6f, 0.0f, 27.0f);
+                      AddItem(root, "Grass", Color(0.31f, 0.44f, 0.24f), "Sand", -1e6f, 1e6f, 0.0f, 27.0f);
                       AddItem(root, "Sand", Color(0.74f, 0.67f, 0.47f), "Sand", -1e6f, -0.9f, 0.0f, 28.0f);
                       AddItem(root, "Rock", Color(0.45f, 0.42f, 0.39f), "Rock", -1e6f, 1e6f, 29.0f, 90.0f);
                   }};

@@ -121,6 +121,10 @@ TEST_F(WorldContentTest, TheLakeLiesInAHollowAwayFromTheRoads) {
     Vector3 c = lake->transform()->position();
     EXPECT_LT(c.y, -0.5f) << "the water lies below the roads";
     EXPECT_LT(TerrainHeight(*world.Terrain.Areas[0], c.x, c.z), c.y - 3.0f) << "deep in the middle";
+    const sdk::TerrainArea& area = *world.Terrain.Areas[0];
+    const int column = int((c.x - area.Corner.x) / area.TileSize()),
+              row = int((c.z - area.Corner.z) / area.TileSize());
+    EXPECT_EQ(area.TileAt(column, row)->gameObject()->tag, "Sand") << "terrain ground";
     auto* volume = lake->GetComponent<Collider>();
     ASSERT_NE(volume, nullptr);
     EXPECT_TRUE(volume->isTrigger);
