@@ -26,6 +26,7 @@ namespace {
 constexpr float kLaneHalfWidth = 2.5f;
 // Lane curves are followed in steps about this long.
 constexpr float kLaneStep = 12.0f;
+constexpr float kLaneTolerance = 0.05f;
 constexpr float kJunctionRadius = 20.0f;
 constexpr float kSpawnRadius = 15.0f;
 constexpr float kLakeDepth = 7.0f;
@@ -53,6 +54,30 @@ std::vector<Vector3> LanePoints(const game::Lane& lane) {
     int steps = std::max(1, int(std::ceil(length / kLaneStep)));
     for (int i = 0; i <= steps; ++i) points.push_back(curve->GetPosition(float(i) / float(steps), true));
     return points;
+}
+
+// Drops the points a straight line between their neighbours passes within
+// kLaneTolerance of: a straight road becomes one segment, a bend keeps its shape.
+std::vector<Vector3> Simplified(const std::vector<Vector3>& points) {
+    if (points.size() < 3) return points;
+    auto off = [](Vector3 p, Vector3 a, Vector3 b) {
+        Vector3 ab = b - a;
+        float t = Vector3::Dot(p - a, ab) / std::max(Vector3::Dot(ab, ab), 1e-6f);
+        return Vector3::Distance(p, a + ab * std::clamp(t, 0.0f, 1.0f));
+    };
+    std::vector<Vector3> out{points.front()};
+    std::size_t anchor = 0;
+    for (std::size_t end = 2; end < points.size(); ++end) {
+        bool straight = true;
+        for (std::size_t k = anchor + 1; k < end && straight; ++k)
+            straight = off(points[k], points[anchor], points[end]) <= kLaneTolerance;
+        if (!straight) {
+            anchor = end - 1;
+            out.push_back(points[anchor]);
+        }
+    }
+    out.push_back(points.back());
+    return out;
 }
 
 void AddLake(WorldTerrain& out, Scene& scene, sdk::TerrainArea& area, const WorldTerrain::MapInput& map) {
@@ -106,7 +131,7 @@ sdk::TerrainShaping WorldTerrain::ShapingFor(const MapInput& map) {
     if (map.Traffic) {
         for (const game::Road& road : map.Traffic->RoadData) {
             for (const game::Lane& lane : road.Lanes) {
-                std::vector<Vector3> points = LanePoints(lane);
+                std::vector<Vector3> points = Simplified(LanePoints(lane));
                 if (!points.empty()) s.Roads.push_back({std::move(points), kLaneHalfWidth});
             }
         }
