@@ -16,6 +16,7 @@
 #include "engine/ui/ui_tweener.hpp"
 #include "engine/ui/ui_widget.hpp"
 #include "formats/url_escape.hpp"
+#include "game/ads/admob_manager.hpp"
 #include "game/camera/camera_manager.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
@@ -50,7 +51,8 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     if (ScreenManager* screens = ScreenManager::Instance) {
-        const bool granted = false;
+        const AdMob_Manager* ads = AdMob_Manager::instance;
+        const bool granted = ads && ads->isGrantedPersonalisation();
         screens->SetScreen(granted ? Screen::Menu : Screen::AdPersonalisation, true);
     }
     if (SaveDataManager* save = SaveDataManager::Instance) {

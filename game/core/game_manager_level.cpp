@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/graphics.hpp"
+#include "game/ads/admob_manager.hpp"
 #include "game/camera/camera_manager.hpp"
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
@@ -90,9 +91,18 @@ Routine GameManager::LevelEnterSequence() {
         InterstitialWanted && !IsAndroidTVBuild && Time::timeSinceLevelLoad() - LastInterstitialTime >= 60.0f;
     bool stamp = false;
     if (opportunity) {
+        AdMob_Manager* ads = AdMob_Manager::instance;
+        if (ads) ads->LoadInterstitialAd(true, true);
+        // Wait for an advert that is still loading, up to the limit.
         float TotalWaitTime = 0.0f;
-        (void)TotalWaitTime;
-        stamp = true;
+        while (ads && !ads->intIsReady() && ads->intIsLoading() && TotalWaitTime <= MaxInterstitialWaitTime) {
+            co_await NextFrame{};
+            TotalWaitTime += Time::deltaTime();
+            ads = AdMob_Manager::instance;
+        }
+        // Still loading and still wanted: given up, no time stamp and no fuel.
+        // Ready, failed or no longer wanted: the opportunity counts.
+        stamp = !(ads && !ads->intIsReady() && ads->intIsLoading() && ads->intWantedVisible());
     } else {
         co_await WaitForSecondsRealtime(0.5f);
     }
@@ -102,6 +112,8 @@ Routine GameManager::LevelEnterSequence() {
         LastInterstitialTime = Time::timeSinceLevelLoad();
         if (FuelManager* fuel = FuelManager::Instance) fuel->SetMinFuel();
     }
+    // An advert still loading is not shown when it arrives.
+    if (AdMob_Manager* ads = AdMob_Manager::instance) ads->CancelInterstitialAd();
 
     // Ten end-of-frame waits in all.
     for (int frames = 0; frames < 10; ++frames) co_await WaitForEndOfFrame{};

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_sprite.hpp"
 #include "engine/ui/ui_widget.hpp"
+#include "game/ads/admob_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/screen_manager.hpp"
 #include "game/input/input_manager.hpp"
@@ -79,6 +80,11 @@ void RefuelingButton::Update() {
 
 void RefuelingButton::RefuelButtonClick() {
     if (RemainingReadyTime > 0.0f) return;
+    AdMob_Manager* ads = AdMob_Manager::instance;
+    if (ads) {
+        ads->HideBannerAd(false);
+        ads->LoadInterstitialAd(true, true);
+    }
     if (GameManager* gm = GameManager::Instance) {
         gm->LastInterstitialTime = Time::timeSinceLevelLoad();
         gm->SetPausedState(false);
@@ -88,6 +94,7 @@ void RefuelingButton::RefuelButtonClick() {
         screens->SetScreen(ScreenManager::ScreenType::Ingame, true);
     if (InputManager* input = InputManager::Instance)
         for (const char* axis : {"Vertical", "Horizontal", "Acceleration"}) input->SetAxis(axis, 0.0f);
+    if (ads) ads->LoadBannerAd(sdk::AdSize::SmartBanner, sdk::AdPosition::Top, true);
 }
 
 }  // namespace game

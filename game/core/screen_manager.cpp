@@ -5,6 +5,7 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
+#include "game/ads/admob_manager.hpp"
 #include "game/platform/firebase_analytics_manager.hpp"
 
 namespace game {
@@ -104,6 +105,54 @@ void ScreenManager::AddScreenToActiveOrBringToFront(ScreenType RequestedScreen) 
 void ScreenManager::LogScreen(ScreenType RequestedScreen) {
     AddScreenToActiveOrBringToFront(RequestedScreen);
     FirebaseAnalyticsManager::LogScreen(AnalyticsName(RequestedScreen));
+    ApplyBannerWish(RequestedScreen);
+}
+
+void ScreenManager::ApplyBannerWish(ScreenType type) {
+    switch (type) {
+        case ScreenType::Loading:
+        case ScreenType::Menu:
+        case ScreenType::Pause:
+        case ScreenType::LevelSelect:
+            SetShowSmartBanner(true, false, false);
+            return;
+        case ScreenType::Ingame:
+            ShowSmartBannerAtTop();
+            return;
+        case ScreenType::ControlSelect:
+        case ScreenType::BikeSelect:
+        case ScreenType::ControlSelectAdvanced:
+            SetShowSmartBanner(false, true, false);
+            return;
+        case ScreenType::Backscreen:
+            SetShowSmartBanner(false, true, true);
+            return;
+        case ScreenType::OutOfFuel:
+            return;  // the banner stays as the screen before left it
+        case ScreenType::AdPersonalisation:
+            break;
+    }
+    SetShowSmartBanner(false, false, false);
+}
+
+}  // namespace game
+
+namespace game {
+
+void ScreenManager::SetShowSmartBanner(bool DoShow, bool IsOverlay, bool Destroy) {
+    AdMob_Manager* ads = AdMob_Manager::instance;
+    if (!ads) return;
+    if (DoShow)
+        ads->LoadBannerAd(sdk::AdSize::SmartBanner, sdk::AdPosition::Bottom, true);
+    else if (Destroy)
+        ads->DestroyBannerAd(false);
+    else
+        ads->HideBannerAd(IsOverlay);
+}
+
+void ScreenManager::ShowSmartBannerAtTop() {
+    if (AdMob_Manager* ads = AdMob_Manager::instance)
+        ads->LoadBannerAd(sdk::AdSize::SmartBanner, sdk::AdPosition::Top, true);
 }
 
 }  // namespace game

@@ -45,6 +45,7 @@ public:
     bool IsScreenActive(ScreenType RequestedScreen) const;
     // False (with a logged error) before the first screen was shown.
     bool IsScreenTopmost(ScreenType RequestedScreen) const;
+    void SetShowSmartBanner(bool DoShow, bool IsOverlay, bool Destroy);
     void LogScreen(ScreenType RequestedScreen);
     void AddScreenToActiveOrBringToFront(ScreenType RequestedScreen);
 
@@ -55,6 +56,9 @@ private:
     // The panel of a type; null with a logged error naming `operation`
     // when the type does not index ScreenObj.
     engine::GameObject* Panel(ScreenType type, const char* operation) const;
+    void ApplyBannerWish(ScreenType type);
+    // The in-game screen's banner: a smart banner at the top, shown at once.
+    void ShowSmartBannerAtTop();
 };
 
 }  // namespace game

@@ -1,8 +1,9 @@
 // The whole game scene headless on the deterministic clock: start-up, the
 // loop from the menu into each map and back, the traffic fill per map and
 // graphics tier, fuel running dry, and the screens in the analytics journal.
+// The ads stand-in runs on a manual clock that these tests do not move.
 #include "content/game/game_scene.hpp"
-#include "../../game/platform/platform_fixture.hpp"
+#include "../../game/ads/ads_fixture.hpp"
 #include "content/game/menu_actions.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/render/graphics.hpp"
@@ -20,17 +21,17 @@ using namespace game;
 using namespace testing_support;
 using Screen = ScreenManager::ScreenType;
 
-class GameSceneTest : public PlatformFixture {
+class GameSceneTest : public AdsFixture {
 protected:
     void SetUp() override {
-        PlatformFixture::SetUp();
+        AdsFixture::SetUp();
         AudioMixer::Main().Reset();
     }
     void TearDown() override {
         loop->SetScene(nullptr);
         game.World.reset();
         Graphics::SetActiveTier(Graphics::HighestTier);
-        PlatformFixture::TearDown();
+        AdsFixture::TearDown();
         AudioMixer::Main().Reset();
     }
     void Build() {

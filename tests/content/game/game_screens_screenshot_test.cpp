@@ -8,7 +8,7 @@
 #include <iterator>
 #include <map>
 
-#include "../../game/platform/platform_fixture.hpp"
+#include "../../game/ads/ads_fixture.hpp"
 #include "content/game/game_scene.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/platform/screen.hpp"
@@ -26,11 +26,11 @@ using namespace game;
 using namespace testing_support;
 using Screen = ScreenManager::ScreenType;
 
-class GameScreensScreenshotTest : public PlatformFixture {
+class GameScreensScreenshotTest : public AdsFixture {
 protected:
     void SetUp() override {
         if (!Window::DisplayAvailable()) GTEST_SKIP() << "no display";
-        PlatformFixture::SetUp();
+        AdsFixture::SetUp();
         AudioMixer::Main().Reset();
         WindowOptions options;
         options.title = "game screens";
@@ -55,7 +55,7 @@ protected:
         window.reset();
         engine::Screen::width = 1280;
         engine::Screen::height = 720;
-        PlatformFixture::TearDown();
+        AdsFixture::TearDown();
         AudioMixer::Main().Reset();
     }
 

@@ -1,13 +1,15 @@
 #pragma once
 // A small game scene on the deterministic clock: the save store, the game
 // and screen managers with one panel per screen, fuel, sound, popups, the
-// camera manager, two maps with spawn points and a one-entry roster whose
-// vehicle is a plain object. No traffic unless a test adds it.
+// camera manager, the ad manager over the ads stand-in on a manual clock
+// (Step keeps it in time), two maps with spawn points and a one-entry
+// roster whose vehicle is a plain object. No traffic.
 #include <vector>
 
-#include "../platform/platform_fixture.hpp"
+#include "../ads/ads_fixture.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/render/camera.hpp"
+#include "game/ads/admob_manager.hpp"
 #include "game/camera/camera_manager.hpp"
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
@@ -17,16 +19,16 @@
 
 namespace testing_support {
 
-class GameFixture : public PlatformFixture {
+class GameFixture : public AdsFixture {
 protected:
     using Screen = game::ScreenManager::ScreenType;
 
     void SetUp() override {
-        PlatformFixture::SetUp();
+        AdsFixture::SetUp();
         engine::AudioMixer::Main().Reset();
     }
     void TearDown() override {
-        PlatformFixture::TearDown();
+        AdsFixture::TearDown();
         engine::AudioMixer::Main().Reset();
     }
 
@@ -34,6 +36,7 @@ protected:
     void BuildGame() {
         engine::GameObject* root = scene->CreateGameObject("Game");
         firebase = root->AddComponent<game::FirebaseManager>();
+        ads = root->AddComponent<game::AdMob_Manager>();
         save = root->AddComponent<game::SaveDataManager>();
         gm = root->AddComponent<game::GameManager>();
         gm->MainAudioMixer = &engine::AudioMixer::Main();
@@ -75,6 +78,7 @@ protected:
 
     std::function<void()> beforeAwake;
     game::FirebaseManager* firebase = nullptr;
+    game::AdMob_Manager* ads = nullptr;
     game::SaveDataManager* save = nullptr;
     game::GameManager* gm = nullptr;
     game::ScreenManager* screens = nullptr;

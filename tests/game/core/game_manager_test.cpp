@@ -2,6 +2,7 @@
 // sequence, pause, mute and back-screen nesting, handed mode, links and the
 // exit statistics.
 #include "engine/platform/application.hpp"
+#include "engine/platform/player_prefs.hpp"
 #include "engine/platform/settings.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "game_fixture.hpp"
@@ -215,6 +216,144 @@ TEST_F(GameManagerTest, StoreLinksUseTheSettings) {
     Application::SetUrlOpener(nullptr);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], GameManager::RateLinkFor(Application::identifier()));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace game;
+using namespace testing_support;
+
+// The interstitial opportunity of the level-enter sequence.
+class LevelEnterAdvertTest : public GameFixture {
+protected:
+    // A launch long enough ago for an opportunity, a low tank, and a level enter.
+    void EnterWithOpportunity() {
+        gm->LastInterstitialTime = -60.0f;
+        gm->InterstitialWanted = true;
+        fuel->SetFuel(0.5f);
+        gm->EnterGame();
+    }
+    bool Stamped() const { return gm->LastInterstitialTime > -60.0f; }
+    void StepUntilInitialised() {
+        for (int i = 0; i < 120 && !ads->isAdMobInitialized(); ++i) Step(1);
+        ASSERT_TRUE(ads->isAdMobInitialized());
+        Step(3);  // the start-up's preloads go out on the main thread
+    }
+};
+
+TEST_F(LevelEnterAdvertTest, FirstStartShowsTheConsentScreenAndAGrantedOneTheMenu) {
+    BuildGame();
+    RunFrames(1);
+    EXPECT_TRUE(screens->IsScreenActive(Screen::AdPersonalisation));
+    EXPECT_FALSE(screens->IsScreenActive(Screen::Menu));
+}
+
+TEST_F(LevelEnterAdvertTest, GrantedConsentStartsOnTheMenu) {
+    PlayerPrefs::SetInt(AdMob_Manager::PREF_PERSONALISATION, 1);
+    BuildGame();
+    RunFrames(1);
+    EXPECT_TRUE(screens->IsScreenActive(Screen::Menu));
+    EXPECT_EQ(screens->ActiveScreens, (std::vector<Screen>{Screen::Menu}));
+}
+
+TEST_F(LevelEnterAdvertTest, WithinSixtySecondsOfLaunchThereIsNoOpportunity) {
+    BuildGame();
+    StepUntilInitialised();
+    Step(60);
+    ASSERT_TRUE(ads->intIsReady());
+    gm->InterstitialWanted = true;
+    fuel->SetFuel(0.5f);
+    gm->EnterGame();
+    Step(120);
+    EXPECT_EQ(gm->LastInterstitialTime, 0.0f);
+    EXPECT_EQ(fuel->RemainingFuel(), 0.5f);
+    EXPECT_EQ(CallCount("interstitial.show"), 0u);
+}
+
+TEST_F(LevelEnterAdvertTest, AReadyAdvertIsShownStampedAndTopsTheTankUp) {
+    BuildGame();
+    StepUntilInitialised();
+    Step(60);
+    ASSERT_TRUE(ads->intIsReady());
+    EnterWithOpportunity();
+    Step(150);
+    EXPECT_EQ(CallCount("interstitial.show"), 1u);
+    EXPECT_TRUE(Stamped());
+    EXPECT_FLOAT_EQ(fuel->RemainingFuel(), fuel->MaxFuel / 3.0f);
+}
+
+TEST_F(LevelEnterAdvertTest, AnAdvertStillLoadingAfterTheWaitIsCancelledWithoutAStamp) {
+    Configure([](sdk::AdsConfig& c) { c.LatencySeconds = 10.0f; });
+    BuildGame();
+    StepUntilInitialised();
+    ASSERT_TRUE(ads->intIsLoading());
+    EnterWithOpportunity();
+    Step(4 * 60);
+    EXPECT_TRUE(screens->IsScreenActive(Screen::ControlSelect) || screens->IsIngame());
+    EXPECT_FALSE(Stamped());
+    EXPECT_EQ(fuel->RemainingFuel(), 0.5f);
+    Step(10 * 60);  // it arrives later and is not shown
+    EXPECT_EQ(CallCount("interstitial.show"), 0u);
+}
+
+TEST_F(LevelEnterAdvertTest, AQuickFailureStillStampsAndTopsTheTankUp) {
+    Configure([](sdk::AdsConfig& c) { c.FillRate = 0.0f; });
+    BuildGame();
+    StepUntilInitialised();
+    Step(60);
+    EnterWithOpportunity();
+    Step(150);
+    EXPECT_EQ(CallCount("interstitial.show"), 0u);
+    EXPECT_TRUE(Stamped());
+    EXPECT_FLOAT_EQ(fuel->RemainingFuel(), fuel->MaxFuel / 3.0f);
+}
+
+TEST_F(LevelEnterAdvertTest, TheAndroidTvBuildNeverAsks) {
+    BuildGame();
+    gm->IsAndroidTVBuild = true;
+    StepUntilInitialised();
+    Step(60);
+    EnterWithOpportunity();
+    Step(150);
+    EXPECT_FALSE(Stamped());
+    EXPECT_EQ(CallCount("interstitial.show"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace game;
+using namespace testing_support;
+
+class ScreenBannerTest : public GameFixture {};
+
+TEST_F(ScreenBannerTest, EachScreenStatesItsBannerWish) {
+    BuildGame();
+    Step(60);
+    ASSERT_TRUE(ads->isAdMobInitialized());
+    screens->SetScreen(Screen::Ingame, true);
+    EXPECT_TRUE(ads->bannerWantedVisible());
+    EXPECT_EQ(ads->bannerInMemoryPosition(), sdk::AdPosition::Top);
+    screens->SetScreen(Screen::OutOfFuel, true);  // leaves it as it was
+    EXPECT_TRUE(ads->bannerWantedVisible());
+    EXPECT_EQ(ads->bannerInMemoryPosition(), sdk::AdPosition::Top);
+
+    screens->SetScreen(Screen::Pause, true);
+    EXPECT_EQ(ads->bannerInMemoryPosition(), sdk::AdPosition::Bottom);
+    screens->SetScreen(Screen::Backscreen, false);
+    EXPECT_FALSE(ads->bannerWantedVisible());
+    screens->HideScreen(Screen::Backscreen);  // the pause screen's wish again
+    EXPECT_TRUE(ads->bannerWantedVisible());
+    EXPECT_EQ(ads->bannerInMemoryPosition(), sdk::AdPosition::Bottom);
+
+    screens->SetScreen(Screen::ControlSelect, false);
+    EXPECT_EQ(ads->bannerOverlayDepth(), 1);
+    EXPECT_FALSE(ads->bannerWantedVisible());
 }
 
 }  // namespace
