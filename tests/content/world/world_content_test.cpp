@@ -11,8 +11,10 @@
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/physics/terrain_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
@@ -149,6 +151,30 @@ TEST_F(WorldContentTest, PropsStandHiddenAndFrozenBesideTheRoads) {
     Vector3 p = first->SpawnPosition;
     ASSERT_TRUE(Physics::Raycast(p + Vector3(0, 0.05f, 0), Vector3::down(), hit, 5.0f));
     EXPECT_NE(hit.collider->GetComponent<TerrainCollider>(), nullptr) << hit.collider->name();
+}
+
+// Runs last: it knocks a prop loose.
+TEST_F(WorldContentTest, APropFallsWhenThePlayerHitsIt) {
+    game::UnfreezeOnCollision* prop = world.Props[0].Manager->UnfreezeBodies.front().get();
+    ASSERT_NE(prop, nullptr);
+    Vector3 at = prop->SpawnPosition;
+    GameObject* player = scene->CreateGameObject("Player Stand-in");
+    player->tag = "Player";
+    // From the road, across it (the cones stand in a row along the road).
+    const Vector3 across = prop->SpawnRotation * Vector3::right();
+    player->transform()->SetPosition(at - across * 3.0f + Vector3(0, 0.8f, 0));
+    player->AddComponent<BoxCollider>()->size = {1.5f, 1.0f, 1.5f};
+    auto* body = player->AddComponent<Rigidbody>();
+    body->mass = 250;
+    body->useGravity = false;
+    for (int i = 0; i < 90 && !prop->HasTriggered; ++i) {
+        body->SetVelocity(across * 8.0f);
+        loop->RunFrame();
+    }
+    ASSERT_TRUE(prop->HasTriggered);
+    Object::Destroy(player);
+    for (int i = 0; i < 60; ++i) loop->RunFrame();
+    EXPECT_GT(Vector3::Distance(prop->transform()->position(), at), 0.3f) << "knocked away";
 }
 
 }  // namespace
