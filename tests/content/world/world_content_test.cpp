@@ -107,6 +107,16 @@ TEST_F(WorldContentTest, MapZeroWrapsWithoutASeam) {
             EXPECT_LT((s - no).magnitude(), 0.01f);
         }
     }
+    // What the wheels meet: rays onto both sides of each edge.
+    auto ground = [](float x, float z) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 200, z}, Vector3::down(), hit, 400.0f) ? hit.point.y : -1e6f;
+    };
+    const float in = h - 0.001f;
+    for (float t = -h + 11.0f; t < h; t += 97.0f) {
+        EXPECT_NEAR(ground(-in, t), ground(in, t), 0.01f) << "x edge, z " << t;
+        EXPECT_NEAR(ground(t, -in), ground(t, in), 0.01f) << "z edge, x " << t;
+    }
     // Not flat: the open ground has hills and dips.
     float lo = 1e9f, hi = -1e9f;
     for (float t = -h; t < h; t += 50.0f) {
