@@ -30,6 +30,7 @@ constexpr float kLaneTolerance = 0.05f;
 constexpr float kJunctionRadius = 20.0f;
 constexpr float kSpawnRadius = 15.0f;
 constexpr float kLakeDepth = 7.0f;
+constexpr float kLakeWobble = 0.18f;
 
 void AddItem(GameObject& root, const char* name, Color tint, const char* tag, float minHeight,
              float maxHeight, float minSlope, float maxSlope) {
@@ -90,9 +91,11 @@ void AddLake(WorldTerrain& out, Scene& scene, sdk::TerrainArea& area, const Worl
                           " m from the roads)");
         return;
     }
-    area.Shaping.Hollows.push_back({site, radius, kLakeDepth});
-    // The water stands where the bowl is WaterDepth below its rim.
-    float waterRadius = radius * std::sqrt(1.0f - WorldTerrain::WaterDepth / kLakeDepth);
+    area.Shaping.Hollows.push_back({site, radius, kLakeDepth, kLakeWobble, 0.7f});
+    // The water stands where the bowl is WaterDepth below its rim; the disc
+    // reaches the widest shore and the ground covers it where the shore is nearer.
+    float waterRadius =
+        radius * (1.0f + kLakeWobble) * std::sqrt(1.0f - WorldTerrain::WaterDepth / kLakeDepth);
     GameObject* lake = scene.CreateGameObject("Lake", area.transform());
     lake->tag = "Water";
     lake->layer = 4;  // "Water"

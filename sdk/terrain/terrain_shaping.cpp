@@ -17,6 +17,13 @@ float SmoothStep01(float t) {
 
 }  // namespace
 
+float TerrainShaping::Hollow::RadiusToward(float dx, float dz) const {
+    if (Wobble == 0.0f) return Radius;
+    const float a = std::atan2(dz, dx);
+    const float swell = 0.6f * std::sin(3.0f * a + Phase) + 0.4f * std::sin(5.0f * a + 2.3f * Phase);
+    return Radius * (1.0f + Wobble * swell);
+}
+
 FlatGroundField::FlatGroundField(float x0_, float z0_, float step_, int columns_, int rows_)
     : x0(x0_),
       z0(z0_),
@@ -94,7 +101,7 @@ float FlatGroundField::Shape(const TerrainShaping& s, int column, int row, float
     float h = openHeight;
     for (const TerrainShaping::Hollow& hollow : s.Hollows) {
         const float dx = px - hollow.Centre.x, dz = pz - hollow.Centre.z;
-        const float r = std::sqrt(dx * dx + dz * dz) / std::max(hollow.Radius, 1e-3f);
+        const float r = std::sqrt(dx * dx + dz * dz) / std::max(hollow.RadiusToward(dx, dz), 1e-3f);
         h = std::min(h, hollow.Centre.y - hollow.Depth + hollow.Depth * r * r);
     }
     std::size_t k = std::size_t(row) * std::size_t(columns) + std::size_t(column);

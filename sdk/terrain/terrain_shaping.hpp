@@ -18,11 +18,18 @@ struct TerrainShaping {
         engine::Vector3 Centre;
         float Radius = 10.0f;
     };
-    // A bowl whose floor lies Depth below Centre.y; its sides rise beyond Radius.
+    // A bowl whose floor lies Depth below Centre.y; its sides rise beyond
+    // Radius, which swells and shrinks by up to Wobble of itself around the
+    // bowl so its shore is not a circle.
     struct Hollow {
         engine::Vector3 Centre;
         float Radius = 100.0f;
         float Depth = 8.0f;
+        float Wobble = 0.0f;
+        float Phase = 0.0f;  // radians; turns the wobble around the centre
+
+        // The radius in the direction (dx, dz) from the centre.
+        float RadiusToward(float dx, float dz) const;
     };
 
     // A piece of flat ground: within HalfWidth of the line from A to B (a disc when they meet).
