@@ -70,6 +70,7 @@ void TerrainArea2D::Generate(bool instant, int outputId) {
         if (TerrainArea* area = ref.get())
             for (int i = 0; i < int(area->Tiles.size()); ++i) tasks.push_back({ref, i, false});
     }
+    if (tasks.empty()) return;
     if (instant || !gameObject()->activeInHierarchy()) {
         RunSlice(true);
         return;
@@ -82,6 +83,7 @@ void TerrainArea2D::RunSlice(bool instant) {
     const auto start = Clock::now();
     const auto budget = std::chrono::duration<double, std::milli>(FrameBudgetMilliseconds);
     int flushed = 0;
+    if (next >= tasks.size()) return;
     do {
         if (!tasks[next].heights && !instant && flushed++ >= std::max(1, TilesFlushedPerFrame)) break;
         RunTask(tasks[next++]);

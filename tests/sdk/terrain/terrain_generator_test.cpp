@@ -188,5 +188,17 @@ TEST_F(Generator, SpreadOverFramesGivesTheSameGroundInShortSlices) {
     EXPECT_EQ(spread, instant);
 }
 
+TEST_F(Generator, NothingToGenerateIsNoWork) {
+    Build(2, 600.0f);
+    gen->TerrainAreas.clear();
+    gen->TerrainAreas.emplace_back(nullptr);
+    scene->Awaken();
+    gen->Generate(true, 6);
+    gen->Generate(false, 6);
+    EXPECT_FALSE(gen->IsGenerating());
+    EXPECT_EQ(gen->TilesDone(), 0);
+    EXPECT_FALSE(area->HasTiles());
+}
+
 }  // namespace
 }  // namespace sdk
