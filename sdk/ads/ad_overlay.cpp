@@ -86,19 +86,25 @@ AdOverlay* AdOverlay::AddTo(Scene& scene) {
         if (auto ad = AdScreen::FullScreen()) ad->Click();
     };
     overlay->Backdrop = backdrop;
-    overlay->FullScreenTitle = MakeLabel(scene, backdrop->transform(), "Full Screen Title", 11);
+    UISprite* card = MakeSprite(scene, backdrop->transform(), "Full Screen Creative", "Panel",
+                                Color{0.16f, 0.36f, 0.72f, 1.0f}, 10);
+    card->SetDimensions(760, 380);
+    UISprite* stripe = MakeSprite(scene, card->transform(), "Full Screen Stripe", "Bar",
+                                  Color{0.98f, 0.72f, 0.16f, 1.0f}, 11);
+    stripe->SetDimensions(640, 12);
+    stripe->transform()->SetLocalPosition(Vector3(0.0f, -10.0f, 0.0f));
+    overlay->FullScreenTitle = MakeLabel(scene, backdrop->transform(), "Full Screen Title", 12);
     overlay->FullScreenTitle->SetFontSize(72);
     overlay->FullScreenTitle->SetDimensions(1000, 120);
     overlay->FullScreenTitle->transform()->SetLocalPosition(Vector3(0.0f, 60.0f, 0.0f));
     overlay->FullScreenTitle->SetText("[b]Advertisement[/b]");
-    overlay->FullScreenText = MakeLabel(scene, backdrop->transform(), "Full Screen Text", 11);
+    overlay->FullScreenText = MakeLabel(scene, backdrop->transform(), "Full Screen Text", 12);
     overlay->FullScreenText->SetFontSize(32);
     overlay->FullScreenText->SetDimensions(1000, 120);
     overlay->FullScreenText->transform()->SetLocalPosition(Vector3(0.0f, -60.0f, 0.0f));
     UISprite* close = MakeSprite(scene, backdrop->transform(), "Close Advert", "Circle",
-                                 Color{0.9f, 0.9f, 0.92f, 1.0f}, 12);
+                                 Color{0.9f, 0.9f, 0.92f, 1.0f}, 13);
     close->SetDimensions(56, 56);
-    close->SetPivot(UIPivot::TopRight);
     close->rightAnchor.Set(rootObj->transform(), 1.0f, -20);
     close->topAnchor.Set(rootObj->transform(), 1.0f, -20);
     close->leftAnchor.Set(rootObj->transform(), 1.0f, -76);
@@ -106,7 +112,7 @@ AdOverlay* AdOverlay::AddTo(Scene& scene) {
     close->gameObject()->AddComponent<ClickRelay>()->onClick = [] {
         if (auto ad = AdScreen::FullScreen()) ad->Close();
     };
-    UILabel* cross = MakeLabel(scene, close->transform(), "Close Cross", 13);
+    UILabel* cross = MakeLabel(scene, close->transform(), "Close Cross", 14);
     cross->SetFontSize(34);
     cross->SetDimensions(56, 56);
     cross->SetColor(Color{0.1f, 0.1f, 0.15f, 1.0f});
@@ -185,8 +191,10 @@ void AdOverlay::ShowBanners(const AdScreenState& state) {
             if (b.Text->text() != text) b.Text->SetText(text);
         }
         if (b.Badge) {
-            b.Badge->SetDimensions(std::max(12, h / 2), std::max(8, h / 3));
-            b.Badge->SetFontSize(std::max(8, h / 4));
+            // Sized by the banner's height up to that of a standard banner.
+            const int badge = std::clamp(h / 4, 8, 16);
+            b.Badge->SetDimensions(2 * badge + 4, badge + 4);
+            b.Badge->SetFontSize(badge);
         }
     }
 }
