@@ -6,6 +6,8 @@
 #include "../../game/ads/ads_fixture.hpp"
 #include "content/game/menu_actions.hpp"
 #include "engine/audio/audio_mixer.hpp"
+#include "engine/input/input_module.hpp"
+#include "engine/input/scripted_input_backend.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "game/core/fuel_manager.hpp"
@@ -26,11 +28,16 @@ protected:
     void SetUp() override {
         AdsFixture::SetUp();
         AudioMixer::Main().Reset();
+        auto backend = std::make_unique<ScriptedInputBackend>();
+        script = backend.get();
+        input = std::make_unique<InputModule>(std::move(backend));
+        loop->AddModule(input.get());
     }
     void TearDown() override {
         loop->SetScene(nullptr);
         game.World.reset();
         Graphics::SetActiveTier(Graphics::HighestTier);
+        loop->RemoveModule(input.get());
         AdsFixture::TearDown();
         AudioMixer::Main().Reset();
     }
@@ -50,7 +57,17 @@ protected:
         ASSERT_TRUE(game.Screens->IsIngame());
     }
 
+    // Presses and releases the back key over the next two frames.
+    void PressBack() {
+        script->Next().KeyDown(KeyCode::Escape);
+        RunFrames(1);
+        script->Next().KeyUp(KeyCode::Escape);
+        RunFrames(1);
+    }
+
     content::GameScene game;
+    ScriptedInputBackend* script = nullptr;
+    std::unique_ptr<InputModule> input;
 };
 
 TEST_F(GameSceneTest, MapZeroFillsWithTrafficAndTheMenuClearsIt) {
@@ -112,6 +129,30 @@ TEST_F(GameSceneTest, EmptyTankPausesOnTheOutOfFuelScreenAndTheRefuelResumes) {
     EXPECT_TRUE(game.Screens->IsIngame());
     EXPECT_FALSE(game.Game->IsPaused());
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameSceneTest, BackKeyPausesThenOpensTheBackscreenWhoseResumeLeavesThePause) {
+    Build();
+    EnterMap(1);
+    PressBack();
+    EXPECT_TRUE(game.Screens->IsScreenActive(Screen::Pause));
+    EXPECT_TRUE(game.Game->IsPaused());
+    PressBack();
+    EXPECT_TRUE(game.Game->IsBackscreenOpen());
+    EXPECT_TRUE(game.Screens->IsScreenTopmost(Screen::Backscreen));
+    content::MenuActions::BackscreenResume();
+    EXPECT_FALSE(game.Game->IsBackscreenOpen());
+    EXPECT_TRUE(game.Screens->IsScreenTopmost(Screen::Pause));
+    EXPECT_TRUE(game.Game->IsPaused());
+
+    // In the menus the key toggles the back-screen.
+    content::MenuActions::GoMainMenu();
+    PressBack();
+    EXPECT_TRUE(game.Game->IsBackscreenOpen());
+    EXPECT_TRUE(game.Screens->IsScreenActive(Screen::Menu));
+    PressBack();
+    EXPECT_FALSE(game.Game->IsBackscreenOpen());
+    EXPECT_FALSE(game.Game->IsPaused());
 }
 
 TEST_F(GameSceneTest, ScreensAreReportedInOrder) {
