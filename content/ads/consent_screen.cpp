@@ -37,7 +37,7 @@ ConsentScreen ConsentScreen::Build(UIKit& kit, Transform* screen) {
         kit.Label(panel->transform(), PersonalisationManager::EnabledText, 22, {-90, 0}, 480, 140, 6);
 
     // The switch: a rounded track with the knob in one half.
-    UISprite* track = kit.CardAt(panel->transform(), {250, 0}, 150, 64, 7);
+    UISprite* track = kit.CardAt(panel->transform(), {250, 0}, 120, 64, 7);
     track->SetSpriteName("Button");
     track->SetColor(PersonalisationManager::EnabledTrack);
     UISprite* knob = kit.Icon(track->transform(), "Circle", {0, 0}, 56, Color::white(), 8);

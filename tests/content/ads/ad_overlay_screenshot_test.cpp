@@ -8,11 +8,15 @@
 #include <iterator>
 
 #include "../../game/ads/ads_fixture.hpp"
+#include "content/ads/consent_screen.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/platform/sdl_window.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/png_codec.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/ui_camera.hpp"
+#include "engine/ui/ui_panel.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "sdk/ads/ad_overlay.hpp"
 #include "sdk/ads/ad_screen.hpp"
 
@@ -130,6 +134,43 @@ TEST_F(AdOverlayScreenshotTest, BannersSitAtTheirPlaceInPointsAndInterstitialsCo
     StepSeconds(1.0);
     img = Shoot("rewarded");
     EXPECT_TRUE(Navy(At(img, 5, 5)));
+}
+
+// The consent screen with its preferences panel open and the switch turned off.
+TEST_F(AdOverlayScreenshotTest, TheConsentPanelTakesTheSwitchedOffLook) {
+    GameObject* uiRoot = scene->CreateGameObject("UI");
+    uiRoot->AddComponent<UIRoot>();
+    scene->CreateGameObject("UI Camera", uiRoot->transform())->AddComponent<UICamera>();
+    GameObject* panel = scene->CreateGameObject("Consent", uiRoot->transform());
+    panel->AddComponent<UIPanel>();
+    content::UIKit kit{*scene, uiRoot->transform()};
+    const content::ConsentScreen widgets = content::ConsentScreen::Build(kit, panel->transform());
+    auto* consent = scene->CreateGameObject("Consent Manager")->AddComponent<game::PersonalisationManager>();
+    widgets.WireTo(*consent);
+    const int w = Screen::width;
+    const int h = Screen::height;
+    auto px = [&](float ux, float uy) {  // UI units from the centre of the 720-unit-high screen
+        const float scale = static_cast<float>(h) / 720.0f;
+        return std::make_pair(static_cast<int>(w / 2 + ux * scale), static_cast<int>(h / 2 - uy * scale));
+    };
+    auto at = [&](const DecodedImage& img, float ux, float uy) {
+        const auto [x, y] = px(ux, uy);
+        return At(img, x, y);
+    };
+    auto reddish = [](Color32 c) { return c.r > c.g + 60 && c.r > c.b + 60; };
+    auto greenish = [](Color32 c) { return c.g > c.r + 60 && c.g > c.b + 40; };
+
+    DecodedImage img = Shoot("consent_closed");
+    EXPECT_FALSE(greenish(at(img, -330, 60)));  // the panel is faded out
+    content::ConsentScreen::TogglePreferences();
+    StepSeconds(0.5);
+    img = Shoot("consent_open");
+    EXPECT_TRUE(greenish(at(img, -330, 60)));
+    content::ConsentScreen::TogglePersonalisation();
+    img = Shoot("consent_off");
+    EXPECT_TRUE(reddish(at(img, -330, 60)));
+    EXPECT_TRUE(Light(at(img, 290, -5)));    // the knob in the right half of the track
+    EXPECT_TRUE(reddish(at(img, 210, -5)));  // the track's left half
 }
 
 }  // namespace
