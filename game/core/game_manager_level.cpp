@@ -45,12 +45,12 @@ void PlaceAtSpawn(GameObject& container, const Transform* spawn) {
 
 void GameManager::SetMap(int MapID) {
     activeMapId = MapID;
+    for (const Ref<GameObject>& map : MapObjects)
+        if (map) map->SetActive(false);
     if (MapID < 0 || MapID >= static_cast<int>(MapObjects.size())) {
         Debug::LogError("GameManager.SetMap: map " + std::to_string(MapID) + " has no map object");
         return;
     }
-    for (const Ref<GameObject>& map : MapObjects)
-        if (map) map->SetActive(false);
     if (const Ref<GameObject>& map = MapObjects[static_cast<std::size_t>(MapID)]) map->SetActive(true);
     if (TrafficLaneManager* traffic = TrafficLaneManager::Instance) traffic->SetActiveMap(MapID);
     if (!HasMapEntry(*this, activeMapId, "SetMap")) return;

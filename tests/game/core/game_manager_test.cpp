@@ -194,8 +194,10 @@ TEST_F(GameManagerTest, ControllerAndTouchModesToggleTheObjectsOnce) {
 TEST_F(GameManagerTest, AMapWithoutAnEntryStopsWithAnErrorAndKeepsTheId) {
     BuildGame();
     gm->SetMap(5);
+    // What came before the bad index stays done: the id is set, the maps are off.
     EXPECT_EQ(gm->ActiveMapID(), 5);
-    EXPECT_TRUE(gm->MapObjects[0]->activeSelf());
+    EXPECT_FALSE(gm->MapObjects[0]->activeSelf());
+    EXPECT_FALSE(vehicle->activeSelf());
     EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "GameManager.SetMap: map 5"));
 }
 
