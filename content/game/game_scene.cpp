@@ -133,6 +133,17 @@ void WireInterface(GameScene& s) {
     popups.OkLabel = ui.PopupOkLabel;
 }
 
+// The input manager on the services object, and the touch controls in the
+// game manager's two containers.
+void AddInput(GameScene& s) {
+    GameInterface& ui = s.Interface;
+    s.Input = InputManagerSetup::Add(*s.World, s.Services);
+    TouchControls touch = TouchControls::Build(*s.World, ui.Root->transform(), ui.ButtonControls->transform(),
+                                               ui.TiltControls->transform());
+    for (GameObject* go : touch.RightHandedObjects) s.Game->RightHandedObjects.emplace_back(go);
+    for (GameObject* go : touch.LeftHandedObjects) s.Game->LeftHandedObjects.emplace_back(go);
+}
+
 }  // namespace
 
 GameScene GameScene::Build() {
@@ -163,6 +174,7 @@ GameScene GameScene::Build() {
     s.Player = StandInVehicle::Add(scene, *s.Roster, s.Traffic.Layers.Player);
     s.Interface = GameInterface::Build(scene);
     WireInterface(s);
+    AddInput(s);
     scene.Awaken();
     return s;
 }

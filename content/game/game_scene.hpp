@@ -21,6 +21,7 @@ class MessagePopupManager;
 class CameraManager;
 class SaveDataManager;
 class VehicleManager;
+class InputManager;
 }  // namespace game
 
 namespace content {
@@ -40,6 +41,7 @@ struct GameScene {
     game::MessagePopupManager* Popups = nullptr;
     game::CameraManager* Camera = nullptr;
     game::VehicleManager* Roster = nullptr;
+    game::InputManager* Input = nullptr;
 
     // Built and awake; the first frame runs the start steps.
     static GameScene Build();

@@ -3,6 +3,8 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/math/quaternion.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/screen_manager.hpp"
 #include "game/input/input_manager.hpp"
 
 namespace game {
@@ -21,7 +23,16 @@ void AccelerometerManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AccelerometerManager::Update() {}
+void AccelerometerManager::Update() {
+    GameManager* game = GameManager::Instance;
+    ScreenManager* screens = ScreenManager::Instance;
+    InputManager* input = InputManager::Instance;
+    if (!game || !screens || !input) return;
+    if (game->SelectedControlMethod != ControlMethods::Tilt || !screens->IsIngame() ||
+        input->IsControllerActive())
+        return;
+    input->SetAxis("Horizontal_TouchInput", GetAngle(false));
+}
 
 float AccelerometerManager::GetAngle(bool DoInstant) {
     float f = DoInstant ? 1.0f : LerpSpeed * engine::Time::unscaledDeltaTime();

@@ -4,15 +4,32 @@
 #include <cmath>
 
 #include "engine/core/debug.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/math/mathf.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/screen_manager.hpp"
+#include "game/platform/firebase_analytics_manager.hpp"
 #include "game/platform/jar_loader.hpp"
+#include "game/ui/message_popup_manager.hpp"
 
 namespace game {
 namespace {
 
 using engine::Input;
 using engine::KeyCode;
+
+bool IsTVBuild() {
+    return GameManager::Instance && GameManager::Instance->IsAndroidTVBuild;
+}
+
+void ShowPopup(const std::string& title, const std::string& body) {
+    if (MessagePopupManager::Instance) {
+        MessagePopupManager::Instance->ShowMessage(title, body);
+    } else {
+        engine::Debug::LogWarning("InputManager: no popup manager for \"" + title + "\"");
+    }
+}
 
 bool IsZero(float v) {
     return engine::Mathf::Approximately(v, 0.0f);
@@ -58,6 +75,18 @@ void InputManager::Update() {
         }
     }
 
+    if (ConnectedControllers.empty() && IsTVBuild() && !HasGaveControllerWarning) {
+        HasGaveControllerWarning = true;
+        ShowPopup(
+            "No Input Device Connected!",
+            "This is the android TV version of this game!\nPlease connect a controller or android remote to "
+            "be used as an input device!");
+        FirebaseAnalyticsManager::LogEvent(
+            "TV Build No Input Devices",
+            "Logged " + std::to_string(engine::Mathf::RoundToInt(engine::Time::realtimeSinceStartup())) +
+                " seconds after app start!");
+    }
+
     bool touched = Input::touchCount() > 0;
     if (!isControllerAvailable) {
         if (isControllerActive) SetControllerActiveState(false);
@@ -82,6 +111,7 @@ void InputManager::RefreshControllers() {
 }
 
 bool InputManager::IsControllerInUse() {
+    if (IsTVBuild()) return true;
     for (const ButtonMapping& mapping : ButtonMap) {
         const std::string& name = mapping.RefName;
         if (name.find("trigger") != std::string::npos || name == "btn_select" || name == "btn_start")
@@ -96,13 +126,24 @@ void InputManager::SetControllerActiveState(bool IsActive) {
     if (IsActive) {
         JarLoader::DisplayToastMessage(
             "Now using " + (hasMainController ? mainController.RefName : std::string()) + " for game input!");
+        if (GameManager::Instance) GameManager::Instance->SetControllerUIMode();
+        ScreenManager* screens = ScreenManager::Instance;
+        if (screens && screens->IsScreenActive(ScreenManager::ScreenType::ControlSelect))
+            screens->SetScreen(ScreenManager::ScreenType::Ingame, true);
     } else {
         JarLoader::DisplayToastMessage(std::string(isControllerAvailable ? "" : "Controller disconnected! ") +
                                        "Now using touch for game input!");
+        if (GameManager::Instance) GameManager::Instance->SetTouchUIMode();
     }
 }
 
-void InputManager::ShowKeyboardControlHelpPopup() {}
+void InputManager::ShowKeyboardControlHelpPopup() {
+    ShowPopup(
+        "Keyboard Controller Detected",
+        "[FFFF00]W[-],[FFFF00]A[-],[FFFF00]S[-],[FFFF00]D[-] or [FFFF00]arrow keys[-] to accelerate and "
+        "turn\n[FFFF00]Q[-] and [FFFF00]C[-] to switch sirens and camera angles\n [FFFF00]Shift[-] for "
+        "handbrake");
+}
 
 InputManager::Column InputManager::ColumnFor(const ButtonMapping& m) const {
     if (!isControllerAvailable || !hasMainController)

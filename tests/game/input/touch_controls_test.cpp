@@ -129,9 +129,9 @@ TEST_F(TouchControlsTest, ASecondStickDestroysItselfAndAMissingKnobIsReported) {
 }
 
 TEST_F(TouchControlsTest, CalibrationMakesTheHeldPostureNeutral) {
-    auto* tilt = scene->CreateGameObject("Tilt")->AddComponent<AccelerometerManager>();
     AddManager();
-    EXPECT_EQ(AccelerometerManager::Instance, tilt);
+    AccelerometerManager* tilt = AccelerometerManager::Instance;  // beside the input manager
+    ASSERT_NE(tilt, nullptr);
     Vector3 held = TiltEmulator::Gravity(20.0f, 35.0f);
     Input::OverrideAcceleration(held);
     EXPECT_FLOAT_EQ(tilt->GetAngle(true), 0.0f);  // uncalibrated: the zero matrix
@@ -148,8 +148,8 @@ TEST_F(TouchControlsTest, CalibrationMakesTheHeldPostureNeutral) {
 }
 
 TEST_F(TouchControlsTest, TiltReadingIsSmoothedAndFlippedFaceDown) {
-    auto* tilt = scene->CreateGameObject("Tilt")->AddComponent<AccelerometerManager>();
     AddManager();
+    AccelerometerManager* tilt = AccelerometerManager::Instance;
     RunFrames(1);
     Input::OverrideAcceleration(Vector3{1.0f, 0.0f, -1.0f});
     tilt->GetAngle(false);  // 20 per second over a 60th of a second
