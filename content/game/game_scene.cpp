@@ -26,7 +26,6 @@
 #include "game/core/refueling_button.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
-#include "game/input/accelerometer_manager.hpp"
 #include "game/ui/message_popup_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 
@@ -133,17 +132,6 @@ void WireInterface(GameScene& s) {
     popups.OkLabel = ui.PopupOkLabel;
 }
 
-// The input manager on the services object, and the touch controls in the
-// game manager's two containers.
-void AddInput(GameScene& s) {
-    GameInterface& ui = s.Interface;
-    s.Input = InputManagerSetup::Add(*s.World, s.Services);
-    TouchControls touch = TouchControls::Build(*s.World, ui.Root->transform(), ui.ButtonControls->transform(),
-                                               ui.TiltControls->transform());
-    for (GameObject* go : touch.RightHandedObjects) s.Game->RightHandedObjects.emplace_back(go);
-    for (GameObject* go : touch.LeftHandedObjects) s.Game->LeftHandedObjects.emplace_back(go);
-}
-
 }  // namespace
 
 GameScene GameScene::Build() {
@@ -164,8 +152,8 @@ GameScene GameScene::Build() {
     s.Popups = s.Services->AddComponent<game::MessagePopupManager>();
     s.Camera = s.Services->AddComponent<game::CameraManager>();
     s.Roster = s.Services->AddComponent<game::VehicleManager>();
-    s.Services->AddComponent<game::AccelerometerManager>();
-    InputManagerSetup::Add(scene);
+    // With the tilt reader beside it.
+    s.Input = InputManagerSetup::Add(scene, s.Services);
 
     AddWorld(scene, s);
     s.Traffic = TrafficWorld::Add(scene);
@@ -174,7 +162,6 @@ GameScene GameScene::Build() {
     s.Player = StandInVehicle::Add(scene, *s.Roster, s.Traffic.Layers.Player);
     s.Interface = GameInterface::Build(scene);
     WireInterface(s);
-    AddInput(s);
     scene.Awaken();
     return s;
 }

@@ -92,6 +92,7 @@ TEST_F(GameScreensScreenshotTest, EveryScreenDrawsItsOwnLayout) {
     game = content::GameScene::Build();
     loop->SetScene(game.World.get());
     RunFrames(2);
+    game.Popups->CleanupStoredFunctions();  // the keyboard help the keyboard device opens at start-up
     // A coarse grid of pixels, quantised so that only layouts count.
     std::map<std::string, int> seen;
     auto fingerprint = [](const DecodedImage& img) {
