@@ -19,6 +19,7 @@
 #include "engine/ui/ui_sprite.hpp"
 #include "engine/ui/ui_tweener.hpp"
 #include "game/ads/personalisation_manager.hpp"
+#include "game/ads/ias_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/camera/camera_manager.hpp"
 #include "game/core/fuel_manager.hpp"
@@ -152,6 +153,7 @@ GameScene GameScene::Build() {
     s.Popups = s.Services->AddComponent<game::MessagePopupManager>();
     s.Camera = s.Services->AddComponent<game::CameraManager>();
     s.Roster = s.Services->AddComponent<game::VehicleManager>();
+    s.Services->AddComponent<game::IAS_Manager>();
     // With the tilt reader beside it.
     s.Input = InputManagerSetup::Add(scene, s.Services);
 

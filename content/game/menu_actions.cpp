@@ -1,6 +1,7 @@
 #include "content/game/menu_actions.hpp"
 
 #include "engine/platform/application.hpp"
+#include "game/ads/ias_manager.hpp"
 #include "game/camera/camera_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/refueling_button.hpp"
@@ -27,6 +28,11 @@ void SetPaused(bool paused) {
     if (GameManager* gm = GameManager::Instance) gm->SetPausedState(paused);
 }
 
+// The in-house adverts move on to the next game.
+void RefreshBanners() {
+    game::IAS_Manager::RefreshBanners(0, 1, false, nullptr);
+}
+
 // The device's present tilt becomes neutral.
 void Calibrate() {
     if (game::AccelerometerManager* tilt = game::AccelerometerManager::Instance) tilt->SetCalibrationAngle();
@@ -44,10 +50,12 @@ void GoMainMenu() {
     if (game::CameraManager* camera = game::CameraManager::Instance)
         camera->SetCameraMode(game::CameraManager::CameraMode::Menu);
     Show(Screen::Menu);
+    RefreshBanners();
     Haptic();
 }
 
 void GoLevelSelect() {
+    RefreshBanners();
     Show(Screen::LevelSelect);
     Haptic();
 }
@@ -71,6 +79,7 @@ void UnPauseGame() {
     Show(Screen::Ingame);
     Calibrate();
     SetPaused(false);
+    RefreshBanners();
     Haptic();
 }
 

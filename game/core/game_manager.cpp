@@ -17,6 +17,7 @@
 #include "engine/ui/ui_widget.hpp"
 #include "formats/url_escape.hpp"
 #include "game/ads/admob_manager.hpp"
+#include "game/ads/ias_manager.hpp"
 #include "game/camera/camera_manager.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
@@ -109,9 +110,11 @@ void GameManager::SetBackscreenState(bool BackscreenState) {
     if (backscreenOpen) {
         wasPausedBeforeBackscreen = paused;
         SetPausedState(true);
+        IAS_Manager::RefreshBanners(0, 1, false, nullptr);
         if (screens) screens->SetScreen(Screen::Backscreen, false);
     } else {
         SetPausedState(wasPausedBeforeBackscreen);
+        IAS_Manager::RefreshBanners(0, 1, false, nullptr);
         if (screens) screens->HideScreen(Screen::Backscreen);
     }
 }
