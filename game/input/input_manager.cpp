@@ -87,12 +87,15 @@ void InputManager::Update() {
                 " seconds after app start!");
     }
 
+    // Only real touches give controller mode up. Taking it up also waits for
+    // a pressed mouse: a mouse drag of the on-screen stick moves the
+    // "Horizontal" axis that the stick of a pad moves too.
     bool touched = Input::touchCount() > 0;
     if (!isControllerAvailable) {
         if (isControllerActive) SetControllerActiveState(false);
     } else if (isControllerActive) {
         if (touched) SetControllerActiveState(false);
-    } else if (IsControllerInUse() && !touched) {
+    } else if (!touched && Input::pointerCount() == 0 && IsControllerInUse()) {
         SetControllerActiveState(true);
     }
 }

@@ -127,4 +127,26 @@ TEST_F(TouchControlsSceneTest, TheStickFollowsTheHandedLayoutAndSteers) {
     EXPECT_FLOAT_EQ(manager->GetHorizontalTurn(), 0.0f);
 }
 
+TEST_F(TouchControlsSceneTest, DraggingTheStickWithTheMouseKeepsTouchMode) {
+    AddManager(true);  // the keyboard device is always there
+    tilt->SetActive(false);
+    Handed(true);
+    Vector2 at = PixelAt(controls.Stick->transform());
+    script->Next().MouseMove(at).MouseButton(0, true);
+    Frame();
+    for (int i = 1; i <= 4; ++i) {
+        script->Next().MouseMove(at + Vector2{0, 30.0f * static_cast<float>(i)});
+        Frame();
+    }
+    EXPECT_GT(manager->GetWheelie(), 0.5f);
+    EXPECT_FALSE(manager->IsControllerActive());
+    script->Next().MouseButton(0, false);
+    Frame();
+    Frame();
+    EXPECT_FALSE(manager->IsControllerActive());
+    script->Next().KeyDown(KeyCode::W);  // a key takes the keyboard up
+    Frame();
+    EXPECT_TRUE(manager->IsControllerActive());
+}
+
 }  // namespace
