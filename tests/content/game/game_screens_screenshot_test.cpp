@@ -10,6 +10,7 @@
 
 #include "../../game/ads/ads_fixture.hpp"
 #include "content/game/game_scene.hpp"
+#include "content/game/menu_actions.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/platform/sdl_window.hpp"
@@ -126,6 +127,31 @@ TEST_F(GameScreensScreenshotTest, EveryScreenDrawsItsOwnLayout) {
     const DecodedImage popup = Shoot("popup");
     EXPECT_TRUE(Greenish(At(popup, -100, -125)));
     EXPECT_EQ(seen.count(fingerprint(popup)), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScreensScreenshotTest, InGameTheFuelBarSitsTopLeftOverTheChaseView) {
+    game = content::GameScene::Build();
+    loop->SetScene(game.World.get());
+    RunFrames(2);
+    content::MenuActions::StartGameMap(0);
+    for (int i = 0; i < 300 && !game.Screens->IsIngame(); ++i) {
+        if (game.Screens->IsScreenActive(Screen::ControlSelect))
+            content::MenuActions::SelectControls(ControlMethods::Joystick);
+        RunFrames(1);
+    }
+    ASSERT_TRUE(game.Screens->IsIngame());
+    if (game.Popups->IsOpen()) game.Popups->OnYesClick();  // the keyboard help of the first start
+    RunFrames(60);
+    const DecodedImage img = Shoot("ingame");
+    // The bar runs from 84 to 404 units in from the left edge, 32 to 72 down.
+    const float left = -360.0f * img.width / img.height;
+    const Color32 fuel = At(img, left + 240.0f, 360.0f - 52.0f);
+    EXPECT_GT(fuel.r, 180);
+    EXPECT_LT(fuel.b, 80);
 }
 
 }  // namespace
