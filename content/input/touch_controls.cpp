@@ -120,8 +120,9 @@ struct Builder {
         Transform* t = layout->transform();
         Button(t, Type::Accelerator, rightHanded, {110, 150, 160, 220});
         Button(t, Type::Break, rightHanded, {290, 110, 150, 140});
-        Button(t, Type::LeanBackward, !rightHanded, {110, 210, 140, 130});
-        Button(t, Type::LeanForward, !rightHanded, {110, 80, 140, 100});
+        // Forward (the up arrow) above back, as on a pad's stick.
+        Button(t, Type::LeanForward, !rightHanded, {110, 220, 140, 110});
+        Button(t, Type::LeanBackward, !rightHanded, {110, 90, 140, 110});
     }
 
     // The stick's drag area with its ring and knob; it takes the touches
