@@ -1,5 +1,9 @@
 #include "game/ads/admob_manager.hpp"
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 #include "engine/core/debug.hpp"
 #include "engine/core/main_thread_dispatcher.hpp"
 #include "engine/platform/player_prefs.hpp"

@@ -55,9 +55,10 @@ public:
 
     // Settings.
     bool enableAdMob = true;
-    bool debugLogging = false;
+    // Both turned on at run time by the mediation test suite, read by the SDK's handlers.
+    std::atomic<bool> debugLogging{false};
     bool rewardAdsEnabled = true;
-    bool enableTestMode = false;
+    std::atomic<bool> enableTestMode{false};
     PlatformData platformAdData;
     bool preloadSmartBanner = true;
     sdk::AdPosition preloadSmartBannerPosition = sdk::AdPosition::Bottom;
