@@ -7,6 +7,7 @@
 
 #include "engine/core/debug.hpp"
 #include "sdk/ads/ad_screen.hpp"
+#include "sdk/ads/mediation_test_suite.hpp"
 
 namespace sdk {
 namespace {
@@ -26,6 +27,15 @@ struct SdkState {
 };
 
 SdkState& State() {
+    // What the worker's tasks use is made first, so it is destroyed after the worker has stopped.
+    static const bool dependenciesFirst = [] {
+        MobileAds::StateMutex();
+        AdScreen::Clear();
+        MediationTestSuite::OnMediationTestSuiteDismissed();
+        MediationTestSuite::IsShowing();
+        return true;
+    }();
+    (void)dependenciesFirst;
     static SdkState state;
     return state;
 }
