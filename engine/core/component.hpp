@@ -58,6 +58,8 @@ public:
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider*) {}
     virtual void OnTriggerExit(Collider*) {}
+    // A joint on this object came apart under this force (N); the joint is destroyed after the call.
+    virtual void OnJointBreak(float /*breakForce*/) {}
 
     // Rendering.
     virtual void OnBecameVisible() {}

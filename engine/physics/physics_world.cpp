@@ -10,6 +10,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collider_state.hpp"
 #include "engine/physics/debug_line_drawer.hpp"
+#include "engine/physics/joint_state.hpp"
 #include "engine/physics/physics_world_impl.hpp"
 #include "engine/physics/ray_cast_callback.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -58,8 +59,9 @@ void PhysicsWorld::RemoveBody(Rigidbody* body) {
     s.triggers.clear();
     s.wheels.clear();
     s.registered = false;
-    auto& list = impl->bodies;
-    list.erase(std::remove(list.begin(), list.end(), body), list.end());
+    impl->DropJointsOf(*body);
+    for (auto* list : {&impl->bodies, &impl->writeOrder})
+        list->erase(std::remove(list->begin(), list->end(), body), list->end());
     impl->structureDirty = true;
 }
 
@@ -92,6 +94,23 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
     auto& list = impl->colliders;
     list.erase(std::remove(list.begin(), list.end(), collider), list.end());
     impl->structureDirty = true;
+}
+
+void PhysicsWorld::AddJoint(Joint* joint) {
+    JointState& s = JointAccess::State(*joint);
+    if (s.registered) return;
+    s.registered = true;
+    s.broken = false;
+    impl->joints.push_back(joint);
+}
+
+void PhysicsWorld::RemoveJoint(Joint* joint) {
+    JointState& s = JointAccess::State(*joint);
+    if (!s.registered) return;
+    impl->DropJoint(*joint);
+    s.registered = false;
+    auto& list = impl->joints;
+    list.erase(std::remove(list.begin(), list.end(), joint), list.end());
 }
 
 void PhysicsWorld::MarkStructureDirty() {
@@ -160,34 +179,35 @@ void PhysicsWorld::FixedStep(float dt) {
     w.stepping = true;
     w.world.stepSimulation(dt, 0, dt);
     w.stepping = false;
-    for (Rigidbody* rb : w.bodies) w.WriteBack(*rb);
+    w.WriteBack();
+    w.ReadJointForces(dt);
     w.contacts.Collect(w.dispatcher);
     w.contacts.Dispatch();
+    w.DeliverJointBreaks();
 }
 
 void PhysicsWorld::PreLateUpdate() {
     Impl& w = *impl;
-    float h = w.lastStep > 0.0f ? w.lastStep : Time::fixedDeltaTime();
-    float alpha = Mathf::Clamp01(static_cast<float>((Time::timeAsDouble() - Time::fixedTime()) / h));
-    for (Rigidbody* rb : w.bodies) {
+    // Transform writes since the step (a lean, a reset) are the bodies' poses now, history reset.
+    for (Rigidbody* rb : w.writeOrder) {
+        if (rb->transform()->changeCount() != rb->State().syncedChanges) w.SyncBodyTransform(*rb);
+    }
+    float alpha = w.Alpha();
+    for (Rigidbody* rb : w.writeOrder) {
         RigidbodyState& s = rb->State();
-        if (rb->interpolation == RigidbodyInterpolation::None || !s.hasHistory) continue;
-        if (rb->transform()->changeCount() != s.syncedChanges) {
-            // Written since the last step (a lean, a reset): that pose is the body's now, history reset.
-            w.SyncBodyTransform(*rb);
-            continue;
+        if (rb->interpolation != RigidbodyInterpolation::None && s.hasHistory) {
+            Vector3 p;
+            Quaternion q;
+            w.VisualPose(*rb, alpha, p, q);
+            w.WritePose(*rb, p, q);
+        } else if (rb->transform()->changeCount() != s.syncedChanges) {
+            // Moved only by an interpolated parent just now: back to its own pose.
+            Vector3 p;
+            Quaternion q;
+            ObjectPose(s, p, q);
+            w.WritePose(*rb, p, q);
         }
-        Vector3 p;
-        Quaternion q;
-        if (rb->interpolation == RigidbodyInterpolation::Interpolate) {
-            p = Vector3::Lerp(s.previousPosition, s.currentPosition, alpha);
-            q = Quaternion::Slerp(s.previousRotation, s.currentRotation, alpha);
-        } else {
-            float ahead = alpha * h;
-            p = s.currentPosition + rb->velocity() * ahead;
-            q = s.currentRotation;
-        }
-        w.WritePose(*rb, p, q);
+        w.MarkSynced(*rb);
     }
 }
 

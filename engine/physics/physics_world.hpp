@@ -14,6 +14,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class Rigidbody;
 class Scene;
 class Transform;
@@ -44,6 +45,8 @@ public:
     void RemoveBody(Rigidbody* body);
     void AddCollider(Collider* collider);
     void RemoveCollider(Collider* collider);
+    void AddJoint(Joint* joint);
+    void RemoveJoint(Joint* joint);
     // Something about ownership changed (parenting, a body added): re-sort colliders before the next use.
     void MarkStructureDirty();
     // The layer matrix or an ignore entry changed: pairs are filtered again before the next step.

@@ -8,10 +8,12 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collider_state.hpp"
+#include "engine/physics/joint_state.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/rigidbody_state.hpp"
 #include "engine/physics/wheel_collider.hpp"
@@ -191,6 +193,11 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
 
 PhysicsWorld::Impl::~Impl() {
     // Components outlive the world during scene teardown: leave none of their objects in it.
+    for (Joint* j : joints) {
+        DropJoint(*j);
+        JointAccess::State(*j).registered = false;
+        JointAccess::State(*j).world = nullptr;
+    }
     for (Rigidbody* rb : bodies) {
         RemoveBodyFromBullet(*rb);
         rb->State().registered = false;
@@ -232,6 +239,7 @@ void PhysicsWorld::Impl::Sync() {
         ApplySettings(*rb);
         SyncBodyTransform(*rb);
     }
+    SyncJoints();
 }
 
 void PhysicsWorld::Impl::SyncBodyTransform(Rigidbody& rb) {
@@ -301,6 +309,15 @@ void PhysicsWorld::Impl::SyncStructure() {
         else
             bs.shapes.push_back(c);
     }
+    // Parents before children, whatever the order the bodies came in.
+    writeOrder = bodies;
+    auto depth = [](const Rigidbody* rb) {
+        int d = 0;
+        for (const Transform* t = rb->transform()->parent(); t; t = t->parent()) ++d;
+        return d;
+    };
+    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                     [&depth](const Rigidbody* a, const Rigidbody* b) { return depth(a) < depth(b); });
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         RigidbodyState& s = bodies[i]->State();
         std::vector<Collider*> now = s.shapes;
@@ -665,6 +682,10 @@ void PhysicsWorld::Impl::IntegrateVelocities(Rigidbody& rb, float h) {
     }
 }
 
+void PhysicsWorld::Impl::WriteBack() {
+    for (Rigidbody* rb : writeOrder) WriteBack(*rb);
+}
+
 void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
     RigidbodyState& s = rb.State();
     Vector3 p;
@@ -687,8 +708,41 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
     s.currentPosition = p;
     s.currentRotation = q;
     s.hasHistory = true;
-    if (same && rb.transform()->changeCount() == s.syncedChanges) return;
-    if (rb.interpolation == RigidbodyInterpolation::None) WritePose(rb, p, q);
+    // Writes by hand were taken in before the step: a change now is a parent body's write moving this one.
+    bool displaced = rb.transform()->changeCount() != s.syncedChanges;
+    if (rb.interpolation == RigidbodyInterpolation::None) {
+        if (!same || displaced) WritePose(rb, p, q);
+    } else if (displaced) {
+        VisualPose(rb, Alpha(), p, q);
+        WritePose(rb, p, q);
+    }
+    MarkSynced(rb);
+}
+
+float PhysicsWorld::Impl::Alpha() const {
+    float h = lastStep > 0.0f ? lastStep : Time::fixedDeltaTime();
+    return Mathf::Clamp01(static_cast<float>((Time::timeAsDouble() - Time::fixedTime()) / h));
+}
+
+void PhysicsWorld::Impl::VisualPose(Rigidbody& rb, float alpha, Vector3& position,
+                                    Quaternion& rotation) const {
+    const RigidbodyState& s = rb.State();
+    if (rb.interpolation == RigidbodyInterpolation::Interpolate) {
+        position = Vector3::Lerp(s.previousPosition, s.currentPosition, alpha);
+        rotation = Quaternion::Slerp(s.previousRotation, s.currentRotation, alpha);
+    } else {
+        float h = lastStep > 0.0f ? lastStep : Time::fixedDeltaTime();
+        position = s.currentPosition + rb.velocity() * (alpha * h);
+        rotation = s.currentRotation;
+    }
+}
+
+void PhysicsWorld::Impl::MarkSynced(Rigidbody& rb) {
+    RigidbodyState& s = rb.State();
+    s.syncedChanges = rb.transform()->changeCount();
+    for (auto* list : {&s.shapes, &s.triggers}) {
+        for (Collider* c : *list) c->State().syncedChanges = c->transform()->changeCount();
+    }
 }
 
 void PhysicsWorld::Impl::BodyMoved(Rigidbody& rb) {

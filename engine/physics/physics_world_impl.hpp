@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/core/object.hpp"
+
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/collision_filter.hpp"
 #include "engine/physics/contact_tracker.hpp"
@@ -13,6 +15,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class Rigidbody;
 class Scene;
 
@@ -42,8 +45,11 @@ struct PhysicsWorld::Impl {
     ContactTracker contacts;
     WheelVehicle wheels;
 
-    std::vector<Rigidbody*> bodies;    // enabled, in registration order
-    std::vector<Collider*> colliders;  // enabled, in registration order
+    std::vector<Rigidbody*> bodies;        // enabled, in registration order
+    std::vector<Collider*> colliders;      // enabled, in registration order
+    std::vector<Rigidbody*> writeOrder;    // the bodies, parents before their children
+    std::vector<Joint*> joints;            // enabled, in registration order
+    std::vector<Ref<Joint>> brokenJoints;  // came apart in this step
     bool structureDirty = true;
     bool stepping = false;
     float lastStep = 0.02f;
@@ -62,12 +68,30 @@ struct PhysicsWorld::Impl {
     void AddBodyToBullet(Rigidbody& rb);
     void RemoveBodyFromBullet(Rigidbody& rb);
     void IntegrateVelocities(Rigidbody& rb, float h);
+    // Poses back to the transforms after a step, parents first, so a parent's write never moves a child
+    // already placed; a body moved only by its parent's write is placed again.
+    void WriteBack();
     void WriteBack(Rigidbody& rb);
+    // How far the frame is between the last step and the next, 0 ... 1.
+    float Alpha() const;
+    // The pose an interpolated or extrapolated body shows at that point.
+    void VisualPose(Rigidbody& rb, float alpha, Vector3& position, Quaternion& rotation) const;
     // A transform write on the body's object teleports the body; child colliders moved within it move in
     // the compound.
     void SyncBodyTransform(Rigidbody& rb);
     void BodyMoved(Rigidbody& rb);
     void WritePose(Rigidbody& rb, Vector3 position, Quaternion rotation);
+    // Marks the body's transform and its colliders' as in step with the simulation.
+    void MarkSynced(Rigidbody& rb);
+
+    // Joints (physics_world_joints.cpp).
+    void SyncJoints();
+    void MakeJointFrames(Joint& j, Rigidbody& own, Rigidbody* other);
+    void BuildJoint(Joint& j, Rigidbody& own, Rigidbody* other);
+    void DropJoint(Joint& j);
+    void DropJointsOf(const Rigidbody& rb);
+    void ReadJointForces(float h);
+    void DeliverJointBreaks();
 };
 
 }  // namespace engine
