@@ -45,6 +45,9 @@ protected:
         game = content::GameScene::Build();
         loop->SetScene(game.World.get());
         RunFrames(2);
+        // The analytics SDK answers on its own thread; wait for it and the
+        // replay of what was held back, so the journal's order is the calls'.
+        Settle();
     }
     // Enters a map and answers the control prompt the first time.
     void EnterMap(int map) {
