@@ -14,10 +14,13 @@
 namespace engine {
 
 void Terrain::SetNeighbors(Terrain* l, Terrain* t, Terrain* r, Terrain* b) {
+    const bool changed = left.get() != l || top.get() != t || right.get() != r || bottom.get() != b;
     left = l;
     top = t;
     right = r;
     bottom = b;
+    // A tile already built takes its edge normals from the new neighbours now.
+    if (changed && mesh) Flush();
 }
 
 Vector3 Terrain::GetPosition() const {

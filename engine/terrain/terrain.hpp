@@ -23,7 +23,8 @@ public:
     std::shared_ptr<Material> materialTemplate;
     bool castShadows = false;
 
-    // Any may be null. left is -X, right +X, bottom -Z, top +Z.
+    // Any may be null. left is -X, right +X, bottom -Z, top +Z. A tile
+    // already built is rebuilt when its links change.
     void SetNeighbors(Terrain* left, Terrain* top, Terrain* right, Terrain* bottom);
     Terrain* leftNeighbor() const { return left.get(); }
     Terrain* topNeighbor() const { return top.get(); }

@@ -138,20 +138,37 @@ TEST_F(TerrainTools, MeshBoundsWidenTheSharedMesh) {
 }
 
 TEST_F(TerrainTools, NeighboursAreLinkedWhenTheComponentFirstRuns) {
-    GameObject* go = scene->CreateGameObject("Tile");
-    auto* own = go->AddComponent<Terrain>();
-    auto* east = scene->CreateGameObject("East")->AddComponent<Terrain>();
+    // Two built tiles side by side, the east one a slope rising to the east.
+    auto tile = [&](const char* name, Vector3 at, float rise) {
+        GameObject* go = scene->CreateGameObject(name);
+        go->transform()->SetPosition(at);
+        auto* t = go->AddComponent<Terrain>();
+        t->terrainData = std::make_shared<TerrainData>();
+        t->terrainData->size = {40, 100, 40};
+        t->terrainData->SetHeightmapResolution(5);
+        std::vector<float> h(25);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c) h[std::size_t(r * 5 + c)] = rise * float(c);
+        t->terrainData->SetAllHeights(h);
+        t->Flush();
+        return t;
+    };
+    Terrain* own = tile("Tile", {0, 0, 0}, 0.0f);
+    Terrain* east = tile("East", {40, 0, 0}, 5.0f);
     auto* north = scene->CreateGameObject("North")->AddComponent<Terrain>();
-    auto* links = go->AddComponent<TerrainNeighbors>();
+    auto* links = own->gameObject()->AddComponent<TerrainNeighbors>();
     links->right = east;
     links->top = north;
     scene->Awaken();
+    auto edgeNormal = [&] { return own->GetComponent<MeshFilter>()->mesh->normals[4]; };  // column 4, row 0
     EXPECT_EQ(own->rightNeighbor(), nullptr);
+    EXPECT_EQ(edgeNormal(), Vector3::up()) << "a flat tile alone";
     RunFrames(1);
     EXPECT_EQ(own->rightNeighbor(), east);
     EXPECT_EQ(own->topNeighbor(), north);
     EXPECT_EQ(own->leftNeighbor(), nullptr);
     EXPECT_EQ(own->bottomNeighbor(), nullptr);
+    EXPECT_LT(edgeNormal().x, -0.05f) << "the edge normal leans away from the rising neighbour";
 }
 
 TEST_F(TerrainTools, NotEditableResetsItsObjectWhenSelected) {
