@@ -65,6 +65,51 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
                  : std::vector<RaycastHit>{};
 }
 
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                         int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = ActiveWorld();
+    return world && world->SphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+    std::vector<Collider*> results;
+    OverlapSphereNonAlloc(position, radius, results, layerMask, triggers);
+    return results;
+}
+
+int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,
+                                   int layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
+    if (PhysicsWorld* world = ActiveWorld())
+        world->OverlapSphere(position, radius, results, layerMask, triggers);
+    return static_cast<int>(results.size());
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                           int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<Collider*> results;
+    OverlapBoxNonAlloc(center, halfExtents, results, orientation, layerMask, triggers);
+    return results;
+}
+
+int Physics::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
+                                Quaternion orientation, int layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
+    if (PhysicsWorld* world = ActiveWorld())
+        world->OverlapBox(center, halfExtents, orientation, results, layerMask, triggers);
+    return static_cast<int>(results.size());
+}
+
+bool Physics::CheckSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = ActiveWorld();
+    if (!world) return false;
+    thread_local std::vector<Collider*> scratch;
+    scratch.clear();
+    world->OverlapSphere(position, radius, scratch, layerMask, triggers);
+    return !scratch.empty();
+}
+
 Vector3 Physics::gravity() {
     return S().gravity;
 }

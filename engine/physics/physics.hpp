@@ -6,6 +6,7 @@
 #include "engine/math/color.hpp"
 #include "engine/math/geometry.hpp"
 #include "engine/math/mathf.hpp"
+#include "engine/math/quaternion.hpp"
 #include "engine/math/vector3.hpp"
 #include "engine/physics/raycast_hit.hpp"
 
@@ -38,6 +39,28 @@ public:
         Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
         int layerMask = DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // The first collider a sphere of this radius meets moving from origin along direction; hit.distance is
+    // how far the sphere travelled, hit.point where it touched. Colliders the sphere starts in are skipped.
+    static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                           float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Colliders touching or inside the sphere or box, each once, in a stable order. The NonAlloc forms
+    // refill the caller's list (keeping its storage) and return the count.
+    static std::vector<Collider*> OverlapSphere(
+        Vector3 position, float radius, int layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,
+                                     int layerMask = AllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapBox(
+        Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::identity(),
+        int layerMask = AllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
+                                  Quaternion orientation = Quaternion::identity(), int layerMask = AllLayers,
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool CheckSphere(Vector3 position, float radius, int layerMask = DefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     static Vector3 gravity();
     static void SetGravity(Vector3 g);

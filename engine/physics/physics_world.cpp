@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/debug.hpp"
 #include "engine/core/scene.hpp"
@@ -15,6 +16,7 @@
 #include "engine/physics/ray_cast_callback.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/rigidbody_state.hpp"
+#include "engine/physics/shape_query.hpp"
 #include "engine/physics/wheel_collider.hpp"
 #include "engine/physics/wheel_vehicle.hpp"
 
@@ -253,6 +255,64 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return cb.hits;
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                              float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    btVector3 from, to;
+    bool hitTriggers = false;
+    if (!(radius > 0.0f) || !PrepareRay(origin, direction, maxDistance, triggers, from, to, hitTriggers))
+        return false;
+    if (impl->structureDirty && !impl->stepping) impl->Sync();
+    btSphereShape sphere(radius);
+    SphereSweepCallback cb(from, to, layerMask, hitTriggers);
+    impl->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                btTransform(btQuaternion::getIdentity(), to), cb);
+    if (!cb.found) return false;
+    hit = cb.hit;
+    return true;
+}
+
+namespace {
+
+void SortById(std::vector<Collider*>& list, std::size_t from) {
+    std::sort(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(),
+              [](const Collider* a, const Collider* b) { return a->State().id < b->State().id; });
+}
+
+}  // namespace
+
+void PhysicsWorld::OverlapSphere(Vector3 position, float radius, std::vector<Collider*>& results,
+                                 int layerMask, QueryTriggerInteraction triggers) {
+    if (!(radius > 0.0f)) return;
+    if (impl->structureDirty && !impl->stepping) impl->Sync();
+    btSphereShape sphere(radius);
+    impl->Overlap(sphere, ToBt(position, Quaternion::identity()), results, layerMask, triggers);
+}
+
+void PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                              std::vector<Collider*>& results, int layerMask,
+                              QueryTriggerInteraction triggers) {
+    Vector3 half{std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
+    if (half.x == 0.0f && half.y == 0.0f && half.z == 0.0f) return;
+    if (impl->structureDirty && !impl->stepping) impl->Sync();
+    btBoxShape box(ToBt(half));
+    box.setMargin(0.0f);  // the box is exactly its half extents
+    impl->Overlap(box, ToBt(center, Quaternion::Normalize(orientation)), results, layerMask, triggers);
+}
+
+void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose,
+                                 std::vector<Collider*>& results, int layerMask,
+                                 QueryTriggerInteraction triggers) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                       (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    std::size_t start = results.size();
+    OverlapCallback cb(&probe, layerMask, hitTriggers, results);
+    world.contactTest(&probe, cb);
+    SortById(results, start);
 }
 
 void PhysicsWorld::DrawDebug(const Physics::DebugLine& draw) {

@@ -38,6 +38,13 @@ public:
                  QueryTriggerInteraction triggers, const Transform* ignoreHierarchy = nullptr);
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                        QueryTriggerInteraction triggers);
+    bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                    int layerMask, QueryTriggerInteraction triggers);
+    // Appends the colliders touching the shape, each once, ordered by when they were first enabled.
+    void OverlapSphere(Vector3 position, float radius, std::vector<Collider*>& results, int layerMask,
+                       QueryTriggerInteraction triggers);
+    void OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                    std::vector<Collider*>& results, int layerMask, QueryTriggerInteraction triggers);
     void DrawDebug(const Physics::DebugLine& draw);
 
     // Registration by bodies and colliders as they are enabled and disabled.

@@ -81,6 +81,9 @@ struct PhysicsWorld::Impl {
     void SyncBodyTransform(Rigidbody& rb);
     void BodyMoved(Rigidbody& rb);
     void WritePose(Rigidbody& rb, Vector3 position, Quaternion rotation);
+    // Appends the colliders touching the shape at that pose, sorted by id.
+    void Overlap(btCollisionShape& shape, const btTransform& pose, std::vector<Collider*>& results,
+                 int layerMask, QueryTriggerInteraction triggers);
     // Marks the body's transform and its colliders' as in step with the simulation.
     void MarkSynced(Rigidbody& rb);
 
