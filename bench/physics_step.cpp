@@ -4,6 +4,8 @@
 // and on bare Bullet in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench/baseline/bullet_baseline.hpp"
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -11,7 +13,6 @@
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/bullet_baseline.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/physics_world.hpp"

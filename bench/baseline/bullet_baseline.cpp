@@ -1,13 +1,23 @@
-#include "engine/physics/bullet_baseline.hpp"
+#include "bench/baseline/bullet_baseline.hpp"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
-#include "engine/physics/bullet_convert.hpp"
-
 namespace engine {
+namespace {
+
+// Same numbers both ways, as the engine passes them.
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+}  // namespace
+
 namespace {
 
 constexpr int TerrainGroup = 1 << 6;
