@@ -218,8 +218,6 @@ void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
     if (CameraManager* camera = CameraManager::Instance) camera->SeamlessTeleport(moved);
 }
 
-void GameManager::CarDestroyed() {}
-
 std::string GameManager::RateLinkFor(const std::string& packageId) {
     return "https://" + Settings::GetString(StoreHostSetting, "play.google.com") +
            "/store/apps/details?id=" + formats::UrlEscape::Escape(packageId);

@@ -97,7 +97,6 @@ public:
     void ContinuePastAdPersonalisation();
     void SetIngameBikeSelectFlashState(bool IsFlashing);
     void SeamlessTeleport(engine::Vector3 MovementAmount);
-    void CarDestroyed();
     void OpenMoreGamesLink();
     void OpenRateLink();
 
