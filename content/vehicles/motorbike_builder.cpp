@@ -31,7 +31,7 @@ constexpr float FrontZ = 0.72f;
 constexpr float RearZ = -0.68f;
 // Wheel centres sit this far below the root, so the root rides about 0.8 m up and the
 // riding centre of mass (0.6 m below the root) stays just above the ground.
-constexpr float AxleY = -0.4f;
+constexpr float AxleY = -0.38f;
 
 std::shared_ptr<Material> Paint(Color c, float gloss = 0.3f, Color emission = Color::black()) {
     auto m = std::make_shared<Material>(Shader::Find("Standard"));
@@ -105,11 +105,15 @@ Transform* Rider(Transform* body, const Look& l, int layer) {
     Part(r, "Head", MeshBuilder::Sphere(0.15f, 16), l.helmet, {0, 1.36f, 0.86f});
     Part(r, "Visor", MeshBuilder::Box({0.22f, 0.08f, 0.05f}), l.visor, {0, 1.37f, 0.99f}, {10, 0, 0});
     for (float side : {-1.0f, 1.0f}) {
-        Part(r, "UpperArm", MeshBuilder::Capsule(0.055f, 0.36f), l.suit, {0.2f * side, 1.08f, 0.86f}, {70, 0, 0});
-        Part(r, "Forearm", MeshBuilder::Capsule(0.05f, 0.3f), l.suit, {0.25f * side, 1.0f, 1.1f}, {115, 0, 0});
+        Part(r, "UpperArm", MeshBuilder::Capsule(0.055f, 0.36f), l.suit, {0.2f * side, 1.08f, 0.86f},
+             {70, 0, 0});
+        Part(r, "Forearm", MeshBuilder::Capsule(0.05f, 0.3f), l.suit, {0.25f * side, 1.0f, 1.1f},
+             {115, 0, 0});
         Part(r, "Glove", MeshBuilder::Sphere(0.055f, 10), l.skin, {0.28f * side, 0.98f, 1.25f});
-        Part(r, "Thigh", MeshBuilder::Capsule(0.08f, 0.46f), l.suit, {0.16f * side, 0.72f, 0.72f}, {80, 0, 0});
-        Part(r, "Shin", MeshBuilder::Capsule(0.065f, 0.42f), l.suit, {0.2f * side, 0.52f, 0.86f}, {-20, 0, 0});
+        Part(r, "Thigh", MeshBuilder::Capsule(0.08f, 0.46f), l.suit, {0.16f * side, 0.72f, 0.72f},
+             {80, 0, 0});
+        Part(r, "Shin", MeshBuilder::Capsule(0.065f, 0.42f), l.suit, {0.2f * side, 0.52f, 0.86f},
+             {-20, 0, 0});
         Part(r, "Boot", MeshBuilder::Box({0.1f, 0.1f, 0.22f}), l.skin, {0.2f * side, 0.33f, 0.82f});
     }
     return r;
@@ -205,11 +209,13 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     Part(main, "Engine", MeshBuilder::Box({0.34f, 0.32f, 0.42f}), l.frame, {0, 0.22f, 0.72f});
     Part(main, "Cylinders", MeshBuilder::Box({0.38f, 0.2f, 0.2f}), l.chrome, {0, 0.4f, 0.86f}, {-20, 0, 0});
     Part(main, "Tank", MeshBuilder::Capsule(0.17f, 0.6f), l.body, {0, 0.64f, 0.98f}, {80, 0, 0});
-    Part(main, "TankStripe", MeshBuilder::Box({0.06f, 0.05f, 0.5f}), l.accent, {0, 0.81f, 0.98f}, {-10, 0, 0});
+    Part(main, "TankStripe", MeshBuilder::Box({0.06f, 0.05f, 0.5f}), l.accent, {0, 0.81f, 0.98f},
+         {-10, 0, 0});
     Part(main, "Seat", MeshBuilder::Box({0.3f, 0.1f, 0.62f}), l.seat, {0, 0.64f, 0.42f});
     Part(main, "Tail", MeshBuilder::Box({0.26f, 0.14f, 0.4f}), l.body, {0, 0.62f, 0.05f}, {-8, 0, 0});
     Part(main, "TailLight", MeshBuilder::Box({0.16f, 0.06f, 0.03f}), l.taillight, {0, 0.64f, -0.16f});
-    Part(main, "RearFender", MeshBuilder::Box({0.16f, 0.03f, 0.5f}), l.accent, {0, 0.36f, -0.05f}, {-30, 0, 0});
+    Part(main, "RearFender", MeshBuilder::Box({0.16f, 0.03f, 0.5f}), l.accent, {0, 0.36f, -0.05f},
+         {-30, 0, 0});
     for (float side : {-1.0f, 1.0f})
         Part(main, "Swingarm", MeshBuilder::Box({0.05f, 0.07f, 0.62f}), l.frame, {0.1f * side, 0.08f, 0.3f},
              {-8, 0, 0});
@@ -217,9 +223,9 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     Transform* exhaust = Part(main, "Exhaust", MeshBuilder::Cylinder(0.06f, 0.7f, 12), l.chrome,
                               {0.2f, 0.12f, 0.12f}, {100, 0, 0})
                              ->transform();
-    Transform* exhaust2 =
-        Part(main, "Exhaust2", MeshBuilder::Cylinder(0.06f, 0.7f, 12), l.chrome, {-0.2f, 0.12f, 0.12f}, {100, 0, 0})
-            ->transform();
+    Transform* exhaust2 = Part(main, "Exhaust2", MeshBuilder::Cylinder(0.06f, 0.7f, 12), l.chrome,
+                               {-0.2f, 0.12f, 0.12f}, {100, 0, 0})
+                              ->transform();
     Transform* exhaustTip = Node(main, "ExhaustTip", {0.2f, 0.17f, -0.22f})->transform();
     Transform* exhaustTip2 = Node(main, "ExhaustTip2", {-0.2f, 0.17f, -0.22f})->transform();
     (void)exhaust;
@@ -229,11 +235,15 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     Transform* steer = Node(main, "Handlebar", {0, 0.0f, span})->transform();
     Part(steer, "Bar", MeshBuilder::Cylinder(0.022f, 0.66f, 8), l.chrome, {0, 0.98f, -0.12f}, {0, 0, 90});
     for (float side : {-1.0f, 1.0f}) {
-        Part(steer, "Grip", MeshBuilder::Cylinder(0.03f, 0.12f, 8), l.seat, {0.3f * side, 0.98f, -0.12f}, {0, 0, 90});
-        Part(steer, "Fork", MeshBuilder::Cylinder(0.03f, 0.82f, 8), l.chrome, {0.1f * side, 0.55f, -0.05f}, {-12, 0, 0});
-        Part(steer, "Mirror", MeshBuilder::Box({0.08f, 0.05f, 0.02f}), l.chrome, {0.28f * side, 1.12f, -0.1f});
+        Part(steer, "Grip", MeshBuilder::Cylinder(0.03f, 0.12f, 8), l.seat, {0.3f * side, 0.98f, -0.12f},
+             {0, 0, 90});
+        Part(steer, "Fork", MeshBuilder::Cylinder(0.03f, 0.82f, 8), l.chrome, {0.1f * side, 0.55f, -0.05f},
+             {-12, 0, 0});
+        Part(steer, "Mirror", MeshBuilder::Box({0.08f, 0.05f, 0.02f}), l.chrome,
+             {0.28f * side, 1.12f, -0.1f});
     }
-    Part(steer, "Headlight", MeshBuilder::Cylinder(0.1f, 0.06f, 16), l.headlight, {0, 0.82f, 0.06f}, {90, 0, 0});
+    Part(steer, "Headlight", MeshBuilder::Cylinder(0.1f, 0.06f, 16), l.headlight, {0, 0.82f, 0.06f},
+         {90, 0, 0});
     Part(steer, "Cowl", MeshBuilder::Box({0.3f, 0.26f, 0.16f}), l.body, {0, 0.86f, -0.04f}, {-15, 0, 0});
     Part(steer, "Fender", MeshBuilder::Box({0.14f, 0.03f, 0.42f}), l.body, {0, 0.36f, 0.0f});
 
@@ -251,6 +261,10 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     bike->BikeSettings.MainBody = main;
     bike->BikeSettings.BikeSteer = steer;
     bike->BikeSettings.HitGroundData = SurfaceTable();
+    // Stiffer than the construction defaults: with the wheels' 1000 kg of grip the soft default
+    // springs let the nose rise off the ground under full throttle.
+    bike->BikeSettings.Springs = 25000.0f;
+    bike->BikeSettings.Dampers = 3500.0f;
     bike->BikeSettings.MaxWheelie = 28.0f;
     bike->BikeSettings.SpeedWheelie = 30.0f;
     bike->BikeParticles.BrakeParticleTemplate = DustTemplate();
@@ -275,7 +289,8 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     entry.MilageNeededToUse = police ? 5.0f : 0.0f;
 
     if (police) {
-        s.StingerSiren = Sound(*root, AudioSynth::Sweep(500.0f, 1600.0f, 0.5f, Waveform::Square, 0.35f), false);
+        s.StingerSiren =
+            Sound(*root, AudioSynth::Sweep(500.0f, 1600.0f, 0.5f, Waveform::Square, 0.35f), false);
         s.WailSiren = Sound(*root, AudioSynth::SirenWail(0.4f), true);
         s.YelpSiren = Sound(*root, AudioSynth::SirenYelp(0.4f), true);
         for (AudioSource* siren : {s.StingerSiren.get(), s.WailSiren.get(), s.YelpSiren.get()})
@@ -293,7 +308,8 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
                                {main, {-0.12f, 0.86f, -0.05f}, blue},
                                {main, {0.12f, 0.86f, -0.05f}, red}};
         for (int i = 0; i < 4; ++i) {
-            Part(lamps[i].parent, "LampHousing", MeshBuilder::Box({0.09f, 0.06f, 0.06f}), l.frame, lamps[i].at);
+            Part(lamps[i].parent, "LampHousing", MeshBuilder::Box({0.09f, 0.06f, 0.06f}), l.frame,
+                 lamps[i].at);
             GameObject* lit = Part(lamps[i].parent, "SirenLight", MeshBuilder::Box({0.1f, 0.07f, 0.07f}),
                                    Paint(lamps[i].colour, 0.8f, lamps[i].colour), lamps[i].at);
             lit->SetActive(false);

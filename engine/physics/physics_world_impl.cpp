@@ -128,6 +128,9 @@ public:
                                          : result.m_hitCollisionObject->getWorldTransform().getBasis() *
                                                result.m_hitNormalLocal;
         if (n.dot(motion) >= 0.0f) return 1.0f;
+        // A sphere that starts inside a surface (a centre of mass set near the floor) reports it at once;
+        // that is a resting contact for the solver, not a surface about to be tunnelled.
+        if (result.m_hitFraction <= 0.0f) return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 

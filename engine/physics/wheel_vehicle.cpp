@@ -312,8 +312,11 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
         for (Step& st : steps) {
             WheelCollider& w = *st.wheel;
             float r = std::max(1e-3f, w.radius);
+            // A braked wheel is held against its own motor whatever that motor's torque, as the
+            // reference's wheels without a drive model are; the brake alone limits the tyre's torque.
+            const float brakeBound = (w.brakeTorque + std::fabs(w.motorTorque)) * h;
             if (w.brakeTorque > 0.0f) {
-                float bound = w.brakeTorque * h;
+                float bound = brakeBound;
                 float want = st.accB - st.inertia * w.spin;
                 float next = std::clamp(want, -bound, bound);
                 if (next == want)
@@ -327,7 +330,6 @@ void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
             float uf = Vector3::Dot(st.fg, vA) - w.spin * r;
             // A stopped wheel whose brake still has torque to spare is held: the brake takes the tyre's
             // torque.
-            float brakeBound = w.brakeTorque * h;
             bool held = w.brakeTorque > 0.0f && w.spin == 0.0f;
             auto pushForward = [&](float d) {
                 body.Impulse(st.fg * d, st.A);

@@ -5,14 +5,14 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/layer_mask.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/core/layer_mask.hpp"
-#include "engine/physics/collision.hpp"
-#include "engine/physics/collider.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/math/mathf.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collision.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/wheel_collider.hpp"
 #include "game/vehicles/bike_game_state.hpp"
@@ -54,7 +54,8 @@ void BikeControl::Awake() {
         return;
     }
     Wheels.clear();
-    Wheels.push_back(SetWheelComponent(c.WheelFront.get(), c.AxleFront.get(), false, BikeSettings.MaxSteerAngle));
+    Wheels.push_back(
+        SetWheelComponent(c.WheelFront.get(), c.AxleFront.get(), false, BikeSettings.MaxSteerAngle));
     Wheels.push_back(SetWheelComponent(c.WheelBack.get(), c.AxleBack.get(), true, 0.0f));
     const WheelSetting& s = BikeWheels.Setting;
     for (WheelComponent& w : Wheels) {
@@ -155,7 +156,8 @@ void BikeControl::UpdateThrottleTarget() {
 void BikeControl::NitroStep() {
     const float dt = Time::deltaTime();
     engine::AudioSource* nitro = BikeSounds.Nitro.get();
-    engine::ParticleSystem* exhausts[2] = {BikeParticles.ShiftParticle1.get(), BikeParticles.ShiftParticle2.get()};
+    engine::ParticleSystem* exhausts[2] = {BikeParticles.ShiftParticle1.get(),
+                                           BikeParticles.ShiftParticle2.get()};
     if (UsingNitro && CurrentGear >= 2 && Speed > 50.0f && ShiftMotor) {
         if (PowerShift == 0.0f) ShiftMotor = false;
         PowerShift = Mathf::MoveTowards(PowerShift, 0.0f, dt * 10.0f);
@@ -165,7 +167,9 @@ void BikeControl::NitroStep() {
         }
         CurTorque = PowerShift > 0.0f ? BikeSettings.ShiftPower : BikeSettings.BikePower;
         for (engine::ParticleSystem* p : exhausts)
-            if (p) p->emissionRate = Mathf::MoveTowards(p->emissionRate, PowerShift > 0.0f ? 50.0f : 0.0f, dt * 10.0f);
+            if (p)
+                p->emissionRate =
+                    Mathf::MoveTowards(p->emissionRate, PowerShift > 0.0f ? 50.0f : 0.0f, dt * 10.0f);
         return;
     }
     UsingNitro = false;

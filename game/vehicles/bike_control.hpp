@@ -101,7 +101,7 @@ public:
     };
 
     struct BikeParticle {
-        engine::Prefab BrakeParticleTemplate;  // per-wheel dust and tyre noise
+        engine::Prefab BrakeParticleTemplate;                                // per-wheel dust and tyre noise
         engine::Ref<engine::ParticleSystem> ShiftParticle1, ShiftParticle2;  // nitro exhausts
     };
 
@@ -132,9 +132,9 @@ public:
     float PowerShift = 0.0f;
     bool UsingNitro = false;
     float Speed = 0.0f;
-    std::array<float, 21> EfficiencyTable{0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f,
-                                          1.0f, 1.0f,  0.95f, 0.8f, 0.7f, 0.6f,  0.5f,
-                                          0.45f, 0.4f, 0.35f, 0.3f, 0.2f, 0.1f,  0.05f};
+    std::array<float, 21> EfficiencyTable{0.6f,  0.65f, 0.7f,  0.75f, 0.8f, 0.85f, 0.9f,
+                                          1.0f,  1.0f,  0.95f, 0.8f,  0.7f, 0.6f,  0.5f,
+                                          0.45f, 0.4f,  0.35f, 0.3f,  0.2f, 0.1f,  0.05f};
     float EfficiencyTableStep = 250.0f;
     float ShiftDelay = 0.0f;
     float Pitch = 0.0f;

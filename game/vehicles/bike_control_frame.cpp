@@ -46,7 +46,8 @@ void BikeControl::RiderControl() {
     Transform* root = transform();
 
     Steer2 = Mathf::LerpAngle(Steer2, -(Steer * s.MaxSteerAngle), dt * 10.0f);
-    MotorRotation = Mathf::LerpAngle(MotorRotation, Steer2 * s.MaxTurn * Mathf::Clamp01(Speed / 100.0f), dt * 5.0f);
+    MotorRotation =
+        Mathf::LerpAngle(MotorRotation, Steer2 * s.MaxTurn * Mathf::Clamp01(Speed / 100.0f), dt * 5.0f);
     if (s.BikeSteer && !Wheels.empty() && Wheels[0].Collider)
         s.BikeSteer->SetLocalRotation(SteerRotation *
                                       Quaternion::AngleAxis(Wheels[0].Collider->steerAngle, Vector3::up()));
@@ -105,7 +106,8 @@ void BikeControl::RiderControl() {
     }
 
     const Vector3 attitude = root->localEulerAngles();
-    if (Grounded && ((attitude.x >= 80.0f && attitude.x <= 90.0f) || (attitude.z >= 90.0f && attitude.z <= 275.0f)))
+    if (Grounded &&
+        ((attitude.x >= 80.0f && attitude.x <= 90.0f) || (attitude.z >= 90.0f && attitude.z <= 275.0f)))
         if (SelfBikeAnimation) SelfBikeAnimation->DoCrash();
 }
 

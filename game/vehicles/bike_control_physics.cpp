@@ -162,8 +162,8 @@ void BikeControl::SurfaceEffects(int index, WheelComponent& w, const engine::Whe
     auto& slot = ActiveParticles[static_cast<std::size_t>(index)];
     if (!slot) {
         Vector3 at = w.Wheel ? w.Wheel->position() : w.Axle->position();
-        engine::GameObject* made =
-            gameObject()->scene()->Instantiate(BikeParticles.BrakeParticleTemplate, at, Quaternion::identity());
+        engine::GameObject* made = gameObject()->scene()->Instantiate(BikeParticles.BrakeParticleTemplate, at,
+                                                                      Quaternion::identity());
         made->name = "WheelParticle";
         made->transform()->SetParent(transform(), true);
         if (!made->GetComponent<engine::AudioSource>()) {

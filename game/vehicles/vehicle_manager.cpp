@@ -14,11 +14,11 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/player_prefs.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "game/audio/siren_handler.hpp"
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
-#include "game/audio/siren_handler.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
 #include "game/vehicles/bike_control.hpp"
 
@@ -60,7 +60,8 @@ VehicleData* VehicleManager::ActiveEntry() {
 VehicleData* VehicleManager::GetActiveVehicle() {
     VehicleData* active = ActiveEntry();
     if (!active)
-        Debug::LogError("VehicleManager.GetActiveVehicle: no roster entry " + std::to_string(ActiveVehicleId));
+        Debug::LogError("VehicleManager.GetActiveVehicle: no roster entry " +
+                        std::to_string(ActiveVehicleId));
     return active;
 }
 
@@ -190,17 +191,25 @@ engine::AudioSource* VehicleManager::SirenSound(const VehicleData& entry, SirenT
     if (entry.BikeScript) {
         const BikeControl::BikeSound& s = entry.BikeScript->BikeSounds;
         switch (type) {
-            case SirenTypes::Stinger: return s.StingerSiren.get();
-            case SirenTypes::Wail: return s.WailSiren.get();
-            case SirenTypes::Yelp: return s.YelpSiren.get();
-            default: return nullptr;
+            case SirenTypes::Stinger:
+                return s.StingerSiren.get();
+            case SirenTypes::Wail:
+                return s.WailSiren.get();
+            case SirenTypes::Yelp:
+                return s.YelpSiren.get();
+            default:
+                return nullptr;
         }
     }
     switch (type) {
-        case SirenTypes::Stinger: return entry.StingerSiren.get();
-        case SirenTypes::Wail: return entry.WailSiren.get();
-        case SirenTypes::Yelp: return entry.YelpSiren.get();
-        default: return nullptr;
+        case SirenTypes::Stinger:
+            return entry.StingerSiren.get();
+        case SirenTypes::Wail:
+            return entry.WailSiren.get();
+        case SirenTypes::Yelp:
+            return entry.YelpSiren.get();
+        default:
+            return nullptr;
     }
 }
 

@@ -385,6 +385,17 @@ TEST_F(TunnellingTest, AFastSmallBoxDoesNotPassAThinWall) {
     EXPECT_LT(box->position().x, 10.0f);
 }
 
+TEST_F(TunnellingTest, ABodyWhoseCentreOfMassSitsAtTheFloorStillSlidesFast) {
+    // The swept sphere starts inside the ground; that must not hold the body where it is.
+    Ground({400, 1, 400});
+    Rigidbody* sled = Box("Sled", {0, 0.225f, 0}, {0.4f, 0.45f, 1.5f}, 600.0f);
+    sled->centerOfMass = {0, -0.2f, 0};
+    Start();
+    sled->SetVelocity({0, -0.5f, 30});
+    Steps(10);
+    EXPECT_GT(sled->position().z, 8.0f);
+}
+
 TEST_F(TunnellingTest, ABoxDroppedFromFiftyMetresLandsOnTheTerrain) {
     GameObject* go = scene->CreateGameObject("Terrain");
     go->transform()->SetPosition({-50, 0, -50});

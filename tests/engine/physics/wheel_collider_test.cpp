@@ -200,6 +200,15 @@ TEST_F(WheelTest, StiffnessBelowOneSlidesOnACrossSlopeThatFullGripHolds) {
     EXPECT_GT(chassis->position().x, held + 0.1f);
 }
 
+TEST_F(WheelTest, ABrakedWheelIsHeldAgainstItsOwnMotor) {
+    Build();
+    Brake(8000.0f);
+    Rear(10000.0f);  // more than the brake: the brake still wins, as the reference's wheels do
+    Steps(StepsFor(2.0f));
+    EXPECT_LT(chassis->velocity().magnitude(), 0.01f);
+    EXPECT_EQ(wheels[2]->rpm(), 0.0f);
+}
+
 TEST_F(WheelTest, BrakeLockStopsTheWheelAndSkids) {
     Build();
     Steps(StepsFor(1.0f));
