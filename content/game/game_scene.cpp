@@ -5,6 +5,7 @@
 #include "content/input/input_manager_setup.hpp"
 #include "content/input/touch_controls.hpp"
 #include "content/platform/platform_services.hpp"
+#include "content/vehicles/motorbike_builder.hpp"
 #include "content/world/props_on_level_start.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_mixer.hpp"
@@ -48,8 +49,9 @@ void AddMaps(GameScene& s, game::GameManager& gm) {
         if (Transform* roads = s.Traffic.Root->transform()->Find("Map " + std::to_string(map) + " Roads"))
             roads->SetParent(root->transform(), true);
         GameObject* spawn = scene.CreateGameObject("Spawn Point", root->transform());
-        spawn->transform()->SetPositionAndRotation(StandInVehicle::SpawnPoint(map),
-                                                   StandInVehicle::SpawnRotation(map));
+        // The motorbike's root rides this high over the road.
+        spawn->transform()->SetPositionAndRotation(
+            StandInVehicle::SpawnPoint(map) + Vector3(0.0f, 0.85f, 0.0f), StandInVehicle::SpawnRotation(map));
         root->SetActive(map == 0);  // the menu looks over map 0
         gm.MapObjects.push_back(root);
         gm.SpawnPositions.push_back(spawn->transform());
@@ -161,7 +163,13 @@ GameScene GameScene::Build() {
     s.Traffic = TrafficWorld::Add(scene);
     AddMaps(s, *s.Game);
     AddSurroundings(s);
-    s.Player = StandInVehicle::Add(scene, *s.Roster, s.Traffic.Layers.Player);
+    // The roster: the street bike from the start, the police bike after a few miles.
+    for (MotorbikeBuilder::Kind kind : {MotorbikeBuilder::Kind::Street, MotorbikeBuilder::Kind::Police}) {
+        game::VehicleData entry = MotorbikeBuilder::Build(scene, kind, s.Traffic.Layers);
+        entry.Container->SetActive(false);
+        s.Roster->Vehicles.push_back(entry);
+    }
+    s.Player = s.Roster->Vehicles.front().Container.get();
     s.Interface = GameInterface::Build(scene);
     WireInterface(s);
     scene.Awaken();

@@ -50,6 +50,7 @@ void AddSlab(Scene& scene, Transform* parent, Vector3 a, Vector3 b, float width)
     if (length <= 0.0f) return;
     GameObject* go = scene.CreateGameObject("Road Collider", parent);
     go->layer = TrafficLayers::Register().Road;
+    go->tag = "street";  // the motorbike's surface table knows roads by this tag
     go->transform()->SetPositionAndRotation((a + b) * 0.5f, Quaternion::LookRotation(along));
     auto* box = go->AddComponent<BoxCollider>();
     // A little longer than the segment so neighbouring slabs overlap at bends.

@@ -254,7 +254,7 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     Rider(main, l, layers.Bike);
 
     GameObject* third = Node(t, "Camera3rdPerson", {0, AxleY + 0.9f, 0});
-    GameObject* first = Node(t, "Camera1stPerson", {0, AxleY + 1.15f, 0.15f});
+    GameObject* first = Node(t, "Camera1stPerson", {0, AxleY + 1.4f, 0.36f});
 
     auto* bike = root->AddComponent<BikeControl>();
     bike->BikeWheels.Wheels = {wheelFront, wheelBack, axleFront, axleBack};

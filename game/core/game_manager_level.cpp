@@ -17,6 +17,8 @@
 #include "game/input/input_manager.hpp"
 #include "game/input/on_screen_joystick.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
+#include "game/vehicles/bike_animation.hpp"
+#include "game/vehicles/bike_control.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 
 namespace game {
@@ -162,6 +164,9 @@ void GameManager::CleanupLevel() {
                 body->SetVelocity(Vector3::zero());
                 body->SetAngularVelocity(Vector3::zero());
                 body->drag = 0.0f;
+            }
+            if (entry.BikeScript) {
+                if (BikeAnimation* rider = entry.BikeScript->SelfBikeAnimation.get()) rider->Respawn();
             }
             if (entry.Container) entry.Container->SetActive(false);
         }

@@ -8,9 +8,11 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "game/camera/camera_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/platform/firebase_analytics_manager.hpp"
 #include "game/vehicles/bike_control.hpp"
+#include "game/vehicles/vehicle_manager.hpp"
 
 namespace game {
 
@@ -50,6 +52,8 @@ void BikeAnimation::DoCrash() {
     DisableRagdoll(true);
     BikeScript->Crashed = true;
     Timer = RestTime;
+    if (CameraManager* camera = CameraManager::Instance; camera && Pelvis)
+        camera->ActiveFollowTarget = Pelvis;
     FirebaseAnalyticsManager::LogEvent("Crash Event", "Map ID: " + std::to_string(gm->ActiveMapID()),
                                        "Map enter time: " + std::to_string(sinceEnter));
 }
@@ -64,6 +68,10 @@ void BikeAnimation::Respawn() {
     if (!BikeScript || !BikeScript->Crashed) return;
     if (BikeBody) BikeBody->SetRotation(Quaternion::Euler(0.0f, transform()->eulerAngles().y, 0.0f));
     BikeScript->Crashed = false;
+    VehicleManager* roster = VehicleManager::Instance;
+    VehicleData* active = roster ? roster->GetActiveVehicle() : nullptr;
+    if (CameraManager* camera = CameraManager::Instance; camera && active)
+        camera->ActiveFollowTarget = active->Camera3rdPersonTransform;
 }
 
 void BikeAnimation::LateUpdate() {

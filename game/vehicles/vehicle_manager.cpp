@@ -15,6 +15,7 @@
 #include "engine/platform/player_prefs.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "game/audio/siren_handler.hpp"
+#include "game/camera/camera_manager.hpp"
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/save_data_manager.hpp"
@@ -172,6 +173,8 @@ void VehicleManager::OnVehicleChanged(int NewVehicleId) {
             tm->ClearMonitoredTransforms();
             tm->AddMonitoredTransform(next.Container->transform());
         }
+        if (CameraManager* camera = CameraManager::Instance)
+            camera->ActiveFollowTarget = next.Camera3rdPersonTransform;
     }
     if (SaveDataManager* save = SaveDataManager::Instance) {
         save->PlayerAnalytics.LastSelectedVehicleID = NewVehicleId;
