@@ -200,12 +200,19 @@ void ParticleSystem::Draw() {
     }
     Camera* camera = Camera::main();
     Quaternion facing = camera ? camera->transform()->rotation() : Quaternion::identity();
+    // One rotation for every quad: each matrix is that rotation scaled by the size, moved to the particle.
+    const Matrix4x4 turn = Matrix4x4::TRS(Vector3::zero(), facing, Vector3::one());
     std::vector<std::vector<Matrix4x4>> byTint(palette.size());
+    for (std::vector<Matrix4x4>& list : byTint) list.reserve(particles.size());
     for (const Particle& p : particles) {
         float t = p.age / p.lifetime;
         float size = p.size * Mathf::LerpUnclamped(1.0f, endSizeFactor, t);
-        byTint[static_cast<std::size_t>(p.colour)].push_back(
-            Matrix4x4::TRS(p.position, facing, Vector3(size, size, size)));
+        Matrix4x4 m = turn;
+        for (int i = 0; i < 12; ++i) m.m[i] *= size;
+        m.m[12] = p.position.x;
+        m.m[13] = p.position.y;
+        m.m[14] = p.position.z;
+        byTint[static_cast<std::size_t>(p.colour)].push_back(m);
     }
     for (std::size_t i = 0; i < byTint.size(); ++i) {
         if (byTint[i].empty()) continue;

@@ -58,6 +58,10 @@ int SkidmarkRing::Add(Vector3 lastLeft, Vector3 lastRight, Vector3 left, Vector3
     markMesh->uv[v + 2] = {1, 1};
     markMesh->uv[v + 3] = {1, 0};
     marks[static_cast<std::size_t>(slot)] = {Mathf::Clamp01(intensity), Time::time()};
+    // The box only grows: cheaper than refitting 4096 corners every frame, and the ring is drawn unculled.
+    Bounds& box = markMesh->bounds;
+    if (count == 1 && slot == 0) box = Bounds(lastLeft, Vector3::zero());
+    for (Vector3 p : {lastLeft, lastRight, left, right}) box.Encapsulate(p);
     return slot;
 }
 
@@ -75,7 +79,6 @@ void SkidmarkRing::Refresh() {
         std::size_t v = static_cast<std::size_t>(slot) * 4;
         for (std::size_t i = 0; i < 4; ++i) markMesh->colors[v + i] = c;
     }
-    markMesh->RecalculateBounds();
     markMesh->MarkModified();
 }
 
