@@ -58,6 +58,12 @@ void BuildHud(UIKit& kit, GameInterface& ui) {
     fill->bottomAnchor.Set(bar->transform(), 0.0f, 5);
     fill->topAnchor.Set(bar->transform(), 1.0f, -5);
     ui.FuelbarForeground = fill;
+
+    // Behind everything else on the display: a murky tint while the camera is in water.
+    GameObject* underwater = kit.Group("Underwater Overlay", hud, false);
+    UISprite* tint = kit.FullScreen(underwater->transform(), Color{0.05f, 0.22f, 0.3f, 0.55f}, -10);
+    tint->blocksEvents = false;
+    ui.UnderwaterOverlay = underwater;
     UISprite* pump = kit.Icon(hud, "Gas Station", {0, 0}, 48, UIKit::Accent);
     pump->leftAnchor.Set(kit.root, 0.0f, 24);
     pump->rightAnchor.Set(kit.root, 0.0f, 72);

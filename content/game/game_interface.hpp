@@ -30,6 +30,7 @@ struct GameInterface {
     engine::GameObject* TouchButtons = nullptr;  // pause, camera and vehicle buttons
     engine::UITweener* BikeSelectFlash = nullptr;
     engine::UILabel* HandedModeLabel = nullptr;
+    engine::GameObject* UnderwaterOverlay = nullptr;  // shown while the camera is in water
 
     // Out of fuel: the continue button carries the refuelling wait.
     engine::GameObject* RefuelButton = nullptr;

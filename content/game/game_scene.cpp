@@ -10,6 +10,8 @@
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "engine/platform/settings.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
@@ -30,6 +32,7 @@
 #include "game/core/screen_manager.hpp"
 #include "game/ui/message_popup_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
+#include "game/water/water_detection_handler.hpp"
 
 namespace content {
 
@@ -73,6 +76,11 @@ void AddWorld(Scene& scene, GameScene& s) {
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->farClipPlane = 700.0f;
     cameraObject->AddComponent<AudioListener>();
+    // A small trigger body so the water detector hears the lakes' volumes.
+    cameraObject->AddComponent<game::WaterDetectionHandler>();
+    cameraObject->AddComponent<SphereCollider>()->radius = 0.2f;
+    cameraObject->GetComponent<SphereCollider>()->isTrigger = true;
+    cameraObject->AddComponent<Rigidbody>()->isKinematic = true;
     cameraObject->transform()->SetPositionAndRotation(
         MenuCameraPosition, Quaternion::LookRotation(Vector3{0.0f, 0.0f, -60.0f} - MenuCameraPosition));
     s.Camera->MainCamera = camera;
@@ -133,6 +141,8 @@ void WireInterface(GameScene& s) {
     popups.YesLabel = ui.PopupYesLabel;
     popups.NoLabel = ui.PopupNoLabel;
     popups.OkLabel = ui.PopupOkLabel;
+
+    s.Camera->UnderwaterUIOverlay = ui.UnderwaterOverlay;
 }
 
 }  // namespace
@@ -161,6 +171,9 @@ GameScene GameScene::Build() {
 
     AddWorld(scene, s);
     s.Traffic = TrafficWorld::Add(scene);
+    // Vehicles are not walls: the chase camera is pulled in only by the world.
+    for (int layer : {s.Traffic.Layers.Player, s.Traffic.Layers.Bike, s.Traffic.Layers.Traffic})
+        if (layer >= 0) s.Camera->WallLayers &= ~(1 << layer);
     AddMaps(s, *s.Game);
     AddSurroundings(s);
     // The roster: the street bike from the start, the police bike after a few miles.

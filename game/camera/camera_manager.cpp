@@ -2,14 +2,19 @@
 
 #include <cmath>
 
+#include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/math/quaternion.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/raycast_hit.hpp"
 #include "engine/platform/player_prefs.hpp"
+#include "engine/platform/settings.hpp"
 #include "engine/render/camera.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
+#include "game/water/water_detection_handler.hpp"
 
 namespace game {
 
@@ -50,6 +55,8 @@ const char* CameraManager::AngleName(int angle) {
 
 void CameraManager::Awake() {
     if (!Instance) Instance = this;
+    AvoidWalls = Settings::GetBool(AvoidWallsSetting, true);
+    if (MainCamera) waterDetector = MainCamera->gameObject()->GetComponent<WaterDetectionHandler>();
     SetCameraMode(CameraMode::Menu);
 }
 
@@ -114,7 +121,18 @@ void CameraManager::SeamlessTeleport(Vector3 Movement) {
     HasBeenTeleported = true;
 }
 
+void CameraManager::SetUnderwaterEffects(bool Active) {
+    if (Active == UnderwaterEffectActive) return;
+    if (UnderwaterUIOverlay) UnderwaterUIOverlay->SetActive(Active);
+    UnderwaterEffectActive = Active;
+}
+
 void CameraManager::LateUpdate() {
+    FollowInGame();
+    SetUnderwaterEffects(waterDetector && waterDetector->IsInWater());
+}
+
+void CameraManager::FollowInGame() {
     if (mode != CameraMode::Ingame || CameraAngle < 0 || CameraAngle >= AngleCount || !MainCamera) return;
     Transform& self = *MainCamera->transform();
     if (CameraAngle == 1) {
@@ -160,9 +178,10 @@ void CameraManager::UpdateIngameCam(Transform& self, Transform& target, Vector3 
             place = targetPosition - point->right() * 2.5f - point->forward() * 2.5f;
     }
     const Vector3 wanted{place.x, height + LookChangePercent * 3.0f, place.z};
-    self.SetPosition(Vector3::Lerp(self.position(), wanted, LerpValue));
-
     const Vector3 lookPoint = targetPosition + targetOffset + Vector3{0.0f, settings.lookHeight, 0.0f};
+    const Vector3 moved = Vector3::Lerp(self.position(), wanted, LerpValue);
+    self.SetPosition(AvoidWalls ? ClearOfWalls(lookPoint, moved) : moved);
+
     Quaternion look = Quaternion::LookRotation(lookPoint - self.position(), Vector3::up());
 
     // Uphill and downhill anticipation.
@@ -182,6 +201,18 @@ void CameraManager::UpdateIngameCam(Transform& self, Transform& target, Vector3 
         LookChangePercent = Mathf::MoveTowards(LookChangePercent, 0.0f, s);
     look = look * Quaternion::AngleAxis(LookChangePercent * 10.0f, Vector3::right());
     self.SetRotation(Quaternion::Lerp(self.rotation(), look, LerpValue));
+}
+
+Vector3 CameraManager::ClearOfWalls(Vector3 lookPoint, Vector3 wanted) const {
+    const Vector3 away = wanted - lookPoint;
+    const float distance = away.magnitude();
+    if (distance < 1e-3f) return wanted;
+    const Vector3 direction = away / distance;
+    RaycastHit hit;
+    if (!Physics::SphereCast(lookPoint, WallClearance, direction, hit, distance, WallLayers,
+                             QueryTriggerInteraction::Ignore))
+        return wanted;
+    return lookPoint + direction * std::fmax(hit.distance, 0.0f);
 }
 
 }  // namespace game

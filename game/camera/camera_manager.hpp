@@ -10,12 +10,16 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/math/vector3.hpp"
+#include "engine/physics/physics.hpp"
 
 namespace engine {
 class Camera;
-}
+class GameObject;
+}  // namespace engine
 
 namespace game {
+
+class WaterDetectionHandler;
 
 class CameraManager : public engine::Component {
 public:
@@ -26,6 +30,8 @@ public:
     static inline CameraManager* Instance = nullptr;
 
     engine::Ref<engine::Camera> MainCamera;
+    // Full-screen overlay shown while the camera is in water.
+    engine::Ref<engine::GameObject> UnderwaterUIOverlay;
     int CameraAngle = 0;
     engine::Vector3 LastPosition;
     engine::Vector3 LastVelocity;
@@ -37,9 +43,21 @@ public:
     bool UseVelocityOverride = false;
     bool HasBeenTeleported = false;
     float LookChangePercent = 0.0f;  // -1 ... 0.3
+    bool UnderwaterEffectActive = false;
+    // Setting "camera.avoid_walls" (read at creation): the chase angles pull
+    // the camera in front of whatever lies between it and its look point.
+    static constexpr const char* AvoidWallsSetting = "camera.avoid_walls";
+    bool AvoidWalls = true;
+    int WallLayers = engine::Physics::DefaultRaycastLayers;  // what counts as a wall
+    float WallClearance = 0.3f;  // radius of the cast: the camera stays this far off
 
     CameraMode CurrentCameraMode() const { return mode; }
+    // Found on the main camera's object at creation.
+    WaterDetectionHandler* MainCameraWaterDetectionHandler() const { return waterDetector.get(); }
 
+    // After every other LateUpdate: the target's pose (interpolated bodies
+    // included) is final for the frame when the camera follows it.
+    int ExecutionOrder() const override { return 100; }
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -55,6 +73,7 @@ public:
     void EnableOverrideVelocity(engine::Vector3 WantedVelocity);
     void DisableOverrideVelocity() { UseVelocityOverride = false; }
     void SeamlessTeleport(engine::Vector3 Movement);
+    void SetUnderwaterEffects(bool Active);
     // The follow step for one camera transform.
     void UpdateIngameCam(engine::Transform& self, engine::Transform& target, engine::Vector3 targetOffset,
                          float LerpValue);
@@ -63,7 +82,13 @@ public:
     static const char* AngleName(int angle);
 
 private:
+    // The angle's placement for this frame, in game only.
+    void FollowInGame();
+    // Where the camera at `wanted` may sit, looking at `lookPoint`, so no wall is between them.
+    engine::Vector3 ClearOfWalls(engine::Vector3 lookPoint, engine::Vector3 wanted) const;
+
     CameraMode mode = CameraMode::Menu;
+    engine::Ref<WaterDetectionHandler> waterDetector;
 };
 
 }  // namespace game

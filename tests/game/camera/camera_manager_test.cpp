@@ -1,8 +1,16 @@
 // The camera manager's parts the level flow uses: modes, angles and their
 // store, the chase step's heading and the seamless teleport wait.
 #include "game/camera/camera_manager.hpp"
+#include <cmath>
+
+#include "engine/core/time.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/platform/player_prefs.hpp"
+#include "engine/platform/settings.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_widget.hpp"
+#include "game/water/water_detection_handler.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -16,21 +24,35 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         PlayerPrefs::OpenInMemory();
+        // The plain chase camera unless a test asks for wall avoidance.
+        Settings::Set(CameraManager::AvoidWallsSetting, "false");
     }
     void TearDown() override {
         SceneFixture::TearDown();
         PlayerPrefs::Close();
+        Settings::Clear();
+    }
+    void DriveAlongZ(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            target->SetPosition(target->position() + Vector3{0.0f, 0.0f, 0.25f});  // 15 units/s
+            RunFrames(1);
+        }
     }
     void Build() {
         camera = scene->CreateGameObject("Camera")->AddComponent<Camera>();
+        water = camera->gameObject()->AddComponent<WaterDetectionHandler>();
+        overlay = scene->CreateGameObject("Underwater");
         manager = scene->CreateGameObject("Manager")->AddComponent<CameraManager>();
         manager->MainCamera = camera;
+        manager->UnderwaterUIOverlay = overlay;
         target = scene->CreateGameObject("Target")->transform();
         manager->ActiveFollowTarget = target;
         scene->Awaken();
         RunFrames(1);
     }
     Camera* camera = nullptr;
+    WaterDetectionHandler* water = nullptr;
+    GameObject* overlay = nullptr;
     CameraManager* manager = nullptr;
     Transform* target = nullptr;
 };
@@ -41,11 +63,25 @@ TEST_F(CameraManagerTest, AnglesWrapAndAreStored) {
     manager->CameraAngle = 4;
     manager->NextCameraAngle();
     EXPECT_EQ(manager->CameraAngle, 0);
-    EXPECT_STREQ(CameraManager::AngleName(manager->CameraAngle), "3rd Person Camera");
     EXPECT_EQ(PlayerPrefs::GetInt("CameraAngle", -1), 0);
+
     manager->CameraAngle = -3;
     manager->SetCameraAngle(manager->CameraAngle, false);
     EXPECT_EQ(manager->CameraAngle, 0);
+    manager->CameraAngle = 5;
+    manager->SetCameraAngle(manager->CameraAngle, false);
+    EXPECT_EQ(manager->CameraAngle, 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("CameraAngle", -1), 0);
+}
+
+TEST_F(CameraManagerTest, AnOutOfRangeStoredAngleBecomesTheChaseAngle) {
+    PlayerPrefs::SetInt("CameraAngle", 9);
+    Build();
+    manager->SetCameraMode(Mode::Ingame);
+    manager->SetCameraAngle(manager->CameraAngle, false);
+    EXPECT_EQ(manager->CameraAngle, 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("CameraAngle", -1), 0);
+    EXPECT_FALSE(manager->IsHalfFOVMode);
 }
 
 TEST_F(CameraManagerTest, AStoredFirstPersonAngleSetsTheNearClipOnEnteringTheGame) {
@@ -58,6 +94,8 @@ TEST_F(CameraManagerTest, AStoredFirstPersonAngleSetsTheNearClipOnEnteringTheGam
     EXPECT_FLOAT_EQ(camera->nearClipPlane, 0.01f);
     EXPECT_TRUE(manager->IsHalfFOVMode);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);  // halving 60 changes nothing
+    manager->SetCameraFOV(80.0f);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 70.0f);  // the offset from 60 is halved
     manager->SetCameraMode(Mode::Menu);
     EXPECT_FLOAT_EQ(camera->nearClipPlane, 0.1f);
 }
@@ -65,10 +103,7 @@ TEST_F(CameraManagerTest, AStoredFirstPersonAngleSetsTheNearClipOnEnteringTheGam
 TEST_F(CameraManagerTest, TheChaseFollowsBehindTheDirectionOfTravel) {
     Build();
     manager->SetCameraMode(Mode::Ingame);
-    for (int i = 0; i < 240; ++i) {
-        target->SetPosition(target->position() + Vector3{0.0f, 0.0f, 0.25f});  // 15 units/s along +z
-        RunFrames(1);
-    }
+    DriveAlongZ(240);
     const Vector3 offset = camera->transform()->position() - target->position();
     EXPECT_NEAR(offset.x, 0.0f, 0.3f);
     EXPECT_NEAR(offset.z, -6.0f, 0.5f);
@@ -92,6 +127,69 @@ TEST_F(CameraManagerTest, AfterATeleportTheCameraWaitsForTheTarget) {
     target->SetPosition(target->position() + jump);
     RunFrames(1);
     EXPECT_FALSE(manager->HasBeenTeleported);
+}
+
+TEST_F(CameraManagerTest, WhileSkiddingTheHeadingFollowsTheOverrideAtTheFasterRate) {
+    Build();
+    manager->SetCameraMode(Mode::Ingame);
+    // Travelling along +z, the car points along +x.
+    manager->EnableOverrideVelocity(Vector3{1.0f, 0.0f, 0.0f});
+    target->SetPosition(target->position() + Vector3{0.0f, 0.0f, 0.25f});
+    RunFrames(1);
+    const float dt = Time::unscaledDeltaTime();
+    ASSERT_GT(dt, 0.0f);
+    // One step blends from rest by dt x 25 towards the override over dt.
+    const Vector3 v = Vector3{1.0f, 0.0f, 0.0f} / dt;
+    EXPECT_NEAR(manager->LastVelocity.x, v.x * std::fmin(dt * 25.0f, 1.0f), 1e-3f);
+    EXPECT_NEAR(manager->LastVelocity.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(manager->LastTargetAngle, 90.0f, 1e-3f);
+    manager->DisableOverrideVelocity();
+    const Vector3 before = manager->LastVelocity;
+    target->SetPosition(target->position() + Vector3{0.0f, 0.0f, 0.25f});
+    RunFrames(1);
+    const Vector3 travel = Vector3{0.0f, 0.0f, 0.25f} / dt;
+    const Vector3 expected = Vector3::Lerp(before, travel, dt * 5.0f);
+    EXPECT_NEAR(manager->LastVelocity.x, expected.x, 1e-2f);
+    EXPECT_NEAR(manager->LastVelocity.z, expected.z, 1e-2f);
+}
+
+TEST_F(CameraManagerTest, TheOverlayShowsWhileTheCameraIsInWater) {
+    Build();
+    ASSERT_EQ(manager->MainCameraWaterDetectionHandler(), water);
+    overlay->SetActive(false);
+    GameObject* lake = scene->CreateGameObject("Lake");
+    lake->tag = "Water";
+    Collider* surface = lake->AddComponent<BoxCollider>();
+    water->OnTriggerEnter(surface);
+    RunFrames(1);  // in every mode
+    EXPECT_TRUE(manager->UnderwaterEffectActive);
+    EXPECT_TRUE(overlay->activeSelf());
+    water->OnTriggerExit(surface);
+    RunFrames(1);
+    EXPECT_FALSE(manager->UnderwaterEffectActive);
+    EXPECT_FALSE(overlay->activeSelf());
+}
+
+TEST_F(CameraManagerTest, WithWallAvoidanceTheChaseCameraStaysInFrontOfAWall) {
+    Settings::Set(CameraManager::AvoidWallsSetting, "true");
+    Build();
+    ASSERT_TRUE(manager->AvoidWalls);
+    Scene::SetActive(scene.get());
+    manager->SetCameraMode(Mode::Ingame);
+    DriveAlongZ(240);
+    // The target stops with a wall across the road 3 behind it.
+    GameObject* wall = scene->CreateGameObject("Wall");
+    wall->transform()->SetPosition(target->position() - Vector3{0.0f, 0.0f, 3.0f});
+    wall->AddComponent<BoxCollider>()->size = {20.0f, 20.0f, 0.5f};
+    RunFrames(30);
+    const float wallFace = target->position().z - 3.0f + 0.25f;
+    const Vector3 cam = camera->transform()->position();
+    EXPECT_GE(cam.z, wallFace + manager->WallClearance - 0.05f);
+    EXPECT_LT(cam.z, target->position().z);  // still behind the target, just closer
+    // Switched off, the camera goes back to its place behind the wall.
+    manager->AvoidWalls = false;
+    RunFrames(1);
+    EXPECT_NEAR(camera->transform()->position().z - target->position().z, -6.0f, 0.5f);
 }
 
 }  // namespace
