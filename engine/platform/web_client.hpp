@@ -17,6 +17,8 @@ struct WebRequestOptions {
     long totalTimeoutMs = 30000;
     std::size_t maxResponseBytes = 16u * 1024u * 1024u;
     int maxRedirects = 5;
+    // A PEM file of trusted certificates used in place of the system's store; empty for the system's.
+    std::string caFile;
 };
 
 struct WebResponse {

@@ -5,6 +5,9 @@
 #include <set>
 
 #include "engine/core/debug.hpp"
+#include "engine/platform/application.hpp"
+#include "engine/render/texture2d.hpp"
+#include "game/platform/firebase_analytics_manager.hpp"
 
 namespace game {
 
@@ -14,7 +17,14 @@ AtomicEvent<> IAS_Manager::OnIASImageDownloaded;
 AtomicEvent<> IAS_Manager::OnForceChangeWanted;
 
 void IAS_Manager::Awake() {
-    if (!Instance) Instance = this;
+    if (Instance && Instance != this) {
+        Destroy(this);
+        return;
+    }
+    Instance = this;
+    if (platform == Platform::TV && !jsonUrls.empty()) jsonUrls[0] = ServerAddress() + "/ad/8.json";
+    bundleId = Application::identifier();
+    appVersion = Application::version();
 }
 
 void IAS_Manager::OnDestroy() {
@@ -28,11 +38,46 @@ void IAS_Manager::Log(const std::string& message) const {
 IAS_Manager::AdSlotData* IAS_Manager::GetAdSlotData(int jsonFileId, int wantedSlotInt,
                                                     AdFileList* customData) {
     AdFileList& files = customData ? *customData : advertData;
-    if (jsonFileId < 0 || jsonFileId >= static_cast<int>(files.size())) return nullptr;
+    if (jsonFileId < 0 || jsonFileId >= static_cast<int>(files.size())) {
+        Log("IAS GetAdSlotData data is not ready");
+        return nullptr;
+    }
     Log("IAS GetAdSlotData data looks ready");
     for (AdSlotData& slot : files[static_cast<std::size_t>(jsonFileId)].slotInts)
         if (slot.slotInt == wantedSlotInt) return &slot;
     return nullptr;
+}
+
+bool IAS_Manager::DoesSlotFileIdExist(int jsonFileId, AdFileList* customData) {
+    const AdFileList& files = customData ? *customData : advertData;
+    return jsonFileId >= 0 && jsonFileId < static_cast<int>(files.size());
+}
+
+bool IAS_Manager::DoesSlotIntExist(int jsonFileId, int wantedSlotInt, AdFileList* customData) {
+    return GetAdSlotData(jsonFileId, wantedSlotInt, customData) != nullptr;
+}
+
+int IAS_Manager::GetSlotIndex(int jsonFileId, int wantedSlotInt, AdFileList* customData) {
+    if (!DoesSlotFileIdExist(jsonFileId, customData)) return -1;
+    const auto& slots =
+        (customData ? *customData : advertData)[static_cast<std::size_t>(jsonFileId)].slotInts;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].slotInt == wantedSlotInt) return static_cast<int>(i);
+    return -1;
+}
+
+bool IAS_Manager::DoesSlotCharExist(int jsonFileId, int wantedSlotInt, char16_t wantedSlotChar,
+                                    AdFileList* customData) {
+    return GetAdDataByChar(jsonFileId, wantedSlotInt, wantedSlotChar, customData) != nullptr;
+}
+
+int IAS_Manager::GetAdIndex(int jsonFileId, int wantedSlotInt, char16_t wantedSlotChar,
+                            AdFileList* customData) {
+    AdSlotData* slot = GetAdSlotData(jsonFileId, wantedSlotInt, customData);
+    if (!slot) return -1;
+    for (std::size_t i = 0; i < slot->advert.size(); ++i)
+        if (slot->advert[i].slotChar == wantedSlotChar) return static_cast<int>(i);
+    return -1;
 }
 
 IAS_Manager::AdData* IAS_Manager::GetAdDataByChar(int jsonFileId, int wantedSlotInt, char16_t wantedSlotChar,
@@ -124,6 +169,50 @@ void IAS_Manager::RefreshBanners(int jsonFileId, int wantedSlotInt, bool forceCh
              std::to_string(wantedSlotInt) + " has custom data? " + (customData ? "YES" : "NO"));
     ias->IncSlotChar(jsonFileId, wantedSlotInt, customData);
     if (forceChangeActive) OnForceChangeWanted.Invoke();
+}
+
+IAS_Manager::AdData* IAS_Manager::ShownAd(int jsonFileId, int wantedSlotInt, int offset) {
+    const char16_t letter = GetSlotChar(jsonFileId, wantedSlotInt, offset, nullptr);
+    return letter ? GetAdDataByChar(jsonFileId, wantedSlotInt, letter, nullptr) : nullptr;
+}
+
+bool IAS_Manager::IsAdReady(int jsonFileId, int wantedSlotInt, int offset) {
+    const AdData* ad = Instance ? Instance->ShownAd(jsonFileId, wantedSlotInt, offset) : nullptr;
+    return ad && ad->isTextureReady;
+}
+
+std::shared_ptr<Texture2D> IAS_Manager::GetAdTexture(int jsonFileId, int wantedSlotInt, int offset) {
+    const AdData* ad = Instance ? Instance->ShownAd(jsonFileId, wantedSlotInt, offset) : nullptr;
+    if (!ad || ad->adTextureId < 0 || ad->adTextureId >= static_cast<int>(Instance->advertTextures.size()))
+        return nullptr;
+    return Instance->advertTextures[static_cast<std::size_t>(ad->adTextureId)];
+}
+
+std::string IAS_Manager::GetAdURL(int jsonFileId, int wantedSlotInt, int offset) {
+    const AdData* ad = Instance ? Instance->ShownAd(jsonFileId, wantedSlotInt, offset) : nullptr;
+    return ad ? ad->adUrl : std::string();
+}
+
+std::string IAS_Manager::GetAdPackageName(int jsonFileId, int wantedSlotInt, int offset) {
+    const AdData* ad = Instance ? Instance->ShownAd(jsonFileId, wantedSlotInt, offset) : nullptr;
+    return ad ? ad->packageName : std::string();
+}
+
+std::string IAS_Manager::ReportLabel(bool isBackscreen) const {
+    // At most 39 characters, within the analytics parameter-name limit.
+    return bundleId.substr(0, 27) + (isBackscreen ? "(backscreen)" : "(main)");
+}
+
+void IAS_Manager::OnImpression(const std::string& packageName, bool isBackscreen) {
+    if (!Instance || !Instance->logAdImpressions) return;
+    FirebaseAnalyticsManager::LogEvent("ias_impression", Instance->ReportLabel(isBackscreen),
+                                       packageName.substr(0, 40));
+}
+
+void IAS_Manager::OnClick(const std::string& packageName, bool isBackscreen) {
+    if (!Instance || !Instance->logAdClicks) return;
+    FirebaseAnalyticsManager::LogEvent("ias_click", Instance->ReportLabel(isBackscreen),
+                                       packageName.substr(0, 40));
 }
 
 }  // namespace game

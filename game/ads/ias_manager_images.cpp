@@ -1,37 +1,22 @@
 // The image step of the in-house adverts: the pictures of a slot's shown
 // adverts come from the file cache ("IAS_" + file name in the data folder)
 // or from the network, which then fills the cache.
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/core/debug.hpp"
 #include "engine/platform/file_store.hpp"
 #include "engine/platform/web_client.hpp"
 #include "engine/render/texture2d.hpp"
 #include "game/ads/ias_manager.hpp"
+#include "game/ads/ias_web_request.hpp"
+#include "game/platform/firebase_analytics_manager.hpp"
 
 namespace game {
 
 using namespace engine;
 
-namespace {
-
-constexpr int FramesUntilSave = 200;
-
-struct PendingRequest {
-    std::atomic<bool> done{false};
-    WebResponse response;
-};
-
-std::string Secure(std::string url) {
-    for (std::size_t at = url.find("http://"); at != std::string::npos; at = url.find("http://", at))
-        url.replace(at, 7, "https://");
-    return url;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Routine IAS_Manager::DownloadAdTexture(int jsonFileId, int wantedSlotInt) {
     co_await NextFrame{};
@@ -66,8 +51,8 @@ Routine IAS_Manager::DownloadAdTexture(int jsonFileId, int wantedSlotInt) {
                     if (!(ad = advert())) co_return;
                     auto texture = std::make_shared<Texture2D>(2, 2);
                     if (!bytes || !texture->LoadImage(*bytes)) {
-                        Debug::LogError("IAS failed to load cached file - " +
-                                        (error.empty() ? std::string("not an image") : error));
+                        ReportError("IAS failed to load cached file - " +
+                                    (error.empty() ? std::string("not an image") : error));
                         ad->isTextureFileCached = false;
                         framesUntilIASSave = FramesUntilSave;
                         co_return;
@@ -77,7 +62,7 @@ Routine IAS_Manager::DownloadAdTexture(int jsonFileId, int wantedSlotInt) {
                     ad->isTextureReady = true;
                     ad->isDownloading = false;
                 } else {
-                    Debug::LogError("IAS saved cached image missing!");
+                    ReportError("IAS saved cached image missing!");
                     ad->isTextureFileCached = false;
                     ad->isDownloading = false;
                     framesUntilIASSave = FramesUntilSave;
@@ -88,25 +73,22 @@ Routine IAS_Manager::DownloadAdTexture(int jsonFileId, int wantedSlotInt) {
             } else {
                 Log("Starting ad download of " + ad->packageName + " " + std::to_string(wantedSlotInt) +
                     " (NOT CACHED)");
-                // The request runs on its own thread; the routine checks once a frame.
-                auto pending = std::make_shared<PendingRequest>();
-                std::thread([pending, url = Secure(ad->imgUrl)] {
-                    pending->response = WebClient::Get(url);
-                    pending->done = true;
-                }).detach();
-                co_await WaitUntil([pending] { return pending->done.load(); });
-                const WebResponse response = pending->response;
+                auto request =
+                    IAS_WebRequest::Start(ConvertToSecureProtocol(ad->imgUrl), MaxImageBytes, CaFile());
+                // A named awaiter over a plain pointer: temporaries that own something
+                // must not live inside a co_await expression.
+                WaitUntil answered([waiting = request.get()] { return waiting->Done(); });
+                co_await answered;
+                const WebResponse& response = request->Response();
                 if (!(ad = advert())) co_return;
                 if (!response.ok()) {
-                    Debug::LogError("IAS image download error - " +
-                                    (response.error.empty() ? "HTTP " + std::to_string(response.status)
-                                                            : response.error));
+                    ReportError("IAS image download error - " + request->Error());
                     co_return;
                 }
                 co_await NextFrame{};
                 auto texture = std::make_shared<Texture2D>(2, 2);
                 if (!texture->LoadImage(response.body)) {
-                    Debug::LogError("IAS image download error - the image could not be decoded");
+                    ReportError("IAS image download error - the image could not be decoded");
                     co_return;
                 }
                 co_await NextFrame{};
@@ -114,7 +96,7 @@ Routine IAS_Manager::DownloadAdTexture(int jsonFileId, int wantedSlotInt) {
                 advertTextures.push_back(std::move(texture));
                 std::string error;
                 if (!FileStore::WriteAllBytes(name, response.body, &error)) {
-                    Debug::LogError("IAS failed to create cache file - " + error);
+                    ReportError("IAS failed to create cache file - " + error);
                     co_return;
                 }
                 ad->isTextureFileCached = true;

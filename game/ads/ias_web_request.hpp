@@ -1,0 +1,46 @@
+#pragma once
+// A GET to the advert server on its own thread; the waiting routine checks
+// Done() once a frame and reads the answer on the main thread.
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/platform/web_client.hpp"
+
+namespace game {
+
+class IAS_WebRequest {
+public:
+    static std::shared_ptr<IAS_WebRequest> Start(const std::string& url, std::size_t maxBytes,
+                                                 const std::string& caFile) {
+        auto request = std::make_shared<IAS_WebRequest>();
+        engine::WebRequestOptions options;
+        options.maxResponseBytes = maxBytes;
+        options.caFile = caFile;
+        options.connectTimeoutMs = 10000;
+        options.totalTimeoutMs = 20000;
+        options.maxRedirects = 3;
+        std::thread([request, url, options] {
+            request->response = engine::WebClient::Get(url, options);
+            request->done = true;
+        }).detach();
+        return request;
+    }
+
+    bool Done() const { return done.load(); }
+    // Only once Done().
+    const engine::WebResponse& Response() const { return response; }
+    // The transport error, or the status when the server answered with one.
+    std::string Error() const {
+        if (!response.error.empty()) return response.error;
+        return response.ok() ? std::string() : "HTTP " + std::to_string(response.status);
+    }
+
+private:
+    std::atomic<bool> done{false};
+    engine::WebResponse response;
+};
+
+}  // namespace game
