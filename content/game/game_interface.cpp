@@ -3,6 +3,7 @@
 #include "content/game/interface_parts.hpp"
 #include "content/game/menu_actions.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "game/core/screen_manager.hpp"
@@ -134,11 +135,18 @@ void BuildOverlays(UIKit& kit, GameInterface& ui) {
     // Pause.
     Transform* pause = ScreenOf(ui, Screen::Pause);
     kit.FullScreen(pause, UIKit::Dim);
-    Transform* p = kit.CardAt(pause, {0, 0}, 480, 440)->transform();
-    kit.Label(p, "[b]Paused[/b]", 46, {0, 160}, 440, 64);
-    kit.Button(p, "Resume", {0, 60}, 360, 76, UIKit::Go, MenuActions::UnPauseGame);
-    kit.Button(p, "Controls", {0, -30}, 360, 64, UIKit::Neutral, MenuActions::ChangeControls);
-    kit.Button(p, "Main Menu", {0, -115}, 360, 64, UIKit::Stop, MenuActions::GoMainMenu);
+    Transform* p = kit.CardAt(pause, {0, 0}, 480, 520)->transform();
+    kit.Label(p, "[b]Paused[/b]", 46, {0, 200}, 440, 64);
+    kit.Button(p, "Resume", {0, 100}, 360, 76, UIKit::Go, MenuActions::UnPauseGame);
+    kit.Button(p, "Controls", {0, 10}, 360, 64, UIKit::Neutral, MenuActions::ChangeControls);
+    UISprite* highlight =
+        kit.Button(p, MenuActions::VehicleHighlightCaption(), {0, -75}, 360, 64, UIKit::Neutral, nullptr);
+    UILabel* highlightCaption = UIKit::CaptionOf(highlight);
+    highlight->gameObject()->GetComponent<UIButton>()->onClick.push_back([highlightCaption] {
+        MenuActions::ToggleVehicleHighlight();
+        highlightCaption->SetText(MenuActions::VehicleHighlightCaption());
+    });
+    kit.Button(p, "Main Menu", {0, -160}, 360, 64, UIKit::Stop, MenuActions::GoMainMenu);
 
     // Back-screen, over whatever shows.
     Transform* back = ScreenOf(ui, Screen::Backscreen);

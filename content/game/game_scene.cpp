@@ -15,7 +15,9 @@
 #include "engine/platform/settings.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/render_settings.hpp"
+#include "engine/render/shader.hpp"
 #include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_root.hpp"
@@ -25,6 +27,8 @@
 #include "game/ads/personalisation_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/camera/camera_manager.hpp"
+#include "game/camera/graphics_blit.hpp"
+#include "game/camera/vehicle_highlight.hpp"
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/refueling_button.hpp"
@@ -84,6 +88,10 @@ void AddWorld(Scene& scene, GameScene& s) {
     cameraObject->transform()->SetPositionAndRotation(
         MenuCameraPosition, Quaternion::LookRotation(Vector3{0.0f, 0.0f, -60.0f} - MenuCameraPosition));
     s.Camera->MainCamera = camera;
+    // "Highlight vehicle": the player's vehicle in colour on a grey world.
+    auto* highlight = cameraObject->AddComponent<game::GraphicsBlit>();
+    highlight->stencil_is_on = std::make_shared<Material>(Shader::Find("Hidden/StencilComposite"));
+    cameraObject->AddComponent<game::VehicleHighlight>()->Effect = highlight;
     WorldContent::AddRenderLimits(*cameraObject);
 }
 

@@ -1,8 +1,12 @@
 #include "content/game/menu_actions.hpp"
 
+#include "engine/core/game_object.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/platform/player_prefs.hpp"
+#include "engine/render/camera.hpp"
 #include "game/ads/ias_manager.hpp"
 #include "game/camera/camera_manager.hpp"
+#include "game/camera/vehicle_highlight.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/refueling_button.hpp"
 #include "game/core/save_data_manager.hpp"
@@ -174,6 +178,18 @@ void PopupYes() {
 void PopupNo() {
     if (game::MessagePopupManager* popup = game::MessagePopupManager::Instance) popup->OnNoClick();
     Haptic();
+}
+
+void ToggleVehicleHighlight() {
+    engine::Camera* camera = engine::Camera::main();
+    if (auto* highlight = camera ? camera->gameObject()->GetComponent<game::VehicleHighlight>() : nullptr)
+        highlight->Toggle();
+    Haptic();
+}
+
+std::string VehicleHighlightCaption() {
+    const bool on = engine::PlayerPrefs::GetInt(game::VehicleHighlight::PreferenceKey, 0) != 0;
+    return on ? "Highlight vehicle: On" : "Highlight vehicle: Off";
 }
 
 }  // namespace content::MenuActions

@@ -2,6 +2,8 @@
 // What the game's menu and overlay controls do, one function per control,
 // calling the managers through their instances (a missing manager skips its
 // step). The interface builders bind these to their buttons.
+#include <string>
+
 #include "game/core/control_methods.hpp"
 
 namespace content::MenuActions {
@@ -22,6 +24,9 @@ void DoRefuel();
 void MoreGames();
 void ShowAboutDialog();
 void ToggleHandedMode();
+// The "highlight vehicle" graphics option on the main camera.
+void ToggleVehicleHighlight();
+std::string VehicleHighlightCaption();
 void ContinuePastAdPersonalisation();
 void PopupYes();
 void PopupNo();

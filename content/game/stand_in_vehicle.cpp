@@ -66,6 +66,10 @@ GameObject* StandInVehicle::Add(Scene& scene, game::VehicleManager& roster, int 
     body->AddComponent<MeshFilter>()->mesh = MeshBuilder::Box({1.9f, 1.4f, 4.6f});
     auto paint = std::make_shared<Material>(Shader::Find("Standard"));
     paint->SetColor(Color(0.85f, 0.35f, 0.08f));
+    // Marks the player's vehicle for the "highlight vehicle" effect.
+    paint->stencil.comparison = CompareFunction::Always;
+    paint->stencil.passOperation = StencilOp::Replace;
+    paint->stencil.ref = 1;
     body->AddComponent<MeshRenderer>()->SetMaterial(paint);
     GameObject* cabin = scene.CreateGameObject("Cabin", root->transform());
     cabin->layer = playerLayer;

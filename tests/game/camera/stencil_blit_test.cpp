@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 
+#include "engine/platform/player_prefs.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/gl/hidden_gl_context.hpp"
@@ -22,6 +23,7 @@
 #include "engine/render/texture2d.hpp"
 #include "game/camera/command_buffer_blit.hpp"
 #include "game/camera/graphics_blit.hpp"
+#include "game/camera/vehicle_highlight.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -145,6 +147,30 @@ TEST_F(StencilBlitTest, CommandBufferBlitRecordsOnceAndCompositesIntoItsBuffer) 
     EXPECT_EQ(camera->GetCommandBuffers(CameraEvent::BeforeImageEffects).size(), 1u);
     RunFrames(1);
     ExpectHighlighted([&](int x, int y) { return Read(*blit->Buffer, x, y); });
+}
+
+TEST_F(StencilBlitTest, TheHighlightOptionIsOffByDefaultAndRemembered) {
+    if (!gl.ok()) GTEST_SKIP() << gl.reason();
+    PlayerPrefs::OpenInMemory();
+    GraphicsBlit* blit = camObject->AddComponent<GraphicsBlit>();
+    blit->stencil_is_on = Composite();
+    auto* option = camObject->AddComponent<VehicleHighlight>();
+    option->Effect = blit;
+    scene->Awaken();
+    RunFrames(1);
+    EXPECT_FALSE(option->IsOn());
+    EXPECT_FALSE(blit->enabled());
+    EXPECT_EQ(camera->targetTexture, nullptr);
+    // Off: the plain picture, red on both boxes.
+    const Vector3 plain = camera->WorldToScreenPoint({1.5f, 0, 5});
+    auto shot = Screenshot();
+    EXPECT_GT(shot->GetPixel(static_cast<int>(plain.x), static_cast<int>(plain.y)).r, 0.9f);
+    option->SetOn(true);
+    EXPECT_EQ(PlayerPrefs::GetInt(VehicleHighlight::PreferenceKey, 0), 1);
+    RunFrames(1);
+    shot = Screenshot();
+    ExpectHighlighted([&](int x, int y) { return Color32::From(shot->GetPixel(x, y)); });
+    PlayerPrefs::Close();
 }
 
 }  // namespace
