@@ -70,6 +70,29 @@ void BuildHud(UIKit& kit, GameInterface& ui) {
     pump->topAnchor.Set(kit.root, 1.0f, -28);
     pump->bottomAnchor.Set(kit.root, 1.0f, -76);
 
+    // Date and time under the fuel bar.
+    UILabel* clock = kit.Label(hud, "", 20, {0, 0}, 260, 52);
+    clock->gameObject()->name = "Date Time";
+    clock->SetAlignment(UITextAlignment::Left);
+    clock->SetColor(UIKit::Muted);
+    clock->leftAnchor.Set(kit.root, 0.0f, 28);
+    clock->rightAnchor.Set(kit.root, 0.0f, 288);
+    clock->topAnchor.Set(kit.root, 1.0f, -84);
+    clock->bottomAnchor.Set(kit.root, 1.0f, -136);
+    ui.DateTimeLabel = clock;
+
+    // The message strip, top centre below the corner rows; hidden until a message fades it in.
+    UISprite* strip = kit.CardAt(hud, {0, 0}, 520, 60, 4);
+    strip->gameObject()->name = "Message Strip";
+    strip->SetColor(Color{0.05f, 0.06f, 0.08f, 0.85f});
+    strip->blocksEvents = false;
+    strip->leftAnchor.Set(kit.root, 0.5f, -260);
+    strip->rightAnchor.Set(kit.root, 0.5f, 260);
+    strip->topAnchor.Set(kit.root, 1.0f, -124);
+    strip->bottomAnchor.Set(kit.root, 1.0f, -184);
+    ui.MessageStrip = strip;
+    ui.MessageLabel = kit.Label(strip->transform(), "", 28, {0, 0}, 500, 48, 6);
+
     // Touch-only objects: the two control layouts and the corner buttons.
     ui.ButtonControls = kit.Group("Button Controls", hud);
     ui.TiltControls = kit.Group("Tilt Controls", hud, false);

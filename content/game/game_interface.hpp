@@ -31,6 +31,9 @@ struct GameInterface {
     engine::UITweener* BikeSelectFlash = nullptr;
     engine::UILabel* HandedModeLabel = nullptr;
     engine::GameObject* UnderwaterOverlay = nullptr;  // shown while the camera is in water
+    engine::UISprite* MessageStrip = nullptr;  // faded as a whole
+    engine::UILabel* MessageLabel = nullptr;
+    engine::UILabel* DateTimeLabel = nullptr;
 
     // Out of fuel: the continue button carries the refuelling wait.
     engine::GameObject* RefuelButton = nullptr;

@@ -34,6 +34,8 @@
 #include "game/core/refueling_button.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/ui/display_camera_time_info.hpp"
+#include "game/ui/ingame_message_manager.hpp"
 #include "game/ui/message_popup_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 #include "game/water/water_detection_handler.hpp"
@@ -138,6 +140,11 @@ void WireInterface(GameScene& s) {
     refuel->LabelReadyColor = Color::white();
 
     if (auto* consent = s.Services->GetComponent<game::PersonalisationManager>()) ui.Consent.WireTo(*consent);
+
+    auto* messages = s.Services->AddComponent<game::IngameMessageManager>();
+    messages->MessageContainer = Ref<UIRect>(ui.MessageStrip);
+    messages->MessageLabel = ui.MessageLabel;
+    ui.DateTimeLabel->gameObject()->AddComponent<game::DisplayCameraTimeInfo>();
 
     game::MessagePopupManager& popups = *s.Popups;
     popups.Container = ui.PopupContainer;
