@@ -49,11 +49,13 @@ protected:
         for (const auto& m : messages->MessageQueue) texts.push_back(m.Message);
         return texts;
     }
-    // Frames of 1/60 s until the running message has ended (at most n).
+    // Frames of 1/60 s until the running message has ended, by hiding or by
+    // the next one starting (at most n).
     int RunUntilHidden(int n) {
         for (int i = 1; i <= n; ++i) {
+            const float before = messages->ActiveMessageDisplayTime;
             RunFrames(1);
-            if (!messages->IsMessageVisible) return i;
+            if (!messages->IsMessageVisible || messages->ActiveMessageDisplayTime < before) return i;
         }
         return -1;
     }
