@@ -18,6 +18,7 @@
 #include "engine/render/renderer.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/ui/ingame_message_manager.hpp"
 #include "game/ui/message_popup_manager.hpp"
 
 namespace {
@@ -146,12 +147,18 @@ TEST_F(GameScreensScreenshotTest, InGameTheFuelBarSitsTopLeftOverTheChaseView) {
     ASSERT_TRUE(game.Screens->IsIngame());
     if (game.Popups->IsOpen()) game.Popups->OnYesClick();  // the keyboard help of the first start
     RunFrames(60);
+    game::IngameMessageManager::Instance->ShowMessage("Chase Cam", 5.0f, 0.2f, true);
+    RunFrames(30);
     const DecodedImage img = Shoot("ingame");
     // The bar runs from 84 to 404 units in from the left edge, 32 to 72 down.
     const float left = -360.0f * img.width / img.height;
     const Color32 fuel = At(img, left + 240.0f, 360.0f - 52.0f);
     EXPECT_GT(fuel.r, 180);
     EXPECT_LT(fuel.b, 80);
+    // The message strip, top centre, 124 to 184 down, 520 wide: its dark panel beside the text.
+    const Color32 strip = At(img, -235.0f, 360.0f - 154.0f);
+    EXPECT_LT(strip.r, 40);
+    EXPECT_LT(strip.b, 50);
 }
 
 }  // namespace
