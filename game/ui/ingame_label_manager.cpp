@@ -53,10 +53,13 @@ void IngameLabelManager::UpdateLabel(LabelType Label, const std::string& ForceLa
             break;
         }
         case LabelType::Speed: {
-            // The roster's speed reading is not part of its interface yet, so
-            // only a given text is shown for now.
-            if (ForceLabel.empty()) return;
-            if (SpeedLabel) SpeedLabel->SetText(ForceLabel);
+            std::string text = ForceLabel;
+            if (text.empty()) {
+                VehicleManager* roster = VehicleManager::Instance;
+                if (!roster) return;
+                text = SpeedLabelText(roster->GetSpeed());
+            }
+            if (SpeedLabel) SpeedLabel->SetText(text);
             Debug::Log("Speed updated!");
             break;
         }

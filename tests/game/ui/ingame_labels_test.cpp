@@ -79,6 +79,19 @@ TEST_F(IngameLabelTest, SirenLabelShowsTheActiveSirenOnRequestOnly) {
     EXPECT_EQ(labels->SirenLabel->text(), "None");
 }
 
+TEST_F(IngameLabelTest, SpeedLabelFollowsTheRosterEveryFrameWhileInGame) {
+    RunFrames(1);
+    EXPECT_EQ(labels->SpeedLabel->text(), "[b]Speed:[/b] 0 mph");  // no motorbike: standing
+    labels->SpeedLabel->SetText("");
+    SetPaused(true);
+    RunFrames(2);
+    EXPECT_EQ(labels->SpeedLabel->text(), "");
+    labels->SpeedLabelManualUpdate = true;
+    SetPaused(false);
+    RunFrames(2);
+    EXPECT_EQ(labels->SpeedLabel->text(), "");
+}
+
 TEST_F(IngameLabelTest, SirenNamesAndAGivenSpeedText) {
     EXPECT_EQ(IngameLabelManager::SirenName(1), "Stinger");
     EXPECT_EQ(IngameLabelManager::SirenName(7), "7");
