@@ -31,7 +31,7 @@ struct GameInterface {
     engine::UITweener* BikeSelectFlash = nullptr;
     engine::UILabel* HandedModeLabel = nullptr;
     engine::GameObject* UnderwaterOverlay = nullptr;  // shown while the camera is in water
-    engine::UISprite* MessageStrip = nullptr;  // faded as a whole
+    engine::UISprite* MessageStrip = nullptr;         // faded as a whole
     engine::UILabel* MessageLabel = nullptr;
     engine::UILabel* DateTimeLabel = nullptr;
 
