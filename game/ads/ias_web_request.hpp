@@ -16,6 +16,12 @@ public:
     static std::shared_ptr<IAS_WebRequest> Start(const std::string& url, std::size_t maxBytes,
                                                  const std::string& caFile) {
         auto request = std::make_shared<IAS_WebRequest>();
+        if (!engine::WebClient::IsAllowedUrl(url)) {
+            // Refused without a thread (no server set, or not a web address).
+            request->response.error = "only http and https addresses are allowed";
+            request->done = true;
+            return request;
+        }
         engine::WebRequestOptions options;
         options.maxResponseBytes = maxBytes;
         options.caFile = caFile;

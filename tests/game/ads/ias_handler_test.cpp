@@ -21,7 +21,7 @@ class IasHandlerTest : public PlatformFixture {
 protected:
     void SetUp() override {
         PlatformFixture::SetUp();
-        Settings::Set("ias.server", "https://127.0.0.1:1");
+        Settings::Set("ias.server", "");  // no server, no request thread
         Settings::Set("app.identifier", "com.example.drive");
         Application::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
         AddManagers();

@@ -22,7 +22,7 @@ class IasManagerTest : public PlatformFixture {
 protected:
     void SetUp() override {
         PlatformFixture::SetUp();
-        Settings::Set("ias.server", "https://127.0.0.1:1");  // nothing answers: no adverts come in
+        Settings::Set("ias.server", "");  // no server: no adverts come in, no request thread
         ias = scene->CreateGameObject("IAS")->AddComponent<IAS_Manager>();
         scene->Awaken();
     }
