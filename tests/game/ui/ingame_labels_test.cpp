@@ -7,6 +7,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "game/ui/display_camera_time_info.hpp"
+#include "game/ui/display_miles_driven.hpp"
 #include "game/ui/ingame_label_manager.hpp"
 #include "game/ui/label_text.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
@@ -90,6 +91,24 @@ TEST_F(IngameLabelTest, SpeedLabelFollowsTheRosterEveryFrameWhileInGame) {
     SetPaused(false);
     RunFrames(2);
     EXPECT_EQ(labels->SpeedLabel->text(), "");
+}
+
+TEST_F(IngameLabelTest, DistanceLabelShowsTheTotalsEachTimeItIsShown) {
+    GameObject* go = scene->CreateGameObject("Distance");
+    go->SetActive(false);
+    auto* label = go->AddComponent<UILabel>();
+    go->AddComponent<DisplayMilesDriven>();
+    roster->TotalDriveDistance = 1234.567f;
+    roster->TotalDriveDistanceSession = 2.5f;
+    go->SetActive(true);
+    EXPECT_EQ(label->text(), MilesDrivenText(1234.567f, 2.5f));
+    EXPECT_NE(label->text().find("1234.567[/b]"), std::string::npos);
+    roster->TotalDriveDistanceSession = 3.25f;
+    RunFrames(1);
+    EXPECT_NE(label->text().find("[FFBB00]2.5[-]"), std::string::npos);  // only when shown again
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_NE(label->text().find("[FFBB00]3.25[-]"), std::string::npos);
 }
 
 TEST_F(IngameLabelTest, SirenNamesAndAGivenSpeedText) {
