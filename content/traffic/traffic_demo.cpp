@@ -39,7 +39,7 @@ private:
 
 }  // namespace
 
-TrafficDemo TrafficDemo::Add(Scene& scene) {
+TrafficDemo TrafficDemo::Add(Scene& scene, int cars) {
     TrafficDemo demo;
     if (!scene.IsAwake()) {
         Debug::LogError("TrafficDemo.Add: the scene must be awake before traffic is filled");
@@ -82,7 +82,7 @@ TrafficDemo TrafficDemo::Add(Scene& scene) {
     tm.AddMonitoredTransform(markerObj->transform());
     // Filled around the marker, as the level entry fills around the player,
     // so no car starts inside it.
-    TrafficWorld::Fill(tm, Cars);
+    TrafficWorld::Fill(tm, cars);
     return demo;
 }
 

@@ -18,7 +18,7 @@ struct TrafficDemo {
     static constexpr int Cars = 200;
 
     // The scene must be awake: the fill spawns cars into it.
-    static TrafficDemo Add(engine::Scene& scene);
+    static TrafficDemo Add(engine::Scene& scene, int cars = Cars);
 };
 
 }  // namespace content

@@ -14,7 +14,7 @@ namespace content {
 
 using namespace engine;
 
-TrafficScene TrafficScene::Build() {
+TrafficScene TrafficScene::Build(int cars) {
     TrafficScene s;
     s.World = std::make_unique<Scene>("Traffic");
     Scene& scene = *s.World;
@@ -39,7 +39,7 @@ TrafficScene TrafficScene::Build() {
     AddPlatformServices(scene);
     scene.Awaken();
 
-    s.Demo = TrafficDemo::Add(scene);
+    s.Demo = TrafficDemo::Add(scene, cars);
     std::vector<Vector3> spawns[2];
     if (s.Demo.Marker) spawns[0].push_back(s.Demo.Marker->transform()->position());
     s.Surroundings = WorldContent::Add(scene, s.Demo.World, spawns, true);

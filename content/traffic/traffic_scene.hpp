@@ -16,7 +16,7 @@ struct TrafficScene {
     WorldContent Surroundings;  // terrain, lake and props
 
     // Built and awake, with the traffic filled.
-    static TrafficScene Build();
+    static TrafficScene Build(int cars = TrafficDemo::Cars);
 };
 
 }  // namespace content
