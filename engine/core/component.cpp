@@ -34,6 +34,11 @@ void Component::SetEnabled(bool value) {
     isEnabled = value;
     if (!owner || IsDestroyed() || !awoken) return;
     Scene* scene = owner->scene();
+    if (value) {
+        // Back on its phase lists even while a build holds OnEnable back.
+        scene->Relist(this);
+        if (!started) scene->QueueStart(this);
+    }
     if (!owner->activeInHierarchy() || scene->IsBuilding()) return;
     if (value) {
         scene->ActivateComponent(this);

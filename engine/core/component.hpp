@@ -1,6 +1,7 @@
 #pragma once
 // Base class of every scene component. The engine calls the lifecycle
 // methods below in the frame order written over EngineLoop::RunFrame.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/object.hpp"
@@ -47,9 +48,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions only take the component off their phase's list, so
+    // a frame calls the per-frame phases only on components that have them.
+    virtual void FixedUpdate() { missingCallbacks |= FixedUpdateCall; }
+    virtual void Update() { missingCallbacks |= UpdateCall; }
+    virtual void LateUpdate() { missingCallbacks |= LateUpdateCall; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -74,16 +77,22 @@ public:
     bool IsAwake() const { return awoken; }
     bool HasStarted() const { return started; }
 
+    // The per-frame phases, as bits.
+    enum FrameCall : std::uint8_t { FixedUpdateCall = 1, UpdateCall = 2, LateUpdateCall = 4 };
+
 private:
     friend class GameObject;
     friend class Scene;
 
     GameObject* owner = nullptr;
-    long long sequence = 0;  // creation order, for stable ordering
+    std::uint8_t missingCallbacks = 0;  // phases found not overridden
+    std::uint8_t listedIn = 0;          // phase lists of the scene it is on
+    long long sequence = 0;             // creation order, for stable ordering
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;
-    bool enableNotified = false;  // OnEnable ran without a matching OnDisable
+    bool enableNotified = false;   // OnEnable ran without a matching OnDisable
+    bool destroyNotified = false;  // OnDestroy has run (or its turn has come)
 };
 
 }  // namespace engine

@@ -47,6 +47,13 @@ void GameObject::RefreshActive() {
                 owner->Routines().StopAllOwnedBy(c);
             }
         }
+    } else if (now) {
+        // No OnEnable while a build runs, but awake components may run again.
+        for (auto& c : components) {
+            if (c.get() == xform || !c->awoken || c->IsDestroyed()) continue;
+            owner->Relist(c.get());
+            if (!c->started) owner->QueueStart(c.get());
+        }
     }
     std::vector<Transform*> kids(xform->children);
     for (Transform* child : kids) child->gameObject()->RefreshActive();

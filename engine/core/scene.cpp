@@ -128,19 +128,46 @@ void Scene::Register(Component* c) {
     pendingOrder.push_back(c);
 }
 
-void Scene::MergePending() {
-    if (pendingOrder.empty()) return;
-    std::vector<Component*> incoming;
-    incoming.swap(pendingOrder);
-    std::stable_sort(incoming.begin(), incoming.end(), OrderBefore);
+namespace {
+
+// Merges a sorted batch into a sorted list; most batches go after the end.
+void MergeSorted(std::vector<Component*>& list, std::vector<Component*>& batch) {
+    if (batch.empty()) return;
+    std::erase(list, nullptr);
+    if (list.empty() || OrderBefore(list.back(), batch.front())) {
+        list.insert(list.end(), batch.begin(), batch.end());
+        return;
+    }
     std::vector<Component*> merged;
-    merged.reserve(ordered.size() + incoming.size());
-    std::merge(ordered.begin(), ordered.end(), incoming.begin(), incoming.end(), std::back_inserter(merged),
-               [](const Component* a, const Component* b) {
-                   if (!a || !b) return false;
-                   return OrderBefore(a, b);
-               });
-    ordered.swap(merged);
+    merged.reserve(list.size() + batch.size());
+    std::merge(list.begin(), list.end(), batch.begin(), batch.end(), std::back_inserter(merged), OrderBefore);
+    list.swap(merged);
+}
+
+}  // namespace
+
+void Scene::MergePending() {
+    if (!pendingOrder.empty()) {
+        std::vector<Component*> incoming;
+        incoming.swap(pendingOrder);
+        std::stable_sort(incoming.begin(), incoming.end(), OrderBefore);
+        MergeSorted(ordered, incoming);
+    }
+    if (relist.empty()) return;
+    std::vector<Component*> incoming;
+    incoming.swap(relist);
+    std::stable_sort(incoming.begin(), incoming.end(), OrderBefore);
+    std::vector<Component*> batch;
+    for (CallList* list : {&fixedUpdates, &updates, &lateUpdates}) {
+        batch.clear();
+        for (Component* c : incoming) {
+            if (c->IsDestroyed() || (c->missingCallbacks & list->call) || (c->listedIn & list->call))
+                continue;
+            c->listedIn |= list->call;
+            batch.push_back(c);
+        }
+        MergeSorted(list->items, batch);
+    }
 }
 
 void Scene::ActivateComponent(Component* c) {
@@ -152,6 +179,8 @@ void Scene::ActivateComponent(Component* c) {
     if (c->IsDestroyed() || !c->isEnabled || c->enableNotified || !c->gameObject()->activeInHierarchy())
         return;
     c->enableNotified = true;
+    if (!c->started) QueueStart(c);
+    Relist(c);
     GuardedCall(*c, "OnEnable", [c] { c->OnEnable(); });
 }
 
@@ -179,28 +208,61 @@ void Scene::Dispatch(const char* phase, F&& call) {
     }
 }
 
+template <class F>
+void Scene::DispatchList(CallList& list, const char* phase, F&& call) {
+    MergePending();
+    std::vector<Component*>& items = list.items;
+    bool dropped = false;
+    std::size_t n = items.size();
+    for (std::size_t i = 0; i < n && i < items.size(); ++i) {
+        Component* c = items[i];
+        if (!c) continue;
+        bool running = !c->IsDestroyed() && c->started && c->isEnabled && c->owner->isActiveInHierarchy;
+        if (running) {
+            try {
+                call(*c);
+            } catch (const std::exception& e) {
+                LogCallbackException(*c, phase, e.what());
+            } catch (...) {
+                LogCallbackException(*c, phase, "unknown exception");
+            }
+            if (!(c->missingCallbacks & list.call)) continue;
+        }
+        // Not running, or without this call: off the list until relisted.
+        if (i < items.size() && items[i] == c) {
+            c->listedIn &= static_cast<std::uint8_t>(~list.call);
+            items[i] = nullptr;
+            dropped = true;
+        }
+    }
+    if (dropped) std::erase(items, nullptr);
+}
+
 void Scene::RunPendingStarts() {
     // Components added by a Start get theirs in the same pass; bounded so a
     // Start that keeps adding components cannot hang the frame.
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < 16 && !startQueue.empty(); ++round) {
         MergePending();
+        std::vector<Component*> batch;
+        batch.swap(startQueue);
+        std::stable_sort(batch.begin(), batch.end(), OrderBefore);
         bool any = false;
-        std::size_t n = ordered.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = ordered[i];
-            if (!c || c->IsDestroyed() || c->started || !c->awoken || !c->isEnabled ||
+        for (Component* c : batch) {
+            // Those not able to start now are queued again when they are enabled or activated.
+            if (c->IsDestroyed() || c->started || !c->awoken || !c->isEnabled ||
                 !c->owner->isActiveInHierarchy)
                 continue;
             c->started = true;
             any = true;
             GuardedCall(*c, "Start", [c] { c->Start(); });
+            Relist(c);
         }
-        if (!any || pendingOrder.empty()) break;
+        if (!any) break;
     }
 }
 
 void Scene::FixedUpdate() {
-    Dispatch("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    DispatchList(fixedUpdates, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::StepSystems(float dt) {
@@ -208,11 +270,11 @@ void Scene::StepSystems(float dt) {
 }
 
 void Scene::Update() {
-    Dispatch("Update", [](Component& c) { c.Update(); });
+    DispatchList(updates, "Update", [](Component& c) { c.Update(); });
 }
 
 void Scene::LateUpdate() {
-    Dispatch("LateUpdate", [](Component& c) { c.LateUpdate(); });
+    DispatchList(lateUpdates, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::PreLateUpdateSystems() {
@@ -259,6 +321,8 @@ void Scene::DestroyNow(Object* obj) {
 
 void Scene::DestroyComponent(Component* c) {
     DeactivateComponent(c);
+    if (c->destroyNotified) return;  // its object's destruction is under way and will release it
+    c->destroyNotified = true;
     if (c->awoken) GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
     routines.StopAllOwnedBy(c);
     c->MarkDestroyed();
@@ -274,28 +338,50 @@ void Scene::DestroyComponent(Component* c) {
 
 void Scene::DestroyObjectTree(GameObject* go) {
     if (go->IsDestroyed()) return;
-    std::vector<const GameObject*> tree = go->Subtree(true);
-    // Disable first (active objects only), then OnDestroy, then release.
-    for (const GameObject* g : tree) {
-        for (const auto& c : g->Components()) DeactivateComponent(c.get());
-    }
-    for (const GameObject* g : tree) {
-        for (const auto& c : g->Components()) {
-            Component* comp = c.get();
-            if (comp->awoken && !comp->IsDestroyed()) {
-                GuardedCall(*comp, "OnDestroy", [comp] { comp->OnDestroy(); });
-            }
-            routines.StopAllOwnedBy(comp);
+    // Walked over copies, as activation is: OnDisable and OnDestroy may add
+    // components or destroy other parts of the tree.
+    std::vector<Ref<GameObject>> tree;
+    for (const GameObject* g : go->Subtree(true)) tree.emplace_back(const_cast<GameObject*>(g));
+    auto components = [&tree] {
+        std::vector<Ref<Component>> out;
+        for (const Ref<GameObject>& g : tree) {
+            if (!g) continue;
+            for (const auto& c : g->components) out.emplace_back(c.get());
         }
+        return out;
+    };
+    // Disable first (active objects only), then OnDestroy, then release.
+    for (const Ref<Component>& c : components()) {
+        if (c) DeactivateComponent(c.get());
     }
+    // Components added meanwhile are told too; bounded so an OnDestroy that
+    // keeps adding cannot hang.
+    for (int round = 0; round < 16; ++round) {
+        bool any = false;
+        for (const Ref<Component>& ref : components()) {
+            Component* c = ref.get();
+            if (!c || c->destroyNotified) continue;
+            any = true;
+            c->destroyNotified = true;
+            DeactivateComponent(c);
+            if (c->awoken) GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
+            routines.StopAllOwnedBy(c);
+        }
+        if (!any) break;
+    }
+    if (go->IsDestroyed()) return;  // a callback destroyed the root itself
     if (Transform* parent = go->transform()->parent()) parent->RemoveChild(go->transform());
     go->transform()->parentTransform = nullptr;
-    for (const GameObject* g : tree) {
-        auto* mg = const_cast<GameObject*>(g);
-        for (const auto& c : mg->components) c->MarkDestroyed();
-        mg->MarkDestroyed();
-        if (mg->slot < objects.size() && objects[mg->slot].get() == mg) {
-            deadObjects.push_back(std::move(objects[mg->slot]));
+    for (const Ref<GameObject>& ref : tree) {
+        GameObject* g = ref.get();
+        if (!g) continue;
+        for (const auto& c : g->components) {
+            routines.StopAllOwnedBy(c.get());
+            c->MarkDestroyed();
+        }
+        g->MarkDestroyed();
+        if (g->slot < objects.size() && objects[g->slot].get() == g) {
+            deadObjects.push_back(std::move(objects[g->slot]));
         }
     }
 }
@@ -313,8 +399,9 @@ void Scene::ProcessDestroys() {
     }
     if (deadObjects.empty() && deadComponents.empty()) return;
     auto dead = [](const Component* c) { return !c || c->IsDestroyed(); };
-    ordered.erase(std::remove_if(ordered.begin(), ordered.end(), dead), ordered.end());
-    pendingOrder.erase(std::remove_if(pendingOrder.begin(), pendingOrder.end(), dead), pendingOrder.end());
+    for (auto* list : {&ordered, &pendingOrder, &fixedUpdates.items, &updates.items, &lateUpdates.items,
+                       &relist, &startQueue})
+        std::erase_if(*list, dead);
     objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
     for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->slot = i;
     deadComponents.clear();

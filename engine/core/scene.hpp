@@ -1,5 +1,6 @@
 #pragma once
 // Owns a scene's objects and runs their lifecycle phases for the engine loop.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,8 +102,19 @@ private:
     friend class GameObject;
     friend class Component;
 
+    // One per-frame phase: the components that have the call and were
+    // running when last seen, in execution order. A component leaves when it
+    // is found not running and comes back through Relist.
+    struct CallList {
+        std::uint8_t call;
+        std::vector<Component*> items;
+    };
+
     void Register(Component* c);
     void MergePending();
+    // Puts a component that may have become able to run back on the lists of its phases.
+    void Relist(Component* c) { relist.push_back(c); }
+    void QueueStart(Component* c) { startQueue.push_back(c); }
     void AwakenComponents(std::vector<Component*> list);
     void ActivateComponent(Component* c);    // Awake if needed, OnEnable if enabled
     void DeactivateComponent(Component* c);  // OnDisable if it had OnEnable
@@ -110,11 +122,18 @@ private:
     void DestroyComponent(Component* c);
     template <class F>
     void Dispatch(const char* phase, F&& call);
+    template <class F>
+    void DispatchList(CallList& list, const char* phase, F&& call);
 
     std::string sceneName;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> ordered;       // sorted by execution order, then creation
     std::vector<Component*> pendingOrder;  // added since the last merge
+    CallList fixedUpdates{Component::FixedUpdateCall, {}};
+    CallList updates{Component::UpdateCall, {}};
+    CallList lateUpdates{Component::LateUpdateCall, {}};
+    std::vector<Component*> relist;      // to merge into the phase lists
+    std::vector<Component*> startQueue;  // enabled and active, maybe not started yet
     std::vector<std::unique_ptr<GameObject>> deadObjects;
     std::vector<std::unique_ptr<Component>> deadComponents;
     struct PendingDestroy {

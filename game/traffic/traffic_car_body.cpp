@@ -7,12 +7,12 @@
 namespace game {
 using namespace engine;
 
-void TrafficCarBody::SetKinematic(Rigidbody* body, bool detectCollisions) {
+void TrafficCarBody::SetKinematic(Rigidbody* body, Collisions collisions) {
     if (!body) return;
     body->interpolation = RigidbodyInterpolation::None;
     body->isKinematic = true;
     body->useGravity = false;
-    body->detectCollisions = detectCollisions;
+    body->detectCollisions = collisions == Collisions::On;
 }
 
 void TrafficCarBody::SetPhysical(Rigidbody* body) {

@@ -13,8 +13,10 @@ namespace game {
 struct CarData;
 
 struct TrafficCarBody {
-    // Kinematic, no gravity, no interpolation; collisions as given.
-    static void SetKinematic(engine::Rigidbody* body, bool detectCollisions);
+    enum class Collisions { Off, On };
+    // Kinematic, no gravity, no interpolation; colliding or not, as given
+    // (parked cars far away pass through everything).
+    static void SetKinematic(engine::Rigidbody* body, Collisions collisions);
     // Dynamic with gravity and collisions, no interpolation (a hit car near the player).
     static void SetPhysical(engine::Rigidbody* body);
     // Dynamic with gravity and interpolation: the moment a car is knocked off its lane.

@@ -45,7 +45,13 @@ void TrafficLaneManager::Awake() {
             gameObject()->scene()->Instantiate(HitParticle, Vector3::zero(), Quaternion::identity()));
 }
 
+void TrafficLaneManager::OnDisable() {
+    // The despawn routine stops with the object; its cars still go.
+    FinishDespawn();
+}
+
 void TrafficLaneManager::OnDestroy() {
+    FinishDespawn();
     if (Instance == this) Instance = nullptr;
 }
 
@@ -259,7 +265,10 @@ void TrafficLaneManager::DespawnAllTraffic() {
     // The records are emptied now and only the objects go over the next
     // frames, so traffic filled again before the routine ends (a level
     // restarted at once) is not wiped by it.
-    auto doomed = std::make_shared<std::deque<CarData>>(std::move(CarObjects));
+    for (CarData& car : CarObjects) {
+        if (car.CarHandler) car.CarHandler->SelfCarData = nullptr;
+        retiring.push_back(std::move(car));
+    }
     CarObjects.clear();
     if (ActiveMapTrafficData) {
         for (Road& road : ActiveMapTrafficData->RoadData) {
@@ -270,18 +279,26 @@ void TrafficLaneManager::DespawnAllTraffic() {
             }
         }
     }
-    StartCoroutine(DespawnRoutine(std::move(doomed)));
+    if (despawnRoutine.IsRunning()) return;  // the routine under way takes these too
+    if (!gameObject()->activeInHierarchy()) {
+        FinishDespawn();
+        return;
+    }
+    despawnRoutine = StartCoroutine(DespawnRoutine());
 }
 
-Routine TrafficLaneManager::DespawnRoutine(std::shared_ptr<std::deque<CarData>> doomed) {
-    ++despawning;
-    for (std::size_t i = 0; i < doomed->size(); ++i) {
-        CarData& car = (*doomed)[i];
-        if (car.CarHandler) car.CarHandler->SelfCarData = nullptr;
-        if (GameObject* obj = car.VehicleObj.get()) Object::Destroy(obj);
+Routine TrafficLaneManager::DespawnRoutine() {
+    for (std::size_t i = 0; !retiring.empty(); ++i) {
+        if (GameObject* obj = retiring.front().VehicleObj.get()) Object::Destroy(obj);
+        retiring.pop_front();
         if (i % kDespawnBatch == 0) co_await NextFrame{};
     }
-    --despawning;
+}
+
+void TrafficLaneManager::FinishDespawn() {
+    for (CarData& car : retiring)
+        if (GameObject* obj = car.VehicleObj.get()) Object::Destroy(obj);
+    retiring.clear();
 }
 
 bool TrafficLaneManager::IsRunning() const {

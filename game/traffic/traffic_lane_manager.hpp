@@ -30,6 +30,7 @@ using engine::LayerMask;
 using engine::Prefab;
 using engine::Ref;
 using engine::Routine;
+using engine::RoutineHandle;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
@@ -77,6 +78,7 @@ public:
     float LaneWidth = 2.0f;  // half width of a lane for the player-in-lane test
 
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
     void FixedUpdate() override;
@@ -96,7 +98,7 @@ public:
     Lane* GetLane(const JointLaneData& Link);
     static Vector2 GetVector2NoY(Vector3 v) { return {v.x, v.z}; }
     static Vector3 GetVector3CustomY(Vector2 v, float CustomY) { return {v.x, CustomY, v.y}; }
-    bool IsDespawning() const { return despawning > 0; }
+    bool IsDespawning() const { return !retiring.empty(); }
 
     // Driving.
     void UpdateAIMovement(Road& CurRoad, float DeltaTime);
@@ -118,8 +120,10 @@ public:
     void RefreshMonitored();
 
 private:
-    // Destroys the cars' objects, waiting a frame after every 20th.
-    Routine DespawnRoutine(std::shared_ptr<std::deque<CarData>> doomed);
+    // Destroys the retiring cars' objects, waiting a frame after every 20th.
+    Routine DespawnRoutine();
+    // Destroys every retiring car's object now: a despawn that was stopped.
+    void FinishDespawn();
     void RecomputeRaycastBudget();
     bool IsRunning() const;
     float NearestMonitoredSqrDistance(Vector3 p) const;
@@ -140,7 +144,10 @@ private:
 
     std::vector<Vector3> monitoredPositions;
     BlockageType monitoredBlockage = BlockageType::Player;
-    int despawning = 0;  // routines still destroying cars
+    // Despawned cars whose objects are still to go, oldest first. Nothing
+    // points into these records: the cars' handlers let go of them at once.
+    std::deque<CarData> retiring;
+    RoutineHandle despawnRoutine;
 };
 
 }  // namespace game

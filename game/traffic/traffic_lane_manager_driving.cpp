@@ -44,6 +44,7 @@ Vector3 SafeUp(Vector3 up) {
 }  // namespace
 
 void TrafficLaneManager::Update() {
+    if (!retiring.empty() && !despawnRoutine.IsRunning()) FinishDespawn();  // its routine was stopped
     if (!IsRunning()) return;
     RaycastsThisFrame = 0;
     RefreshMonitored();
@@ -325,7 +326,7 @@ void TrafficLaneManager::ApplyDetailLevel(CarData& car, Lane& lane, AIVehicleLan
                                           int level) {
     Rigidbody* body = car.VehicleBody.get();
     if (level == 3) {
-        TrafficCarBody::SetKinematic(body, false);
+        TrafficCarBody::SetKinematic(body, TrafficCarBody::Collisions::Off);
         TrafficCarBody::Teleport(car, DespawnCarPosition);
         return;
     }
@@ -335,10 +336,11 @@ void TrafficLaneManager::ApplyDetailLevel(CarData& car, Lane& lane, AIVehicleLan
     }
     if (level == 0) {
         AlignToRoad(car, lane, e, position, 1.0f, true);
-        TrafficCarBody::SetKinematic(body, true);
+        TrafficCarBody::SetKinematic(body, TrafficCarBody::Collisions::On);
         return;
     }
-    TrafficCarBody::SetKinematic(body, level == 1);
+    TrafficCarBody::SetKinematic(
+        body, level == 1 ? TrafficCarBody::Collisions::On : TrafficCarBody::Collisions::Off);
     AlignToRoad(car, lane, e, position, 1.0f, true);
 }
 

@@ -177,6 +177,32 @@ TEST_F(TrafficLaneManagerTest, DespawnWaitsAFrameAfterEveryTwentiethCar) {
     EXPECT_FALSE(tm->IsDespawning());
 }
 
+TEST_F(TrafficLaneManagerTest, DeactivatingTheManagerDuringADespawnFinishesIt) {
+    int road = AddRoad(0, 0, 4000);
+    Start();
+    for (int i = 0; i < 45; ++i) PlaceCar(road, 0, 0.02f * i);
+    std::vector<engine::Ref<GameObject>> cars;
+    std::vector<engine::Ref<AICarHandler>> handlers;
+    for (const CarData& c : tm->CarObjects) {
+        cars.push_back(c.VehicleObj);
+        handlers.push_back(c.CarHandler);
+    }
+    tm->DespawnAllTraffic();
+    RunFrames(1);
+    ASSERT_TRUE(cars[30]);
+    tm->gameObject()->SetActive(false);  // stops the despawn routine
+    EXPECT_FALSE(tm->IsDespawning());
+    for (const auto& h : handlers)
+        if (h) EXPECT_EQ(h->SelfCarData, nullptr) << "a car still points at a record that is gone";
+    RunFrames(1);
+    for (const auto& c : cars) EXPECT_FALSE(c) << "the rest of the old cars still go";
+
+    tm->gameObject()->SetActive(true);
+    PlaceCar(road, 0, 0.5f);
+    EXPECT_EQ(tm->TotalAIVehicles, 1);
+    EXPECT_EQ(tm->CarObjects[0].CarHandler->SelfCarData, &tm->CarObjects[0]);
+}
+
 TEST_F(TrafficLaneManagerTest, RefillWhileTheOldCarsAreStillGoingKeepsTheNewOnes) {
     int road = AddRoad(0, 0, 4000);
     Start(false);
