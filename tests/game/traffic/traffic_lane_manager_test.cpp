@@ -192,8 +192,11 @@ TEST_F(TrafficLaneManagerTest, DeactivatingTheManagerDuringADespawnFinishesIt) {
     ASSERT_TRUE(cars[30]);
     tm->gameObject()->SetActive(false);  // stops the despawn routine
     EXPECT_FALSE(tm->IsDespawning());
-    for (const auto& h : handlers)
-        if (h) EXPECT_EQ(h->SelfCarData, nullptr) << "a car still points at a record that is gone";
+    for (const auto& h : handlers) {
+        if (h) {
+            EXPECT_EQ(h->SelfCarData, nullptr) << "a car still points at a record that is gone";
+        }
+    }
     RunFrames(1);
     for (const auto& c : cars) EXPECT_FALSE(c) << "the rest of the old cars still go";
 
