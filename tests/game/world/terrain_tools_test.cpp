@@ -210,6 +210,7 @@ TEST_F(TerrainTools, LoadTerrainLayerReplacesTheAreasLayerAndGenerates) {
     RunFrames(1);
     sdk::TerrainLayer* first = area2d->Layer.get();
     ASSERT_NE(first, nullptr);
+    Ref<sdk::TerrainLayer> firstHandle(first);  // taken while it lives: it is freed below
     EXPECT_EQ(first->Items.size(), 3u);
     EXPECT_EQ(area2d->TilesDone(), 4) << "generated in one go";
     EXPECT_FALSE(area2d->IsGenerating());
@@ -217,7 +218,7 @@ TEST_F(TerrainTools, LoadTerrainLayerReplacesTheAreasLayerAndGenerates) {
     loader->terrainLayerTemplate = LayerTemplate(1);
     loader->InstantiateTerrainLayer();
     RunFrames(1);
-    EXPECT_FALSE(static_cast<bool>(Ref<sdk::TerrainLayer>(first))) << "the old layer's object is destroyed";
+    EXPECT_FALSE(static_cast<bool>(firstHandle)) << "the old layer's object is destroyed";
     ASSERT_NE(area2d->Layer.get(), nullptr);
     EXPECT_EQ(area2d->Layer->Items.size(), 1u);
 
