@@ -15,10 +15,19 @@ Vector3 SafeDivide(Vector3 v, Vector3 s) {
 
 }  // namespace
 
+Transform::~Transform() {
+    for (TransformListener* l : listeners) l->OnTransformDestroyed();
+}
+
+void Transform::RemoveListener(TransformListener* listener) {
+    std::erase(listeners, listener);
+}
+
 void Transform::MarkChanged() {
     hasChanged = true;
     ++changes;
     worldMatrixDirty = true;
+    for (TransformListener* l : listeners) l->OnTransformChanged();
     for (Transform* c : children) c->MarkChanged();
 }
 

@@ -13,8 +13,20 @@ namespace engine {
 
 enum class Space { World, Self };
 
+// Told of every change to a transform or one of its parents, and of its end
+// (a renderer keeps its world bounds by it).
+class TransformListener {
+public:
+    virtual void OnTransformChanged() = 0;
+    virtual void OnTransformDestroyed() = 0;
+
+protected:
+    ~TransformListener() = default;
+};
+
 class Transform final : public Component {
 public:
+    ~Transform() override;
     Vector3 localPosition() const { return localPos; }
     Quaternion localRotation() const { return localRot; }
     Vector3 localScale() const { return localScl; }
@@ -75,6 +87,8 @@ public:
 
     // Set on any change to this transform or an ancestor; cleared by its readers.
     bool hasChanged = true;
+    void AddListener(TransformListener* listener) { listeners.push_back(listener); }
+    void RemoveListener(TransformListener* listener);
     // Counts the changes to this transform or an ancestor. An engine system keeps the count it last
     // saw, so one reader never hides a change from another (as clearing hasChanged would).
     std::uint64_t changeCount() const { return changes; }
@@ -95,6 +109,7 @@ private:
     Vector3 localScl{1, 1, 1};
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
+    std::vector<TransformListener*> listeners;
 };
 
 }  // namespace engine

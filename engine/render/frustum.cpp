@@ -23,6 +23,22 @@ Frustum::Frustum(const Matrix4x4& m) {
     }
 }
 
+Bounds Frustum::WorldBox(const Matrix4x4& viewProjection) {
+    Matrix4x4 inverse = viewProjection.inverse();
+    Vector3 lo = Vector3::one() * 3.0e38f, hi = Vector3::one() * -3.0e38f;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner =
+            inverse.MultiplyPoint({i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y) || !std::isfinite(corner.z))
+            return Bounds(Vector3::zero(), Vector3::one() * 2.0e30f);
+        lo = Vector3::Min(lo, corner);
+        hi = Vector3::Max(hi, corner);
+    }
+    Bounds box;
+    box.SetMinMax(lo, hi);
+    return box;
+}
+
 bool Frustum::Intersects(const Bounds& box) const {
     for (const Side& s : sides) {
         // Distance of the box's farthest corner along the plane's inward normal.

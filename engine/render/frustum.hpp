@@ -13,6 +13,9 @@ public:
     explicit Frustum(const Matrix4x4& viewProjection);
     // True unless the box lies wholly outside one plane.
     bool Intersects(const Bounds& box) const;
+    // The world box around the volume a view-projection sees (everywhere
+    // when the matrix cannot be inverted).
+    static Bounds WorldBox(const Matrix4x4& viewProjection);
 
 private:
     struct Side {

@@ -1,17 +1,18 @@
 #include "engine/render/mesh_renderer.hpp"
 
-#include "engine/render/instance_registry.hpp"
 #include "engine/render/mesh_filter.hpp"
+#include "engine/render/renderer_grid.hpp"
 #include "engine/render/world_bounds.hpp"
 
 namespace engine {
 
 MeshRenderer::MeshRenderer() {
-    InstanceRegistry<MeshRenderer>::Add(this);
+    RendererGrid::Shared().Add(this);
 }
 
 MeshRenderer::~MeshRenderer() {
-    InstanceRegistry<MeshRenderer>::Remove(this);
+    if (watched) watched->RemoveListener(this);
+    RendererGrid::Shared().Remove(this);
 }
 
 Mesh* MeshRenderer::mesh() const {
@@ -24,6 +25,20 @@ Bounds MeshRenderer::bounds() const {
     if (!m || !gameObject())
         return Bounds(transform() ? transform()->position() : Vector3::zero(), Vector3::zero());
     return WorldBounds(m->bounds, transform()->localToWorldMatrix());
+}
+
+void MeshRenderer::RefreshBounds() {
+    RendererGrid::Shared().MarkMoved(this);
+}
+
+void MeshRenderer::OnTransformChanged() {
+    RendererGrid::Shared().MarkMoved(this);
+}
+
+void MeshRenderer::WatchTransform() {
+    if (watched || !transform()) return;
+    watched = transform();
+    watched->AddListener(this);
 }
 
 }  // namespace engine

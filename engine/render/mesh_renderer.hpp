@@ -2,10 +2,13 @@
 // Draws its object's MeshFilter mesh once per material. Whether any camera
 // sees it is worked out every frame; the components on its object hear
 // OnBecameVisible / OnBecameInvisible when that changes.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/math/geometry.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_filter.hpp"
@@ -14,7 +17,7 @@ namespace engine {
 
 class Mesh;
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, private TransformListener {
 public:
     MeshRenderer();
     ~MeshRenderer() override;
@@ -33,13 +36,30 @@ public:
     Bounds bounds() const;
     // The MeshFilter's mesh, or nullptr.
     Mesh* mesh() const;
+    // Culling keeps the world bounds and works them out again when the
+    // transform moves; call this after changing the bounds of the mesh it
+    // draws in place (a new mesh is noticed without it).
+    void RefreshBounds();
 
 private:
     friend class Renderer;
+    friend class RendererGrid;
+    void OnTransformChanged() override;
+    void OnTransformDestroyed() override { watched = nullptr; }
+    void WatchTransform();
+
     bool visible = false;
     long long seenFrame = -1;  // the renderer's frame in which a camera last saw it
-    // Found once: culling asks for the mesh of every renderer every frame.
+    // Found once: culling asks for the mesh of every renderer it tests.
     mutable Ref<MeshFilter> filter;
+    Transform* watched = nullptr;
+    // Kept by the renderer grid: the world bounds last worked out, the mesh
+    // they came from, and where the renderer is filed.
+    Bounds gridBounds;
+    const Mesh* gridMesh = nullptr;
+    std::int64_t gridKey = 0;
+    std::size_t gridSlot = 0;
+    bool gridMoved = false;
 };
 
 }  // namespace engine

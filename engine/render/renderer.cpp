@@ -13,7 +13,6 @@
 #include "engine/render/frustum.hpp"
 #include "engine/render/gpu_resource_queue.hpp"
 #include "engine/render/image_effect.hpp"
-#include "engine/render/instance_registry.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
@@ -21,6 +20,7 @@
 #include "engine/render/png_codec.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/render_texture.hpp"
+#include "engine/render/renderer_grid.hpp"
 #include "engine/render/shadow_projection.hpp"
 #include "engine/render/world_bounds.hpp"
 
@@ -104,6 +104,7 @@ void Renderer::Render(Scene& scene) {
     for (Temp& t : temporaries) t.usedThisFrame = false;
 
     device->ReleaseResources(GpuResourceQueue::TakeReleased());
+    RendererGrid::Shared().Refresh();
     device->BeginFrame(width, height);
     for (Camera* camera : Camera::CamerasIn(&scene)) {
         Ref<Camera> alive(camera);
@@ -175,8 +176,16 @@ void Renderer::RenderCamera(Camera& camera) {
             break;
     }
 
+    // The light first: its shadow casters are gathered with what the camera sees.
+    Light* light = Light::Brightest(renderingScene);
+    bool shadows = light && light->shadows == LightShadows::Simple;
+    Vector3 lightDirection = light ? light->transform()->forward().normalized() : Vector3::zero();
+    Matrix4x4 lightViewProjection = shadows
+                                        ? ShadowProjection::Fit(camera, lightDirection, light->shadowDistance)
+                                        : Matrix4x4::identity();
     std::vector<DrawItem> items;
-    Cull(camera, items);
+    Casters casters;
+    Cull(camera, shadows ? &lightViewProjection : nullptr, items, casters);
 
     CameraState state;
     state.view = camera.worldToCameraMatrix();
@@ -189,11 +198,11 @@ void Renderer::RenderCamera(Camera& camera) {
     state.fogStart = RenderSettings::fogStartDistance;
     state.fogEnd = RenderSettings::fogEndDistance;
     state.fogDensity = RenderSettings::fogDensity;
-    if (Light* light = Light::Brightest(renderingScene)) {
-        state.lightDirection = light->transform()->forward().normalized();
+    if (light) {
+        state.lightDirection = lightDirection;
         state.lightColor = light->color * light->intensity;
-        if (light->shadows == LightShadows::Simple) {
-            DrawShadows(camera, *light, state);
+        if (shadows) {
+            DrawShadows(camera, *light, lightViewProjection, casters, state);
             device->SetRenderTarget(source, source);
             device->SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
                                 static_cast<int>(r.height));
@@ -220,49 +229,78 @@ void Renderer::RenderCamera(Camera& camera) {
     RunBuffers(camera, static_cast<int>(CameraEvent::AfterEverything), source);
 }
 
-void Renderer::Cull(Camera& camera, std::vector<DrawItem>& items) {
-    Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
+void Renderer::Cull(Camera& camera, const Matrix4x4* lightViewProjection, std::vector<DrawItem>& items,
+                    Casters& casters) {
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const Frustum frustum(viewProjection);
+    const Frustum lightBox(lightViewProjection ? *lightViewProjection : viewProjection);
+    Bounds area = Frustum::WorldBox(viewProjection);
+    if (lightViewProjection) {
+        Bounds lit = Frustum::WorldBox(*lightViewProjection);
+        area.SetMinMax(Vector3::Min(area.min(), lit.min()), Vector3::Max(area.max(), lit.max()));
+    }
+    enum : unsigned { Seen = 1, Shades = 2 };
     const LayerMask mask(camera.cullingMask);
+    RendererGrid& grid = RendererGrid::Shared();
+    seenScratch.clear();
+    castScratch.clear();
+    // One walk over the grid for the camera and the shadow casters (every
+    // opaque caster inside the light's box, seen or not: one behind the
+    // camera can shade what it sees).
+    grid.Query(
+        area,
+        [&](const Bounds& cell) {
+            unsigned m = frustum.Intersects(cell) ? Seen : 0u;
+            if (lightViewProjection && lightBox.Intersects(cell)) m |= Shades;
+            return m;
+        },
+        [&](MeshRenderer* r, unsigned m) {
+            if (r->IsDestroyed() || !r->gameObject() || r->gameObject()->scene() != renderingScene) return;
+            if (!r->isActiveAndEnabled() || !mask.Contains(r->gameObject()->layer)) return;
+            Mesh* mesh = r->mesh();
+            if (!mesh) return;
+            Bounds box = r->gridBounds;
+            if (mesh != r->gridMesh) {
+                // Another mesh since it was filed: measured now, filed again next frame.
+                box = WorldBounds(mesh->bounds, r->transform()->localToWorldMatrix());
+                grid.MarkMoved(r);
+            }
+            if ((m & Seen) && frustum.Intersects(box)) seenScratch.push_back(r);
+            if ((m & Shades) && r->castShadows && lightBox.Intersects(box) &&
+                std::any_of(r->materials.begin(), r->materials.end(), [](const auto& mat) {
+                    return mat && mat->renderQueue() <= RenderQueue::GeometryLast;
+                }))
+                castScratch.push_back(r);
+        });
+    // Creation order, as ties in the drawing order have always been broken.
+    auto created = [](const MeshRenderer* a, const MeshRenderer* b) {
+        return a->GetInstanceID() < b->GetInstanceID();
+    };
+    std::sort(seenScratch.begin(), seenScratch.end(), created);
+    std::sort(castScratch.begin(), castScratch.end(), created);
     const float far = camera.farClipPlane;
-    for (MeshRenderer* r : InstanceRegistry<MeshRenderer>::All()) {
-        if (r->IsDestroyed() || !r->gameObject() || r->gameObject()->scene() != renderingScene) continue;
-        if (!r->isActiveAndEnabled() || !mask.Contains(r->gameObject()->layer)) continue;
+    for (MeshRenderer* r : seenScratch) {
         Mesh* mesh = r->mesh();
-        if (!mesh) continue;
         Matrix4x4 model = r->transform()->localToWorldMatrix();
-        Bounds box = WorldBounds(mesh->bounds, model);
-        if (!frustum.Intersects(box)) continue;
+        Bounds box = mesh == r->gridMesh ? r->gridBounds : WorldBounds(mesh->bounds, model);
         float distance = DistanceTo(camera, box);
         float limit = camera.CullDistance(r->gameObject()->layer);
         if (limit < far && distance > limit) continue;
+        if (r->seenFrame != frame) seenThisFrame.emplace_back(r);
         r->seenFrame = frame;
         for (const auto& m : r->materials) {
             if (m) items.push_back({mesh, m.get(), model, m->renderQueue(), distance, box});
         }
     }
+    for (MeshRenderer* r : castScratch) casters[r->mesh()].push_back(r->transform()->localToWorldMatrix());
 }
 
-void Renderer::DrawShadows(Camera& camera, const Light& light, CameraState& state) {
-    Matrix4x4 lightViewProjection = ShadowProjection::Fit(camera, state.lightDirection, light.shadowDistance);
+void Renderer::DrawShadows(Camera& camera, const Light& light, const Matrix4x4& lightViewProjection,
+                           const Casters& casters, CameraState& state) {
     device->BeginShadowPass(lightViewProjection);
-    // Every opaque caster inside the light's box, seen by the camera or not
-    // (one behind it can shade what it sees); one instanced draw per mesh.
+    // One instanced draw per mesh.
     Frustum lightBox(lightViewProjection);
     const LayerMask mask(camera.cullingMask);
-    std::map<const Mesh*, std::vector<Matrix4x4>> casters;
-    for (MeshRenderer* r : InstanceRegistry<MeshRenderer>::All()) {
-        if (!r->castShadows || r->IsDestroyed() || !r->gameObject() ||
-            r->gameObject()->scene() != renderingScene)
-            continue;
-        if (!r->isActiveAndEnabled() || !mask.Contains(r->gameObject()->layer)) continue;
-        Mesh* mesh = r->mesh();
-        bool opaque = std::any_of(r->materials.begin(), r->materials.end(), [](const auto& m) {
-            return m && m->renderQueue() <= RenderQueue::GeometryLast;
-        });
-        if (!mesh || !opaque) continue;
-        Matrix4x4 model = r->transform()->localToWorldMatrix();
-        if (lightBox.Intersects(WorldBounds(mesh->bounds, model))) casters[mesh].push_back(model);
-    }
     for (const auto& [mesh, models] : casters) device->DrawShadowCasters(*mesh, models);
     std::vector<Matrix4x4> inside;
     for (const Queued& q : queued) {
@@ -346,16 +384,35 @@ void Renderer::RunImageEffects(Camera& camera, RenderTexture* source) {
 }
 
 void Renderer::UpdateVisibility(Scene& scene) {
+    // Only the renderers seen last time or this time can change.
     std::vector<Ref<MeshRenderer>> changed;
-    for (MeshRenderer* r : InstanceRegistry<MeshRenderer>::All()) {
-        if (r->IsDestroyed() || !r->gameObject() || r->gameObject()->scene() != &scene) continue;
-        bool seen = r->seenFrame == frame;
-        if (seen) ++stats.visibleRenderers;
-        if (seen != r->visible) {
-            r->visible = seen;
-            changed.emplace_back(r);
+    std::vector<Ref<MeshRenderer>> stillShown;
+    for (Ref<MeshRenderer>& ref : shown) {
+        MeshRenderer* r = ref.get();
+        if (!r || r->IsDestroyed()) continue;
+        if (r->gameObject()->scene() != &scene) {
+            stillShown.push_back(std::move(ref));  // another scene's: left as it is
+        } else if (r->seenFrame != frame && r->visible) {
+            r->visible = false;
+            changed.push_back(std::move(ref));
         }
     }
+    for (Ref<MeshRenderer>& ref : seenThisFrame) {
+        MeshRenderer* r = ref.get();
+        if (!r || r->IsDestroyed()) continue;
+        ++stats.visibleRenderers;
+        if (!r->visible) {
+            r->visible = true;
+            changed.push_back(ref);
+        }
+        stillShown.push_back(std::move(ref));
+    }
+    seenThisFrame.clear();
+    shown.swap(stillShown);
+    // In creation order, as the calls have always come.
+    std::sort(changed.begin(), changed.end(), [](const Ref<MeshRenderer>& a, const Ref<MeshRenderer>& b) {
+        return a.get()->GetInstanceID() < b.get()->GetInstanceID();
+    });
     for (Ref<MeshRenderer>& ref : changed) {
         if (MeshRenderer* r = ref.get(); r && !r->IsDestroyed()) Notify(*r, r->visible);
     }

@@ -6,11 +6,13 @@
 // OpenGLRenderer draws with OpenGL 3.3, NullRenderer draws nothing but makes
 // every other decision the same way.
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/engine_module.hpp"
+#include "engine/core/object.hpp"
 #include "engine/math/geometry.hpp"
 #include "engine/math/matrix4x4.hpp"
 #include "engine/render/frame_time_overlay.hpp"
@@ -89,8 +91,13 @@ private:
     };
 
     void RenderCamera(Camera& camera);
-    void Cull(Camera& camera, std::vector<DrawItem>& items);
-    void DrawShadows(Camera& camera, const Light& light, CameraState& state);
+    // Opaque shadow casters, one list of models per mesh.
+    using Casters = std::map<const Mesh*, std::vector<Matrix4x4>>;
+    // What the camera sees, and the shadow casters in the light's box when one is given.
+    void Cull(Camera& camera, const Matrix4x4* lightViewProjection, std::vector<DrawItem>& items,
+              Casters& casters);
+    void DrawShadows(Camera& camera, const Light& light, const Matrix4x4& lightViewProjection,
+                     const Casters& casters, CameraState& state);
     void DrawItems(std::vector<DrawItem>& items, bool transparent);
     void RunBuffers(Camera& camera, int event, RenderTexture* cameraTarget);
     void RunBuffer(const CommandBuffer& buffer, RenderTexture* cameraTarget);
@@ -114,6 +121,11 @@ private:
     std::vector<Temp> temporaries;
     std::shared_ptr<Material> copyMaterial;
     RenderStats stats;
+    // Visibility: renderers seen so far this frame, and those shown after the last.
+    std::vector<Ref<MeshRenderer>> seenThisFrame;
+    std::vector<Ref<MeshRenderer>> shown;
+    std::vector<MeshRenderer*> seenScratch;
+    std::vector<MeshRenderer*> castScratch;
     OverlayBatch overlay{1280, 720};
     FrameTimeOverlay frameTimes;
     std::chrono::steady_clock::time_point lastFrameStart{};
