@@ -1,50 +1,77 @@
 #include "app/app_options.hpp"
 
-#include <charconv>
-#include <cstring>
-#include <string_view>
-
-#include "engine/core/debug.hpp"
+#include <CLI/CLI.hpp>
+#include <ostream>
 
 namespace app {
+namespace {
 
-AppOptions AppOptions::Parse(int argc, char** argv) {
-    AppOptions o;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--frames") {
-            if (!hasValue) {
-                engine::Debug::LogError("--frames needs a number of frames");
-                continue;
-            }
-            std::string_view v = argv[++i];
-            long long n = 0;
-            auto [end, err] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (err != std::errc() || end != v.data() + v.size() || n < 1) {
-                engine::Debug::LogError("--frames needs a positive whole number; ignored");
-                continue;
-            }
-            o.frames = n;
-        } else if (arg == "--screenshot") {
-            if (!hasValue) {
-                engine::Debug::LogError("--screenshot needs a file name");
-                continue;
-            }
-            o.screenshot = argv[++i];
-        } else if (arg == "--scene") {
-            std::string_view v = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
-            if (v != "game" && v != "traffic" && v != "demo") {
-                engine::Debug::LogError("--scene takes game, traffic or demo; keeping " + o.scene);
-                if (hasValue) ++i;
-                continue;
-            }
-            o.scene = argv[++i];
-        }
+constexpr int UsageError = 2;
+
+// "key=value" with a non-empty key; the value may be empty or hold '='.
+// The message leaves the text out: values may be secrets.
+std::string CheckSetting(const std::string& pair) {
+    const std::size_t eq = pair.find('=');
+    if (eq == std::string::npos || eq == 0) return "needs key=value";
+    return {};
+}
+
+// A value that looks like an option is another option left without its
+// folder ("--data-dir --headless"); "./-name" names such a folder.
+std::string FolderProblem(const std::string& dir) {
+    if (dir.empty()) return "needs a folder";
+    if (dir.front() == '-')
+        return "needs a folder, not an option (write ./" + dir + " for a folder of that name)";
+    return {};
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    ParsedCommandLine parsed;
+    AppOptions& o = parsed.options;
+    std::vector<std::string> settings;
+
+    CLI::App cli{
+        "DriveGame: free-roam driving with traffic. Opens a window when a display is present, "
+        "otherwise runs the headless autopilot and prints a report.",
+        "drivegame"};
+    cli.set_version_flag("--version", std::string("drivegame ") + DRIVE_VERSION);
+    cli.add_flag("--headless", o.headless, "Run without a window, with the autopilot");
+    cli.add_option("--frames", o.frames, "Run N frames, then quit (default: 600 headless)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG (with --frames)")
+        ->type_name("FILE")
+        ->check(CLI::Validator([](std::string& v) { return v.empty() ? "needs a file name" : ""; }, "",
+                               "NonEmpty"));
+    cli.add_option("--scene", o.scene,
+                   "game: the game; traffic: map 0's traffic around a scripted car; demo: the engine's "
+                   "test world")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"game", "traffic", "demo"}))
+        ->capture_default_str();
+    cli.add_option("--data-dir", o.dataDir, "Folder for settings.json, preferences, logs and saves")
+        ->type_name("DIR")
+        ->check(CLI::Validator([](std::string& v) { return FolderProblem(v); }, "", "Folder"));
+    cli.add_option("--set", settings, "Override one setting (repeatable; see docs/settings.md)")
+        ->type_name("KEY=VALUE")
+        ->allow_extra_args(false)
+        ->check(CLI::Validator([](std::string& v) { return CheckSetting(v); }, "", "KeyValue"));
+    cli.failure_message(CLI::FailureMessage::help);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int shown = cli.exit(e, out, err);
+        parsed.exitCode = shown == static_cast<int>(CLI::ExitCodes::Success) ? 0 : UsageError;
+        return parsed;
     }
-    return o;
+    for (const std::string& pair : settings) {
+        const std::size_t eq = pair.find('=');
+        o.settings.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+    }
+    return parsed;
 }
 
 }  // namespace app

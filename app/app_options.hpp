@@ -1,6 +1,11 @@
 #pragma once
-// The app's own command-line options (Settings takes --data-dir and --set).
+// The app's command line, parsed with CLI11. Unknown options and bad values
+// are refused with the usage on stderr and exit status 2.
+#include <iosfwd>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -11,9 +16,19 @@ struct AppOptions {
     // --scene game|traffic|demo: the game, map 0's traffic around a scripted
     // car, or the engine's test world.
     std::string scene = "game";
-
-    // Malformed options are logged and keep their defaults.
-    static AppOptions Parse(int argc, char** argv);
+    std::string dataDir;  // --data-dir DIR; empty: the default data folder
+    // --set key=value, in command-line order; applied over settings.json.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
+
+// The options, or the status to exit with at once (0 after --help or
+// --version, 2 after an error); the text is already written.
+struct ParsedCommandLine {
+    AppOptions options;
+    std::optional<int> exitCode;
+};
+
+// --help and --version write to `out`, errors and the usage to `err`.
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 }  // namespace app

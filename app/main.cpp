@@ -1,7 +1,11 @@
 // The game's executable: a window when a display is present, otherwise a
 // headless run that prints a report.
+#include <iostream>
+#include <utility>
+
 #include "app/app_options.hpp"
 #include "app/game_app.hpp"
+#include "app/setting_keys.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/application.hpp"
@@ -11,11 +15,16 @@
 
 int main(int argc, char** argv) {
     using namespace engine;
-    Settings::ParseCommandLine(argc, argv);
-    Settings::LoadFile(Application::persistentDataPath() + "/settings.json");
-    Settings::ParseCommandLine(argc, argv);  // the command line wins over the file
+    app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv, std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    app::AppOptions& options = parsed.options;
+    if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
     Debug::SetLogFile(Application::persistentDataPath() + "/log.txt");
+    Settings::SetKnownKeys(app::SettingKeys());
+    Settings::LoadFile(Application::persistentDataPath() + "/settings.json");
+    // The command line wins over the file.
+    for (const auto& [key, value] : options.settings) Settings::Set(key, value);
     Graphics::SetActiveTier(Settings::GetInt("graphics.tier", Graphics::HighestTier));
     PlayerPrefs::Open(Application::persistentDataPath() + "/prefs.sqlite");
-    return app::GameApp(app::AppOptions::Parse(argc, argv)).Run();
+    return app::GameApp(std::move(options)).Run();
 }

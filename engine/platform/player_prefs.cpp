@@ -66,6 +66,9 @@ bool PlayerPrefs::Open(const std::string& path) {
     if (!opened) {
         Debug::LogError("PlayerPrefs: preferences will not be kept after this run");
         store = SqlitePreferenceStore::OpenInMemory();
+    } else if (!store->Writable()) {
+        Debug::LogError("PlayerPrefs: store file " + path +
+                        " cannot be written; settings will not be kept after this run");
     }
     Reset(s, std::move(store));
     return opened;

@@ -11,6 +11,8 @@ public:
     // Opens (or creates) the store file and loads it. A corrupt or unreadable
     // file is kept aside and the game starts with defaults. False (logged)
     // when no file store can be opened; an in-memory store is used instead.
+    // A store that can be read but not written is used as it is, with one
+    // logged error that settings will not be kept; its saves then fail quietly.
     static bool Open(const std::string& path);
     static void OpenInMemory();
     // Drops the store and the values without saving.

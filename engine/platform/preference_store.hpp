@@ -30,6 +30,9 @@ public:
     virtual bool Commit(const std::vector<PrefChange>& changes) = 0;
     // The file behind the store; empty for a store in memory.
     virtual std::string Path() const = 0;
+    // False when a write was found impossible on opening (a read-only file
+    // or folder): every commit would fail, so nothing set this run is kept.
+    virtual bool Writable() const { return true; }
 };
 
 }  // namespace engine

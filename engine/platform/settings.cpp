@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <string_view>
+#include <set>
+#include <sstream>
 #include <system_error>
-#include <vector>
 
 #include "engine/core/debug.hpp"
-#include "engine/platform/application.hpp"
 
 namespace engine {
 namespace {
@@ -24,6 +24,8 @@ namespace {
 struct SettingsState {
     std::mutex mutex;
     std::map<std::string, std::string, std::less<>> values;
+    std::map<std::string, SettingKey, std::less<>> known;
+    std::set<std::string, std::less<>> warnedUnknown;
 };
 
 SettingsState& State() {
@@ -79,48 +81,59 @@ std::optional<std::string> ScalarText(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-// Splits "--name value" and "--name=value"; advances i past what it used.
-std::optional<std::string> OptionValue(int argc, const char* const* argv, int& i, std::string_view name) {
-    std::string_view arg = argv[i];
-    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
-        return std::string(arg.substr(name.size() + 1));
+// A table bound as a whole number; the open defaults become the type's limits.
+long long WholeBound(double bound) {
+    constexpr auto lowest = std::numeric_limits<long long>::min();
+    constexpr auto highest = std::numeric_limits<long long>::max();
+    if (bound <= static_cast<double>(lowest)) return lowest;
+    if (bound >= static_cast<double>(highest)) return highest;
+    return static_cast<long long>(bound);
+}
+
+// The value to store for a known key, or nullopt to drop it. Warnings name
+// the key and the table's bounds, never the value.
+std::optional<std::string> Checked(const SettingKey& key, const std::string& value) {
+    const std::string name = key.Name;
+    auto clamped = [&](auto number, auto lo, auto hi) -> std::string {
+        if (number < lo || number > hi) {
+            const auto bound = number < lo ? lo : hi;
+            std::ostringstream range;
+            range << lo << " .. " << hi;
+            std::ostringstream to;
+            to << bound;
+            Debug::LogWarning("Settings: '" + name + "' is out of range " + range.str() + "; clamped to " +
+                              to.str());
+            number = bound;
+        }
+        std::ostringstream text;
+        text << number;
+        return text.str();
+    };
+    switch (key.Type) {
+        case SettingType::Text:
+            return value;
+        case SettingType::Bool:
+            if (ParseBool(value)) return value;
+            Debug::LogWarning("Settings: '" + name + "' is not a boolean; ignored");
+            return std::nullopt;
+        case SettingType::Int:
+            if (auto n = ParseNumber<long long>(value)) {
+                return clamped(*n, WholeBound(key.Min), WholeBound(key.Max));
+            }
+            Debug::LogWarning("Settings: '" + name + "' is not an integer; ignored");
+            return std::nullopt;
+        case SettingType::Float:
+            if (auto n = ParseNumber<double>(value)) {
+                if (*n < key.Min || *n > key.Max) return clamped(*n, key.Min, key.Max);
+                return value;
+            }
+            Debug::LogWarning("Settings: '" + name + "' is not a number; ignored");
+            return std::nullopt;
     }
-    if (i + 1 >= argc) return std::nullopt;
-    return std::string(argv[++i]);
+    return value;
 }
 
 }  // namespace
-
-bool Settings::ParseCommandLine(int argc, const char* const* argv) {
-    bool ok = true;
-    std::vector<std::string> overrides;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--data-dir" || arg.starts_with("--data-dir=")) {
-            std::optional<std::string> dir = OptionValue(argc, argv, i, "--data-dir");
-            if (!dir || dir->empty()) {
-                Debug::LogError("Settings: --data-dir needs a folder");
-                ok = false;
-            } else {
-                Application::SetPersistentDataPath(*dir);
-            }
-        } else if (arg == "--set" || arg.starts_with("--set=")) {
-            std::optional<std::string> pair = OptionValue(argc, argv, i, "--set");
-            if (!pair || pair->find('=') == std::string::npos || pair->front() == '=') {
-                Debug::LogError("Settings: --set needs key=value");
-                ok = false;
-            } else {
-                overrides.push_back(*pair);
-            }
-        }
-    }
-    LoadFile(Application::persistentDataPath() + "/settings.json");
-    for (const std::string& pair : overrides) {
-        std::size_t eq = pair.find('=');
-        Set(pair.substr(0, eq), pair.substr(eq + 1));
-    }
-    return ok;
-}
 
 bool Settings::LoadFile(const std::string& path) {
     std::error_code ec;
@@ -175,10 +188,27 @@ bool Settings::Has(const std::string& key) {
     return Find(key).has_value();
 }
 
+void Settings::SetKnownKeys(std::vector<SettingKey> keys) {
+    SettingsState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.known.clear();
+    s.warnedUnknown.clear();
+    for (const SettingKey& key : keys) s.known.insert_or_assign(key.Name, key);
+}
+
 void Settings::Set(const std::string& key, const std::string& value) {
     SettingsState& s = State();
     std::lock_guard lock(s.mutex);
-    s.values.insert_or_assign(key, value);
+    std::optional<std::string> stored = value;
+    if (!s.known.empty()) {
+        auto it = s.known.find(key);
+        if (it != s.known.end()) {
+            stored = Checked(it->second, value);
+        } else if (s.warnedUnknown.insert(key).second) {
+            Debug::LogWarning("Settings: unknown key '" + key + "' (a typo? known keys: docs/settings.md)");
+        }
+    }
+    if (stored) s.values.insert_or_assign(key, *stored);
 }
 
 void Settings::Clear() {

@@ -1,19 +1,32 @@
 #pragma once
-// The game's configuration: string values by key with typed readers. Loaded
-// from "settings.json" (one JSON object) in the data folder, then overridden
-// by "--set key=value" on the command line. Values may be secrets, so only
+// The game's configuration: string values by key with typed readers. The app
+// loads "settings.json" (one JSON object) from the data folder, then sets
+// each "--set key=value" of its command line. Values may be secrets, so only
 // keys are ever logged.
 #include <string>
+#include <vector>
 
 namespace engine {
 
+enum class SettingType { Text, Bool, Int, Float };
+
+// One known setting. Int and Float values outside [Min, Max] are clamped.
+struct SettingKey {
+    const char* Name;
+    SettingType Type = SettingType::Text;
+    double Min = -1e300;
+    double Max = 1e300;
+};
+
 class Settings {
 public:
-    // Handles "--data-dir DIR" first, then loads settings.json from the data
-    // folder, then applies every "--set key=value" in order. Other arguments
-    // are left to the app. False when an option of ours was malformed
-    // (logged; the rest still applies).
-    static bool ParseCommandLine(int argc, const char* const* argv);
+    // The keys the program reads (the app's table, app/setting_keys.cpp).
+    // Once given, every Set checks its key: an unknown key is kept but warned
+    // about once; a value of the wrong type is dropped with a warning, so
+    // readers get their default; an out-of-range number is clamped with a
+    // warning naming the key. Empty: no checks.
+    static void SetKnownKeys(std::vector<SettingKey> keys);
+
     // Merges one JSON object file over the current values. A missing file is
     // fine; a broken one is logged and changes nothing. False if broken.
     static bool LoadFile(const std::string& path);

@@ -214,6 +214,18 @@ OpenResult TryOpen(const std::string& path) {
     return r;
 }
 
+// Whether a save could succeed: the file may be read-only, or its folder may
+// refuse the journal a commit needs. Rewriting the schema version inside a
+// transaction that is rolled back needs both and changes nothing.
+bool CanWrite(sqlite3* db) {
+    if (sqlite3_db_readonly(db, "main") != 0) return false;
+    const std::string probe =
+        "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+    const bool ok = Exec(db, probe.c_str());
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    return ok;
+}
+
 std::string UtcStamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
@@ -265,6 +277,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenFile(const std
         return nullptr;
     }
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(r.db, path));
+    store->writable = CanWrite(r.db);
     return store->Prepare() ? std::move(store) : nullptr;
 }
 
@@ -337,19 +350,21 @@ bool SqlitePreferenceStore::Apply(const PrefChange& change) {
 
 bool SqlitePreferenceStore::Commit(const std::vector<PrefChange>& changes) {
     if (changes.empty()) return true;
-    if (!Exec(db, "BEGIN IMMEDIATE")) {
-        Debug::LogError("PlayerPrefs: cannot start a save: " + ErrorText(db));
+    // A store found read-only on opening has said so once; its failed saves stay quiet.
+    auto fail = [this](const std::string& message) {
+        if (writable) Debug::LogError(message + ErrorText(db));
         return false;
-    }
+    };
+    if (!Exec(db, "BEGIN IMMEDIATE")) return fail("PlayerPrefs: cannot start a save: ");
     for (const PrefChange& change : changes) {
         if (!Apply(change)) {
-            Debug::LogError("PlayerPrefs: save failed, nothing written: " + ErrorText(db));
+            fail("PlayerPrefs: save failed, nothing written: ");
             Exec(db, "ROLLBACK");
             return false;
         }
     }
     if (!Exec(db, "COMMIT")) {
-        Debug::LogError("PlayerPrefs: save failed, nothing written: " + ErrorText(db));
+        fail("PlayerPrefs: save failed, nothing written: ");
         if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
         return false;
     }

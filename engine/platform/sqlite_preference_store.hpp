@@ -19,6 +19,7 @@ public:
     // (garbage, a foreign database, a damaged one) is renamed to
     // "<path>.corrupt-<timestamp>" with a logged error and an empty store
     // takes its place. nullptr (logged) when no store can be opened there.
+    // A store that can be read but not written opens with Writable() false.
     static std::unique_ptr<SqlitePreferenceStore> OpenFile(const std::string& path);
     static std::unique_ptr<SqlitePreferenceStore> OpenInMemory();
 
@@ -29,6 +30,7 @@ public:
     PrefMap LoadAll() override;
     bool Commit(const std::vector<PrefChange>& changes) override;
     std::string Path() const override { return path; }
+    bool Writable() const override { return writable; }
 
 private:
     SqlitePreferenceStore(sqlite3* db, std::string path);
@@ -37,6 +39,7 @@ private:
 
     sqlite3* db = nullptr;
     std::string path;
+    bool writable = true;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/debug.hpp"
@@ -19,13 +21,15 @@ protected:
         Application::SetPersistentDataPath(dir.Path());
     }
     void TearDown() override {
+        Settings::SetKnownKeys({});
         Settings::Clear();
         Application::SetPersistentDataPath("");
     }
 
-    bool Parse(std::vector<const char*> args) {
-        args.insert(args.begin(), "drivegame");
-        return Settings::ParseCommandLine(static_cast<int>(args.size()), args.data());
+    // What the app does at start: the file in the data folder, then its --set pairs.
+    void Load(const std::vector<std::pair<std::string, std::string>>& overrides = {}) {
+        Settings::LoadFile(Application::persistentDataPath() + "/settings.json");
+        for (const auto& [key, value] : overrides) Settings::Set(key, value);
     }
 
     bool LogMentions(const std::string& text) {
@@ -38,16 +42,13 @@ protected:
     platform_test::TempDir dir;
 };
 
-TEST_F(SettingsTest, FileValuesAreOverriddenByTheCommandLine) {
-    platform_test::TempDir other;
-    platform_test::WriteFile(other.File("settings.json"), R"({
+TEST_F(SettingsTest, FileValuesAreOverriddenBySetPairs) {
+    platform_test::WriteFile(dir.File("settings.json"), R"({
         "ads.unit": "ca-app-pub-1", "fps": 60, "scale": 0.25, "debug": true,
         "nested": {"a": 1}, "list": [1], "none": null, "apiKey": "hunter2"
     })");
-    EXPECT_TRUE(Parse({"--headless", "--data-dir", other.Path().c_str(), "--set", "fps=30",
-                       "--set=title=Drive = Go", "--set", "apiKey=", "extra"}));
+    Load({{"fps", "30"}, {"title", "Drive = Go"}, {"apiKey", ""}});
 
-    EXPECT_EQ(Application::persistentDataPath(), other.Path());
     EXPECT_EQ(Settings::GetString("ads.unit"), "ca-app-pub-1");
     EXPECT_EQ(Settings::GetInt("fps"), 30);
     EXPECT_FLOAT_EQ(Settings::GetFloat("scale"), 0.25f);
@@ -63,7 +64,7 @@ TEST_F(SettingsTest, FileValuesAreOverriddenByTheCommandLine) {
 }
 
 TEST_F(SettingsTest, NoFileMeansDefaults) {
-    EXPECT_TRUE(Parse({}));
+    Load();
     EXPECT_EQ(Settings::GetString("anything", "fallback"), "fallback");
     EXPECT_EQ(Debug::CaptureCount(LogType::Error), 0u);
 }
@@ -82,7 +83,7 @@ TEST_F(SettingsTest, BrokenFileIsLoggedWithoutItsValuesAndChangesNothing) {
         Settings::Clear();
         Debug::ClearCapture();
         platform_test::WriteFile(dir.File("settings.json"), text);
-        EXPECT_TRUE(Parse({"--set", "kept=1"}));
+        Load({{"kept", "1"}});
         EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "settings.json"));
         EXPECT_FALSE(Settings::Has("token"));
         EXPECT_FALSE(Settings::Has("fps"));
@@ -91,12 +92,54 @@ TEST_F(SettingsTest, BrokenFileIsLoggedWithoutItsValuesAndChangesNothing) {
     }
 }
 
-TEST_F(SettingsTest, MalformedOptionsAreReportedWithoutTheirText) {
-    EXPECT_FALSE(Parse({"--set", "password-only", "--set", "=x", "--data-dir="}));
-    EXPECT_EQ(Debug::CaptureCount(LogType::Error), 3u);
-    EXPECT_FALSE(LogMentions("password-only"));
-    EXPECT_FALSE(Parse({"--set"}));
-    EXPECT_FALSE(Parse({"--data-dir"}));
+TEST_F(SettingsTest, KnownKeysAreCheckedAsTheyAreSet) {
+    Settings::SetKnownKeys({{"graphics.tier", SettingType::Int, 0, 2},
+                            {"tilt.degrees", SettingType::Float, 1, 90},
+                            {"window.vsync", SettingType::Bool},
+                            {"server.key", SettingType::Text}});
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* stored;   // nullptr: dropped
+        const char* warning;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"graphics.tier", "1", "1", nullptr},
+        {"graphics.tier", "-999999", "0", "'graphics.tier' is out of range 0 .. 2; clamped to 0"},
+        {"graphics.tier", "99999999999", "2", "'graphics.tier' is out of range 0 .. 2; clamped to 2"},
+        {"graphics.tier", "high", nullptr, "'graphics.tier' is not an integer"},
+        {"graphics.tier", "1.5", nullptr, "'graphics.tier' is not an integer"},
+        {"tilt.degrees", "45.5", "45.5", nullptr},
+        {"tilt.degrees", "1e9", "90", "'tilt.degrees' is out of range 1 .. 90; clamped to 90"},
+        {"tilt.degrees", "0.5", "1", "clamped to 1"},
+        {"window.vsync", "off", "off", nullptr},
+        {"window.vsync", "maybe", nullptr, "'window.vsync' is not a boolean"},
+        {"server.key", "s3cr3t", "s3cr3t", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        Settings::Clear();
+        Debug::ClearCapture();
+        Settings::Set(c.key, c.value);
+        EXPECT_EQ(Settings::Has(c.key), c.stored != nullptr);
+        if (c.stored) {
+            EXPECT_EQ(Settings::GetString(c.key), c.stored);
+        }
+        if (c.warning) {
+            EXPECT_TRUE(Debug::CaptureContains(LogType::Warning, c.warning));
+        } else {
+            EXPECT_EQ(Debug::CaptureCount(LogType::Warning), 0u);
+        }
+        EXPECT_FALSE(LogMentions(c.value)) << "values may be secrets";
+    }
+    EXPECT_EQ(Settings::GetInt("graphics.tier", 2), 2);  // the dropped value leaves the default
+
+    Debug::ClearCapture();
+    platform_test::WriteFile(dir.File("settings.json"), R"({"graphics.teir": 1})");
+    Load({{"graphics.teir", "0"}, {"graphics.teir", "1"}});
+    EXPECT_EQ(Debug::CaptureCount(LogType::Warning), 1u) << "an unknown key warns once";
+    EXPECT_TRUE(Debug::CaptureContains(LogType::Warning, "unknown key 'graphics.teir'"));
+    EXPECT_EQ(Settings::GetInt("graphics.teir"), 1) << "and is kept";
 }
 
 TEST_F(SettingsTest, TypedReadersFallBackOnTextOfAnotherType) {
