@@ -184,14 +184,30 @@ TEST_F(EventTest, TouchesPressDragAndClickIndependently) {
 }
 
 TEST_F(EventTest, ADestroyedPressTargetIsForgotten) {
-    EventLog* log = Button("Button", {0, 0});
+    // The pressed button lies over another one; once it is gone, the release
+    // and the next press belong to the one underneath alone.
+    EventLog* under = Button("Under", {0, 0}, 100, 50, 0);
+    EventLog* top = Button("Top", {0, 0}, 100, 50, 1);
     scene->Awaken();
     MouseTo(Pixel({0, 0}));
     MouseDown(true);
-    Object::Destroy(log->gameObject());
+    ASSERT_EQ(top->Count("press-down"), 1);
+    ASSERT_EQ(under->Count("press-down"), 0);
+    Object::Destroy(top->gameObject());
     RunFrames(1);
-    MouseDown(false);  // must not reach a dead object
-    SUCCEED();
+    ASSERT_EQ(GameObject::Find("Top"), nullptr);
+
+    under->events.clear();
+    MouseDown(false);
+    EXPECT_EQ(under->Count("press-up"), 0) << "the press was not on it";
+    EXPECT_EQ(under->Count("click"), 0);
+    EXPECT_EQ(under->Count("drag-end"), 0);
+
+    under->events.clear();
+    Click(Pixel({0, 0}));
+    EXPECT_EQ(under->Count("press-down"), 1);
+    EXPECT_EQ(under->Count("press-up"), 1);
+    EXPECT_EQ(under->Count("click"), 1);
 }
 
 TEST_F(EventTest, ButtonTintsForHoverAndPressAndRunsItsCallbacks) {

@@ -2,7 +2,12 @@
 // check on the worker, calls refused before start, and the collector.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "engine/core/debug.hpp"
 #include "engine/platform/file_store.hpp"
@@ -170,28 +175,34 @@ TEST_F(AnalyticsSdkTest, ACollectorAddressThatIsNotHttpIsRefused) {
     EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "must be http or https; nothing is sent"));
 }
 
-TEST(TaskWorkerTest, TasksRunInOrderDelayedOnesWhenDue) {
+TEST(TaskWorkerTest, TasksRunInOrderAndAFailingOneIsLogged) {
     sdk::TaskWorker worker("test");
-    std::vector<int> order;
-    std::mutex m;
-    auto add = [&](int v) {
-        std::lock_guard lock(m);
-        order.push_back(v);
-    };
-    worker.PostDelayed(std::chrono::milliseconds(40), [&] { add(3); });
-    worker.Post([&] { add(1); });
+    std::vector<int> order;  // written on the worker; read after WaitIdle
+    worker.Post([&] { order.push_back(1); });
     worker.Post([&] { throw std::runtime_error("a failing task"); });
-    worker.Post([&] { add(2); });
+    worker.Post([&] { order.push_back(2); });
     worker.WaitIdle();
-    {
-        std::lock_guard lock(m);
-        EXPECT_EQ(order, (std::vector<int>{1, 2}));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    worker.WaitIdle();
-    std::lock_guard lock(m);
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "a failing task"));
+}
+
+// No race against a sleep: a task far in the future cannot be due yet, and a
+// due one is waited for by its own signal.
+TEST(TaskWorkerTest, DelayedTasksRunWhenDueAndNotBefore) {
+    std::atomic<bool> farRan{false};
+    {
+        sdk::TaskWorker worker("test");
+        worker.PostDelayed(std::chrono::hours(1), [&] { farRan = true; });
+        worker.WaitIdle();  // does not wait for tasks not yet due
+        EXPECT_FALSE(farRan);
+
+        const auto delay = std::chrono::milliseconds(5);
+        const auto posted = std::chrono::steady_clock::now();
+        std::promise<std::chrono::steady_clock::time_point> ran;
+        worker.PostDelayed(delay, [&] { ran.set_value(std::chrono::steady_clock::now()); });
+        EXPECT_GE(ran.get_future().get() - posted, delay);
+    }
+    EXPECT_FALSE(farRan) << "a task not yet due is dropped with its worker";
 }
 
 }  // namespace
