@@ -21,6 +21,7 @@
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
+#include "game/ui/ingame_message_manager.hpp"
 #include "game/vehicles/bike_control.hpp"
 
 namespace game {
@@ -116,7 +117,10 @@ void VehicleManager::Update() {
         VehicleData& v = Vehicles[static_cast<std::size_t>(id)];
         if (v.IsUnlocked || !CanUseVehicle(id)) continue;
         v.IsUnlocked = true;
-        Debug::Log("New car unlocked!\n" + v.BikeName);
+        const std::string message = "New car unlocked!\n" + v.BikeName;
+        Debug::Log(message);
+        if (IngameMessageManager::Instance)
+            IngameMessageManager::Instance->ShowMessage(message, 5.0f, 1.0f, true);
         if (gm) gm->SetIngameBikeSelectFlashState(true);
     }
 }
