@@ -28,6 +28,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/camera/camera_manager.hpp"
 #include "game/camera/graphics_blit.hpp"
+#include "game/camera/menu_orbit_view.hpp"
 #include "game/camera/vehicle_highlight.hpp"
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
@@ -94,6 +95,7 @@ void AddWorld(Scene& scene, GameScene& s) {
     auto* highlight = cameraObject->AddComponent<game::GraphicsBlit>();
     highlight->stencil_is_on = std::make_shared<Material>(Shader::Find("Hidden/StencilComposite"));
     cameraObject->AddComponent<game::VehicleHighlight>()->Effect = highlight;
+    cameraObject->AddComponent<game::MenuOrbitView>()->Center = Vector3{0.0f, 0.0f, -60.0f};
     WorldContent::AddRenderLimits(*cameraObject);
 }
 

@@ -2,6 +2,7 @@
 // store, the chase step's heading and the seamless teleport wait.
 #include "game/camera/camera_manager.hpp"
 #include <cmath>
+#include "game/camera/menu_orbit_view.hpp"
 
 #include "engine/core/time.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -190,6 +191,23 @@ TEST_F(CameraManagerTest, WithWallAvoidanceTheChaseCameraStaysInFrontOfAWall) {
     manager->AvoidWalls = false;
     RunFrames(1);
     EXPECT_NEAR(camera->transform()->position().z - target->position().z, -6.0f, 0.5f);
+}
+
+TEST_F(CameraManagerTest, TheMenuViewCirclesOnlyInMenuMode) {
+    Build();
+    auto* orbit = camera->gameObject()->AddComponent<MenuOrbitView>();
+    orbit->Center = {10.0f, 0.0f, 20.0f};
+    RunFrames(2);
+    const Vector3 first = camera->transform()->position();
+    EXPECT_NEAR(first.y, orbit->Height, 1e-3f);
+    EXPECT_NEAR(Vector3::Distance({first.x, 0.0f, first.z}, orbit->Center), orbit->Radius, 1e-2f);
+    RunFrames(60);
+    EXPECT_GT(Vector3::Distance(camera->transform()->position(), first), 1.0f);
+    manager->SetCameraMode(Mode::Ingame);
+    manager->ActiveFollowTarget.reset();  // nothing to follow: the camera stays put
+    const Vector3 held = camera->transform()->position();
+    RunFrames(10);
+    EXPECT_EQ(camera->transform()->position(), held);
 }
 
 }  // namespace
