@@ -8,7 +8,6 @@
 #include <iterator>
 #include <map>
 
-#include "../../game/ads/ads_fixture.hpp"
 #include "content/game/game_scene.hpp"
 #include "content/game/menu_actions.hpp"
 #include "engine/audio/audio_mixer.hpp"
@@ -20,6 +19,7 @@
 #include "game/core/screen_manager.hpp"
 #include "game/ui/ingame_message_manager.hpp"
 #include "game/ui/message_popup_manager.hpp"
+#include "game_window_fixture.hpp"
 
 namespace {
 
@@ -28,53 +28,9 @@ using namespace game;
 using namespace testing_support;
 using Screen = ScreenManager::ScreenType;
 
-class GameScreensScreenshotTest : public AdsFixture {
+class GameScreensScreenshotTest : public testing_support::GameWindowFixture {
 protected:
-    void SetUp() override {
-        if (!Window::DisplayAvailable()) GTEST_SKIP() << "no display";
-        AdsFixture::SetUp();
-        AudioMixer::Main().Reset();
-        WindowOptions options;
-        options.title = "game screens";
-        options.width = 640;
-        options.height = 360;
-        window = SdlWindow::Open(options, loop.get());
-        ASSERT_NE(window, nullptr);
-        renderer = CreateRenderer(false);
-        if (renderer->isHeadless()) GTEST_SKIP() << "no OpenGL renderer";
-        renderer->SetViewportSize(window->pixelWidth(), window->pixelHeight());
-        loop->AddModule(window.get());
-        loop->AddModule(renderer.get());
-        const char* dir = std::getenv("DRIVE_SCREENSHOT_DIR");
-        keepDir = dir ? dir : "";
-    }
-    void TearDown() override {
-        loop->SetScene(nullptr);
-        game.World.reset();
-        if (renderer) loop->RemoveModule(renderer.get());
-        if (window) loop->RemoveModule(window.get());
-        renderer.reset();
-        window.reset();
-        engine::Screen::width = 1280;
-        engine::Screen::height = 720;
-        AdsFixture::TearDown();
-        AudioMixer::Main().Reset();
-    }
-
-    DecodedImage Shoot(const std::string& name) {
-        RunFrames(3);
-        const std::filesystem::path folder = keepDir.empty() ? testing::TempDir() : keepDir;
-        const std::filesystem::path file = folder / ("game_screen_" + name + ".png");
-        EXPECT_TRUE(renderer->SaveScreenshot(file.string()));
-        std::ifstream in(file, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-        DecodedImage img;
-        std::string error;
-        EXPECT_TRUE(PngCodec::Decode(bytes, 4096, img, error)) << error;
-        if (keepDir.empty()) std::filesystem::remove(file);
-        return img;
-    }
+    GameScreensScreenshotTest() : GameWindowFixture("game_screen") {}
     // The pixel at UI units from the centre of the 720-unit-high screen.
     static Color32 At(const DecodedImage& img, float ux, float uy) {
         const float scale = static_cast<float>(img.height) / 720.0f;
@@ -83,11 +39,6 @@ protected:
         return img.pixels[static_cast<std::size_t>(y) * img.width + x];
     }
     static bool Greenish(Color32 c) { return c.g > c.r + 40 && c.g > c.b + 30; }
-
-    content::GameScene game;
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<Renderer> renderer;
-    std::string keepDir;
 };
 
 TEST_F(GameScreensScreenshotTest, EveryScreenDrawsItsOwnLayout) {

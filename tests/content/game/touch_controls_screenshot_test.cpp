@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "../../game/ads/ads_fixture.hpp"
 #include "content/game/game_scene.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/platform/screen.hpp"
@@ -20,6 +19,7 @@
 #include "game/core/screen_manager.hpp"
 #include "game/input/vehicle_accel_button_handler.hpp"
 #include "game/ui/message_popup_manager.hpp"
+#include "game_window_fixture.hpp"
 
 namespace {
 
@@ -27,53 +27,9 @@ using namespace engine;
 using namespace game;
 using Screen = ScreenManager::ScreenType;
 
-class TouchControlsScreenshotTest : public testing_support::AdsFixture {
+class TouchControlsScreenshotTest : public testing_support::GameWindowFixture {
 protected:
-    void SetUp() override {
-        if (!Window::DisplayAvailable()) GTEST_SKIP() << "no display";
-        AdsFixture::SetUp();
-        AudioMixer::Main().Reset();
-        WindowOptions options;
-        options.title = "touch controls";
-        options.width = 640;
-        options.height = 360;
-        window = SdlWindow::Open(options, loop.get());
-        ASSERT_NE(window, nullptr);
-        renderer = CreateRenderer(false);
-        if (renderer->isHeadless()) GTEST_SKIP() << "no OpenGL renderer";
-        renderer->SetViewportSize(window->pixelWidth(), window->pixelHeight());
-        loop->AddModule(window.get());
-        loop->AddModule(renderer.get());
-        const char* dir = std::getenv("DRIVE_SCREENSHOT_DIR");
-        keepDir = dir ? dir : "";
-    }
-    void TearDown() override {
-        loop->SetScene(nullptr);
-        game.World.reset();
-        if (renderer) loop->RemoveModule(renderer.get());
-        if (window) loop->RemoveModule(window.get());
-        renderer.reset();
-        window.reset();
-        engine::Screen::width = 1280;
-        engine::Screen::height = 720;
-        AdsFixture::TearDown();
-        AudioMixer::Main().Reset();
-    }
-
-    DecodedImage Shoot(const std::string& name) {
-        RunFrames(3);
-        const std::filesystem::path folder = keepDir.empty() ? testing::TempDir() : keepDir;
-        const std::filesystem::path file = folder / ("touch_controls_" + name + ".png");
-        EXPECT_TRUE(renderer->SaveScreenshot(file.string()));
-        std::ifstream in(file, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-        DecodedImage img;
-        std::string error;
-        EXPECT_TRUE(PngCodec::Decode(bytes, 4096, img, error)) << error;
-        if (keepDir.empty()) std::filesystem::remove(file);
-        return img;
-    }
+    TouchControlsScreenshotTest() : GameWindowFixture("touch_controls") {}
     // The screen pixel (y down) under the active GAS button's centre.
     Color32 UnderGas(const DecodedImage& img, float& xFraction) {
         for (auto* b :
@@ -92,11 +48,6 @@ protected:
         ADD_FAILURE() << "no active GAS button";
         return {};
     }
-
-    content::GameScene game;
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<Renderer> renderer;
-    std::string keepDir;
 };
 
 TEST_F(TouchControlsScreenshotTest, EveryLayoutDrawsItsGasButtonUnderTheThrottleHand) {
