@@ -13,6 +13,7 @@
 #include "engine/platform/settings.hpp"
 #include "engine/render/camera.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/ui/ingame_message_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 #include "game/water/water_detection_handler.hpp"
 
@@ -81,12 +82,14 @@ void CameraManager::SetCameraMode(CameraMode RequestedMode) {
     if (mode == CameraMode::Menu) sound->UnPauseSound(SoundManager::SoundList::MenuMusic);
 }
 
-void CameraManager::SetCameraAngle(int, bool) {
+void CameraManager::SetCameraAngle(int, bool IsUserSet) {
     if (CameraAngle < 0 || CameraAngle >= AngleCount) CameraAngle = 0;
     if (mode == CameraMode::Ingame) {
         const AngleSettings& angle = Angles[CameraAngle];
         if (MainCamera) MainCamera->nearClipPlane = angle.nearClip;
         UpdateFOV(angle.halfFov);
+        if (IsUserSet && IngameMessageManager::Instance)
+            IngameMessageManager::Instance->ShowMessage(AngleName(CameraAngle), 1.0f, 0.2f, true);
     }
     PlayerPrefs::SetInt(AnglePreferenceKey, CameraAngle);
 }

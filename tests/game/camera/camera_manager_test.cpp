@@ -11,6 +11,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_widget.hpp"
+#include "game/ui/ingame_message_manager.hpp"
 #include "game/water/water_detection_handler.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -48,6 +49,8 @@ protected:
         manager->UnderwaterUIOverlay = overlay;
         target = scene->CreateGameObject("Target")->transform();
         manager->ActiveFollowTarget = target;
+        messages = scene->CreateGameObject("Messages")->AddComponent<IngameMessageManager>();
+        messages->MessageLabel = scene->CreateGameObject("MessageLabel")->AddComponent<UILabel>();
         scene->Awaken();
         RunFrames(1);
     }
@@ -56,6 +59,7 @@ protected:
     GameObject* overlay = nullptr;
     CameraManager* manager = nullptr;
     Transform* target = nullptr;
+    IngameMessageManager* messages = nullptr;
 };
 
 TEST_F(CameraManagerTest, AnglesWrapAndAreStored) {
@@ -65,6 +69,8 @@ TEST_F(CameraManagerTest, AnglesWrapAndAreStored) {
     manager->NextCameraAngle();
     EXPECT_EQ(manager->CameraAngle, 0);
     EXPECT_EQ(PlayerPrefs::GetInt("CameraAngle", -1), 0);
+    EXPECT_EQ(messages->MessageLabel->text(), "3rd Person Camera") << "a chosen angle is named";
+    messages->MessageLabel->SetText("");
 
     manager->CameraAngle = -3;
     manager->SetCameraAngle(manager->CameraAngle, false);
@@ -73,6 +79,7 @@ TEST_F(CameraManagerTest, AnglesWrapAndAreStored) {
     manager->SetCameraAngle(manager->CameraAngle, false);
     EXPECT_EQ(manager->CameraAngle, 0);
     EXPECT_EQ(PlayerPrefs::GetInt("CameraAngle", -1), 0);
+    EXPECT_EQ(messages->MessageLabel->text(), "") << "an angle the player did not choose is not named";
 }
 
 TEST_F(CameraManagerTest, AnOutOfRangeStoredAngleBecomesTheChaseAngle) {
