@@ -6,6 +6,7 @@
 #include "content/input/touch_controls.hpp"
 #include "content/platform/platform_services.hpp"
 #include "content/vehicles/motorbike_builder.hpp"
+#include "content/world/outdoor_view.hpp"
 #include "content/world/props_on_level_start.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_mixer.hpp"
@@ -69,20 +70,8 @@ void AddMaps(GameScene& s, game::GameManager& gm) {
 }
 
 void AddWorld(Scene& scene, GameScene& s) {
-    RenderSettings::fog = true;
-    RenderSettings::fogMode = FogMode::Linear;
-    RenderSettings::fogStartDistance = 150.0f;
-    RenderSettings::fogEndDistance = 600.0f;
-    RenderSettings::fogColor = RenderSettings::skyColor;
-    GameObject* sun = scene.CreateGameObject("Sun");
-    sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
-    sun->AddComponent<Light>()->shadows = LightShadows::Simple;
-
-    GameObject* cameraObject = scene.CreateGameObject("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->farClipPlane = 700.0f;
-    cameraObject->AddComponent<AudioListener>();
+    auto* camera = OutdoorView::Add(scene);
+    GameObject* cameraObject = camera->gameObject();
     // A small trigger body so the water detector hears the lakes' volumes.
     cameraObject->AddComponent<game::WaterDetectionHandler>();
     cameraObject->AddComponent<SphereCollider>()->radius = 0.2f;

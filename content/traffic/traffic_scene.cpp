@@ -2,6 +2,7 @@
 
 #include "content/platform/platform_services.hpp"
 #include "content/traffic/follow_camera.hpp"
+#include "content/world/outdoor_view.hpp"
 #include "content/world/world_content.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -18,22 +19,9 @@ TrafficScene TrafficScene::Build(int cars) {
     TrafficScene s;
     s.World = std::make_unique<Scene>("Traffic");
     Scene& scene = *s.World;
-    RenderSettings::fog = true;
-    RenderSettings::fogMode = FogMode::Linear;
-    RenderSettings::fogStartDistance = 150.0f;
-    RenderSettings::fogEndDistance = 600.0f;
-    RenderSettings::fogColor = RenderSettings::skyColor;
-
-    GameObject* sun = scene.CreateGameObject("Sun");
-    sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
-    sun->AddComponent<Light>()->shadows = LightShadows::Simple;
-
-    GameObject* cameraObject = scene.CreateGameObject("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->farClipPlane = 700.0f;
+    auto* camera = OutdoorView::Add(scene);
+    GameObject* cameraObject = camera->gameObject();
     camera->fieldOfView = 60.0f;
-    cameraObject->AddComponent<AudioListener>();
     auto* follow = cameraObject->AddComponent<FollowCamera>();
     WorldContent::AddRenderLimits(*cameraObject);
     AddPlatformServices(scene);
