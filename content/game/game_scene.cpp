@@ -31,6 +31,7 @@
 #include "game/camera/graphics_blit.hpp"
 #include "game/camera/menu_orbit_view.hpp"
 #include "game/camera/vehicle_highlight.hpp"
+#include "game/camera/vehicle_stencil_mark.hpp"
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/refueling_button.hpp"
@@ -185,6 +186,7 @@ GameScene GameScene::Build() {
     // The roster: the street bike from the start, the police bike after a few miles.
     for (MotorbikeBuilder::Kind kind : {MotorbikeBuilder::Kind::Street, MotorbikeBuilder::Kind::Police}) {
         game::VehicleData entry = MotorbikeBuilder::Build(scene, kind, s.Traffic.Layers);
+        entry.Container->AddComponent<game::VehicleStencilMark>();  // for "highlight vehicle"
         entry.Container->SetActive(false);
         s.Roster->Vehicles.push_back(entry);
     }

@@ -15,6 +15,7 @@
 #include "game/input/input_manager.hpp"
 #include "game/platform/jar_loader.hpp"
 #include "game/ui/message_popup_manager.hpp"
+#include "game/vehicles/vehicle_manager.hpp"
 
 namespace content::MenuActions {
 
@@ -68,6 +69,8 @@ void StartGameMap(int mapId) {
     if (GameManager* gm = GameManager::Instance) {
         gm->InterstitialWanted = true;
         gm->SetMap(mapId);
+        if (game::VehicleManager* roster = game::VehicleManager::Instance)
+            roster->LoadSavedVehicleSelection();
         gm->EnterGame();
     }
     Haptic();

@@ -24,6 +24,7 @@
 #include "game/input/input_manager.hpp"
 #include "game/platform/firebase_analytics_manager.hpp"
 #include "game/platform/jar_loader.hpp"
+#include "game/ui/label_text.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 
 namespace game {
@@ -77,9 +78,12 @@ void GameManager::Update() {
             SetBackscreenState(!backscreenOpen);
         }
     }
+    // The camera and siren buttons can both act in one frame.
     if (input->IsControllerActive() && screens && screens->IsIngame()) {
         if (input->GetTopButton())
             if (CameraManager* camera = CameraManager::Instance) camera->NextCameraAngle();
+        if (input->GetRightButton())
+            if (VehicleManager* roster = VehicleManager::Instance) roster->NextSiren();
     }
 }
 
@@ -240,6 +244,10 @@ void GameManager::OpenMoreGamesLink() {
     Application::OpenURL(MoreGamesLinkFor(Application::identifier()));
 }
 
+void GameManager::CarDestroyed() {
+    if (VehicleManager* roster = VehicleManager::Instance) roster->FlipVehicle();
+}
+
 void GameManager::OnApplicationFocus(bool) {
     NeutralInput();
 }
@@ -251,6 +259,12 @@ void GameManager::OnApplicationQuit() {
         category, label, std::to_string(AnalyticsTotalInterstitialImpressions) + " Interstitial Impressions");
     FirebaseAnalyticsManager::LogEvent(
         category, label, std::to_string(AnalyticsTotalBannerImpressions) + " Banner Impressions");
+    const VehicleManager* roster = VehicleManager::Instance;
+    const float session = roster ? roster->TotalDriveDistanceSession : 0.0f;
+    const float total = roster ? roster->TotalDriveDistance : 0.0f;
+    FirebaseAnalyticsManager::LogEvent(category, label,
+                                       GeneralFloatText(session) + " Miles Driven (Session)");
+    FirebaseAnalyticsManager::LogEvent(category, label, GeneralFloatText(total) + " Miles Driven (Total)");
 }
 
 }  // namespace game

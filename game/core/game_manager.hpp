@@ -97,6 +97,8 @@ public:
     void ContinuePastAdPersonalisation();
     void SetIngameBikeSelectFlashState(bool IsFlashing);
     void SeamlessTeleport(engine::Vector3 MovementAmount);
+    // A car sunk in water: back to the map's spawn point through a level enter.
+    void CarDestroyed();
     void OpenMoreGamesLink();
     void OpenRateLink();
 

@@ -136,6 +136,7 @@ Routine GameManager::LevelEnterSequence() {
         PlaceAtSpawn(*entry->Container, SpawnPositions[static_cast<std::size_t>(activeMapId)].get());
         entry->Container->SetActive(true);
     }
+    if (roster) roster->SaveDriveDistance();
     if (AccelerometerManager* tilt = AccelerometerManager::Instance) tilt->SetCalibrationAngle();
     CameraManager* camera = CameraManager::Instance;
     if (camera && entry) camera->ActiveFollowTarget = entry->Camera3rdPersonTransform;

@@ -7,14 +7,20 @@
 #include "content/game/menu_actions.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/input/input_module.hpp"
+#include "engine/input/joystick_layout.hpp"
 #include "engine/input/scripted_input_backend.hpp"
+#include "engine/platform/player_prefs.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "game/camera/camera_manager.hpp"
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/refueling_button.hpp"
+#include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/input/input_manager.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
+#include "game/vehicles/vehicle_manager.hpp"
 
 namespace {
 
@@ -65,6 +71,14 @@ protected:
         script->Next().KeyDown(KeyCode::Escape);
         RunFrames(1);
         script->Next().KeyUp(KeyCode::Escape);
+        RunFrames(1);
+    }
+
+    // Presses and releases a pad button over the next two frames.
+    void PressPad(int button) {
+        script->Next().JoystickButton(0, button, true);
+        RunFrames(1);
+        script->Next().JoystickButton(0, button, false);
         RunFrames(1);
     }
 
@@ -172,6 +186,92 @@ TEST_F(GameSceneTest, ScreensAreReportedInOrder) {
         "ad_personalisation", "main_menu", "level_selection", "loading", "ingame",
         "control_select",     "ingame",    "ingame"};
     EXPECT_EQ(names, expected);
+}
+
+TEST_F(GameSceneTest, MapStartRestoresTheSavedVehicleAndPlacementSavesTheDistance) {
+    Build();
+    game.Save->PlayerAnalytics.LastSelectedVehicleID = 1;
+    content::MenuActions::StartGameMap(0);
+    EXPECT_EQ(game.Roster->ActiveVehicleId, 1);
+    // Driven before this level enter and not saved yet: placement saves it.
+    game.Roster->TotalDriveDistance = 12.5f;
+    EnterMap(0);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(VehicleManager::DriveDistanceKey, 0.0f), 12.5f);
+    const VehicleData& police = game.Roster->Vehicles[1];
+    EXPECT_TRUE(police.Container->activeSelf());
+    EXPECT_FALSE(game.Player->activeSelf());
+    EXPECT_EQ(game.Camera->ActiveFollowTarget.get(), police.Camera3rdPersonTransform.get());
+    EXPECT_LT(Vector3::Distance(police.Container->transform()->position(),
+                                game.Game->SpawnPositions[0]->position()),
+              0.1f);
+}
+
+TEST_F(GameSceneTest, PadTopAndRightButtonsStepTheCameraAndTheSirenOnlyInGame) {
+    Build();
+    game.Save->PlayerAnalytics.LastSelectedVehicleID = 1;  // the police bike has sirens
+    script->Next().ConnectJoystick("Xbox 360 Controller");
+    RunFrames(1);
+    PressPad(JoystickLayout::South);  // takes up controller mode
+    ASSERT_TRUE(game.Input->IsControllerActive());
+    EnterMap(1);
+    const int angle = game.Camera->CameraAngle;
+    PressPad(JoystickLayout::East);
+    EXPECT_EQ(game.Roster->Vehicles[1].ActiveSirenType, SirenTypes::Stinger);
+    EXPECT_EQ(game.Camera->CameraAngle, angle);
+    PressPad(JoystickLayout::North);
+    EXPECT_EQ(game.Camera->CameraAngle, (angle + 1) % 5);
+    EXPECT_EQ(game.Roster->Vehicles[1].ActiveSirenType, SirenTypes::Stinger);
+
+    // Both in one frame.
+    script->Next()
+        .JoystickButton(0, JoystickLayout::East, true)
+        .JoystickButton(0, JoystickLayout::North, true);
+    RunFrames(1);
+    EXPECT_EQ(game.Roster->Vehicles[1].ActiveSirenType, SirenTypes::Wail);
+    EXPECT_EQ(game.Camera->CameraAngle, (angle + 2) % 5);
+    script->Next()
+        .JoystickButton(0, JoystickLayout::East, false)
+        .JoystickButton(0, JoystickLayout::North, false);
+    RunFrames(1);
+
+    // Off the in-game screen the buttons do nothing.
+    content::MenuActions::PauseGame();
+    PressPad(JoystickLayout::East);
+    PressPad(JoystickLayout::North);
+    EXPECT_EQ(game.Roster->Vehicles[1].ActiveSirenType, SirenTypes::Wail);
+    EXPECT_EQ(game.Camera->CameraAngle, (angle + 2) % 5);
+}
+
+TEST_F(GameSceneTest, ASunkCarsFlipRunsAWholeLevelEnterBackToTheSpawnPoint) {
+    Build();
+    EnterMap(0);
+    RunFrames(30);
+    game.Player->transform()->SetPosition(game.Player->transform()->position() + Vector3{40.0f, 0.0f, 0.0f});
+    game.Game->CarDestroyed();
+    EXPECT_TRUE(game.Screens->IsScreenActive(Screen::Loading));
+    EXPECT_FALSE(game.Player->activeSelf());
+    EnterMap(0);
+    EXPECT_TRUE(game.Player->activeSelf());
+    EXPECT_LT(
+        Vector3::Distance(game.Player->transform()->position(), game.Game->SpawnPositions[0]->position()),
+        0.1f);
+}
+
+TEST_F(GameSceneTest, QuittingLogsTheFourExitStatisticsInOrder) {
+    Build();
+    game.Game->AnalyticsTotalRefuels = 2;
+    game.Roster->TotalDriveDistance = 12.25f;
+    game.Roster->TotalDriveDistanceSession = 0.5f;
+    const std::size_t before = JournalCalls("analytics", "event").size();
+    game.World->BroadcastApplicationQuit();
+    Settle();
+    std::vector<nlohmann::json> stats;
+    const auto events = JournalCalls("analytics", "event");
+    for (std::size_t i = before; i < events.size(); ++i)
+        if (events[i]["name"] == "session_exit_stats") stats.push_back(events[i]["parameters"]["2_refuels"]);
+    const std::vector<nlohmann::json> expected = {"0_interstitial_impressions", "0_banner_impressions",
+                                                  "0.5_miles_driven_(session)", "12.25_miles_driven_(total)"};
+    EXPECT_EQ(stats, expected);
 }
 
 }  // namespace
