@@ -1,9 +1,8 @@
 #include "content/ads/consent_screen.hpp"
 
+#include "engine/core/game_object.hpp"
 #include "engine/ui/ui_button.hpp"
-#include "game/ads/admob_manager.hpp"
-#include "game/core/game_manager.hpp"
-#include "game/platform/jar_loader.hpp"
+#include "game/ui/button_handler.hpp"
 
 namespace content {
 namespace {
@@ -14,6 +13,19 @@ using game::PersonalisationManager;
 constexpr const char* Explanation =
     "This game is free because it shows adverts. With your consent our advertising partners may use an "
     "identifier of this device to show adverts that suit you better. You can play either way.";
+
+using game::ButtonHandler;
+using Action = ButtonHandler::ButtonType;
+
+// Lets the personalisation switch act only while the preferences panel is open.
+class SwitchGate : public Component {
+public:
+    Ref<ButtonHandler> Switch;
+    void Update() override {
+        PersonalisationManager* consent = PersonalisationManager::instance;
+        if (Switch) Switch->SetEnabled(consent && consent->isManagePreferencesOpen);
+    }
+};
 
 }  // namespace
 
@@ -47,10 +59,17 @@ ConsentScreen ConsentScreen::Build(UIKit& kit, Transform* screen) {
     knob->topAnchor.Set(track->transform(), 1.0f, -4);
     auto* toggle = track->gameObject()->AddComponent<UIButton>();
     toggle->tweenTarget = knob;
-    toggle->onClick.push_back(TogglePersonalisation);
+    auto* toggleAction = track->gameObject()->AddComponent<ButtonHandler>();
+    toggleAction->ButtonActionType = Action::AdPersonalisationTogglePersonalisation;
+    // The switch sits on the faded-out panel: only an open panel takes it.
+    track->gameObject()->AddComponent<SwitchGate>()->Switch = toggleAction;
 
-    UISprite* manage = kit.Button(card, "", {-195, -200}, 330, 96, UIKit::Neutral, TogglePreferences);
-    UISprite* go = kit.Button(card, "", {195, -200}, 330, 96, UIKit::Go, ContinuePersonalised);
+    UISprite* manage = kit.ActionButton(card, "", {-195, -200}, 330, 96, UIKit::Neutral,
+                                        Action::AdPersonalisationTogglePreferences);
+    UISprite* go = kit.ActionButton(card, "", {195, -200}, 330, 96, UIKit::Go,
+                                    Action::AdPersonalisationContinuePersonalised);
+    UIKit::Navigate(screen->gameObject(), game::ScreenManager::ScreenType::AdPersonalisation,
+                    {go, manage, track});
     s.ManagePreferencesLabel = UIKit::CaptionOf(manage);
     s.ManagePreferencesLabel->SetText(PersonalisationManager::ManageText);
     s.ContinueLabel = UIKit::CaptionOf(go);
@@ -75,27 +94,17 @@ void ConsentScreen::WireTo(PersonalisationManager& m) const {
 }
 
 void ConsentScreen::ContinuePersonalised() {
-    PersonalisationManager* consent = PersonalisationManager::instance;
-    if (consent && consent->isPersonalisationEnabled) {
-        if (game::AdMob_Manager* ads = game::AdMob_Manager::instance) ads->SetPersonalisationGranted(true);
-    }
-    if (consent) consent->HideAdPersonalisationScreen();
-    if (game::GameManager* gm = game::GameManager::Instance) gm->ContinuePastAdPersonalisation();
-    game::JarLoader::DoHapticFeedback(1);
+    ButtonHandler::Press(Action::AdPersonalisationContinuePersonalised);
 }
 
 void ConsentScreen::TogglePersonalisation() {
     PersonalisationManager* consent = PersonalisationManager::instance;
-    // The switch sits on the faded-out panel: only an open panel takes it.
     if (!consent || !consent->isManagePreferencesOpen) return;
-    consent->OnPreferenceToggled();
-    game::JarLoader::DoHapticFeedback(1);
+    ButtonHandler::Press(Action::AdPersonalisationTogglePersonalisation);
 }
 
 void ConsentScreen::TogglePreferences() {
-    if (PersonalisationManager* consent = PersonalisationManager::instance)
-        consent->OnManagePreferencesClicked();
-    game::JarLoader::DoHapticFeedback(1);
+    ButtonHandler::Press(Action::AdPersonalisationTogglePreferences);
 }
 
 }  // namespace content

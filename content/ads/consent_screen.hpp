@@ -22,7 +22,8 @@ struct ConsentScreen {
     // Hands the widgets to the manager's fields.
     void WireTo(game::PersonalisationManager& manager) const;
 
-    // The three button actions of the screen.
+    // The three button actions of the screen, as a tap performs them (the
+    // switch only while the preferences panel is open).
     static void ContinuePersonalised();
     static void TogglePersonalisation();
     static void TogglePreferences();

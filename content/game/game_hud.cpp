@@ -1,6 +1,5 @@
 // The in-game display, the out-of-fuel screen and the popup panel.
 #include "content/game/interface_parts.hpp"
-#include "content/game/menu_actions.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/tween_color.hpp"
 #include "engine/ui/ui_panel.hpp"
@@ -18,14 +17,13 @@ Transform* ScreenOf(const GameInterface& ui, Screen s) {
     return ui.Screens[static_cast<std::size_t>(s)]->transform();
 }
 
-// A square icon button in a corner of the screen, `slot` buttons in from the right.
+// A square icon button in the top-right corner, `slot` buttons in from the right.
 // Returns the icon.
 UISprite* CornerButton(UIKit& kit, Transform* parent, const std::string& icon, int slot,
-                       std::function<void()> onClick) {
-    UISprite* button =
-        kit.Button(parent, "", {0, 0}, 84, 84, Color{0.1f, 0.12f, 0.16f, 0.8f}, std::move(onClick));
+                       game::ButtonHandler::ButtonType action) {
+    UISprite* button = kit.ActionButton(parent, "", {0, 0}, 84, 84, Color{0.1f, 0.12f, 0.16f, 0.8f}, action);
     button->gameObject()->name = icon + " Button";
-    const int right = -20 - slot * 100;
+    const int right = -20 - slot * 96;
     button->leftAnchor.Set(kit.root, 1.0f, right - 84);
     button->rightAnchor.Set(kit.root, 1.0f, right);
     button->topAnchor.Set(kit.root, 1.0f, -20);
@@ -33,10 +31,31 @@ UISprite* CornerButton(UIKit& kit, Transform* parent, const std::string& icon, i
     return kit.Icon(button->transform(), icon, {0, 0}, 52, Color::white(), 8);
 }
 
+// A readout line of the corner card: left-aligned, `down` units below the screen's top.
+UILabel* Readout(UIKit& kit, Transform* parent, int fontSize, int down, int height) {
+    UILabel* label = kit.Label(parent, "", fontSize, {0, 0}, 300, height, 6);
+    label->SetAlignment(UITextAlignment::Left);
+    label->leftAnchor.Set(kit.root, 0.0f, 84);
+    label->rightAnchor.Set(kit.root, 0.0f, 404);
+    label->topAnchor.Set(kit.root, 1.0f, -down);
+    label->bottomAnchor.Set(kit.root, 1.0f, -down - height);
+    return label;
+}
+
 }  // namespace
 
 void BuildHud(UIKit& kit, GameInterface& ui) {
     Transform* hud = ScreenOf(ui, Screen::Ingame);
+
+    // The corner card behind the fuel bar and the readouts.
+    UISprite* corner = kit.CardAt(hud, {0, 0}, 404, 236, 1);
+    corner->gameObject()->name = "Readouts";
+    corner->SetColor(Color{0.05f, 0.06f, 0.08f, 0.55f});
+    corner->blocksEvents = false;
+    corner->leftAnchor.Set(kit.root, 0.0f, 12);
+    corner->rightAnchor.Set(kit.root, 0.0f, 416);
+    corner->topAnchor.Set(kit.root, 1.0f, -20);
+    corner->bottomAnchor.Set(kit.root, 1.0f, -256);
 
     // Fuel bar in the top-left corner; the foreground's right edge follows the tank.
     UISprite* bar = kit.CardAt(hud, {0, 0}, 320, 40, 2);
@@ -70,15 +89,29 @@ void BuildHud(UIKit& kit, GameInterface& ui) {
     pump->topAnchor.Set(kit.root, 1.0f, -28);
     pump->bottomAnchor.Set(kit.root, 1.0f, -76);
 
-    // Date and time under the fuel bar.
-    UILabel* clock = kit.Label(hud, "", 20, {0, 0}, 260, 52);
+    // Speed, siren and distance under the fuel bar, each with its icon, then the date and time.
+    const struct {
+        const char* icon;
+        int down;
+    } rows[3] = {{"Speed", 82}, {"Siren", 128}, {"Globe", 168}};
+    for (const auto& row : rows) {
+        UISprite* icon = kit.Icon(hud, row.icon, {0, 0}, 34, UIKit::Muted);
+        icon->leftAnchor.Set(kit.root, 0.0f, 31);
+        icon->rightAnchor.Set(kit.root, 0.0f, 65);
+        icon->topAnchor.Set(kit.root, 1.0f, -row.down - 4);
+        icon->bottomAnchor.Set(kit.root, 1.0f, -row.down - 38);
+    }
+    ui.SpeedLabel = Readout(kit, hud, 30, 80, 42);
+    ui.SpeedLabel->gameObject()->name = "Speed";
+    ui.SirenLabel = Readout(kit, hud, 22, 128, 36);
+    ui.SirenLabel->gameObject()->name = "Siren";
+    ui.SirenLabel->SetText("None");
+    ui.DistanceLabel = Readout(kit, hud, 22, 168, 36);
+    ui.DistanceLabel->gameObject()->name = "Distance";
+    UILabel* clock = Readout(kit, hud, 18, 204, 46);
     clock->gameObject()->name = "Date Time";
-    clock->SetAlignment(UITextAlignment::Left);
     clock->SetColor(UIKit::Muted);
-    clock->leftAnchor.Set(kit.root, 0.0f, 28);
-    clock->rightAnchor.Set(kit.root, 0.0f, 288);
-    clock->topAnchor.Set(kit.root, 1.0f, -84);
-    clock->bottomAnchor.Set(kit.root, 1.0f, -136);
+    clock->leftAnchor.absolute = 31;
     ui.DateTimeLabel = clock;
 
     // The message strip, top centre below the corner rows; hidden until a message fades it in.
@@ -98,12 +131,13 @@ void BuildHud(UIKit& kit, GameInterface& ui) {
     ui.TiltControls = kit.Group("Tilt Controls", hud, false);
     ui.TouchButtons = kit.Group("Touch Buttons", hud);
     Transform* buttons = ui.TouchButtons->transform();
-    CornerButton(kit, buttons, "Pause", 0, MenuActions::PauseGame);
-    CornerButton(kit, buttons, "Camera", 1, [] {
-        if (game::CameraManager* camera = game::CameraManager::Instance) camera->NextCameraAngle();
-    });
+    using Action = game::ButtonHandler::ButtonType;
+    CornerButton(kit, buttons, "Pause", 0, Action::PauseGame);
+    CornerButton(kit, buttons, "Camera", 1, Action::NextCameraAngle);
+    CornerButton(kit, buttons, "Siren", 3, Action::ToggleSirenStinger);
+    CornerButton(kit, buttons, "Flip", 4, Action::FlipVehicle);
     // The vehicle button's icon flashes when a vehicle unlocks.
-    UISprite* vehicle = CornerButton(kit, buttons, "Motorbike", 2, MenuActions::ShowBikeSelect);
+    UISprite* vehicle = CornerButton(kit, buttons, "Motorbike", 2, Action::ShowBikeSelect);
     auto* flash = vehicle->gameObject()->AddComponent<TweenColor>();
     flash->from = Color::white();
     flash->to = UIKit::Accent;
@@ -122,7 +156,8 @@ void BuildOutOfFuel(UIKit& kit, GameInterface& ui) {
     UILabel* body = kit.Label(card, "Your tank ran dry. Hold on while it fills up.", 22, {0, 5}, 540, 36);
     body->SetColor(UIKit::Muted);
 
-    UISprite* button = kit.Button(card, "Refueling", {0, -90}, 400, 84, UIKit::Go, MenuActions::DoRefuel);
+    UISprite* button = kit.ActionButton(card, "Refueling", {0, -90}, 400, 84, UIKit::Go,
+                                        game::ButtonHandler::ButtonType::DoRefuel);
     ui.RefuelButton = button->gameObject();
     ui.FuelingLabel = UIKit::CaptionOf(button);
     ui.FuelingLabel->SetDimensions(260, 56);
@@ -154,16 +189,22 @@ void BuildPopup(UIKit& kit, GameInterface& ui) {
     Transform* card = kit.CardAt(p, {0, 0}, 640, 380)->transform();
     ui.PopupTitle = kit.Label(card, "", 36, {0, 135}, 580, 56);
     ui.PopupBody = kit.Label(card, "", 24, {0, 25}, 560, 150);
-    UISprite* yes = kit.Button(card, "Yes", {-130, -125}, 220, 68, UIKit::Go, MenuActions::PopupYes);
-    UISprite* no = kit.Button(card, "No", {130, -125}, 220, 68, UIKit::Stop, MenuActions::PopupNo);
+    using Action = game::ButtonHandler::ButtonType;
+    UISprite* yes =
+        kit.ActionButton(card, "Yes", {-130, -125}, 220, 68, UIKit::Go, Action::PopupMessageYesButton);
+    UISprite* no =
+        kit.ActionButton(card, "No", {130, -125}, 220, 68, UIKit::Stop, Action::PopupMessageNoButton);
     // OK, like yes, runs the stored yes function.
-    UISprite* ok = kit.Button(card, "Ok", {0, -125}, 260, 68, UIKit::Go, MenuActions::PopupYes);
+    UISprite* ok = kit.ActionButton(card, "Ok", {0, -125}, 260, 68, UIKit::Go, Action::PopupMessageYesButton);
     ui.PopupYes = yes->gameObject();
     ui.PopupNo = no->gameObject();
     ui.PopupOk = ok->gameObject();
     ui.PopupYesLabel = UIKit::CaptionOf(yes);
     ui.PopupNoLabel = UIKit::CaptionOf(no);
     ui.PopupOkLabel = UIKit::CaptionOf(ok);
+    // OK first: every popup of the game has only that button, and a hidden OK
+    // confirms like yes in a question.
+    UIKit::Navigate(panel, Screen::Menu, {ok, yes, no}, 0, true);
 }
 
 }  // namespace content::InterfaceParts

@@ -2,16 +2,20 @@
 
 #include "content/game/interface_parts.hpp"
 #include "content/game/menu_actions.hpp"
+#include "content/ui/game_icons.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/ui/bike_select_updater.hpp"
+#include "game/ui/display_miles_driven.hpp"
 
 namespace content {
 
 using namespace engine;
 using Screen = game::ScreenManager::ScreenType;
+using Action = game::ButtonHandler::ButtonType;
 
 namespace {
 
@@ -41,13 +45,10 @@ int ScreenDepth(Screen s) {
     return 0;
 }
 
-const char* ScreenObjectName(Screen s) {
-    return game::ScreenManager::AnalyticsName(s);
-}
-
 }  // namespace
 
-GameInterface GameInterface::Build(Scene& scene) {
+GameInterface GameInterface::Build(Scene& scene, const std::vector<VehicleTile>& vehicles) {
+    GameIcons::Paint();
     GameInterface ui;
     GameObject* rootObj = scene.CreateGameObject("Game UI");
     ui.Root = rootObj->AddComponent<UIRoot>();
@@ -55,11 +56,11 @@ GameInterface GameInterface::Build(Scene& scene) {
     UIKit kit{scene, rootObj->transform()};
     for (int i = 0; i < game::ScreenManager::ScreenCount; ++i) {
         const auto type = static_cast<Screen>(i);
-        ui.Screens.push_back(
-            kit.ScreenPanel(std::string(ScreenObjectName(type)) + " Screen", ScreenDepth(type)));
+        ui.Screens.push_back(kit.ScreenPanel(
+            std::string(game::ScreenManager::AnalyticsName(type)) + " Screen", ScreenDepth(type)));
     }
     InterfaceParts::BuildMenus(kit, ui);
-    InterfaceParts::BuildOverlays(kit, ui);
+    InterfaceParts::BuildOverlays(kit, ui, vehicles);
     InterfaceParts::BuildHud(kit, ui);
     InterfaceParts::BuildOutOfFuel(kit, ui);
     InterfaceParts::BuildPopup(kit, ui);
@@ -70,19 +71,33 @@ namespace InterfaceParts {
 
 namespace {
 
+GameObject* PanelOf(const GameInterface& ui, Screen s) {
+    return ui.Screens[static_cast<std::size_t>(s)];
+}
+
 Transform* ScreenOf(const GameInterface& ui, Screen s) {
-    return ui.Screens[static_cast<std::size_t>(s)]->transform();
+    return PanelOf(ui, s)->transform();
 }
 
 UILabel* Title(UIKit& kit, Transform* parent, const std::string& text, Vector2 pos, int size = 44) {
-    UILabel* title = kit.Label(parent, "[b]" + text + "[/b]", size, pos, 900, 70);
-    return title;
+    return kit.Label(parent, "[b]" + text + "[/b]", size, pos, 900, 70);
 }
 
 UILabel* Body(UIKit& kit, Transform* parent, const std::string& text, Vector2 pos, int w, int h) {
     UILabel* body = kit.Label(parent, text, 22, pos, w, h);
     body->SetColor(UIKit::Muted);
     return body;
+}
+
+// An icon at the left end of a button, its caption moved right to make room.
+void WithIcon(UIKit& kit, UISprite* button, const std::string& icon) {
+    const int size = button->height() - 28;
+    kit.Icon(button->transform(), icon, {-button->width() / 2.0f + 22.0f + size / 2.0f, 0}, size,
+             Color::white(), button->depth() + 5);
+    if (UILabel* caption = UIKit::CaptionOf(button)) {
+        caption->SetDimensions(button->width() - size - 48, caption->height());
+        caption->transform()->SetLocalPosition({(size + 24) / 2.0f, 0, 0});
+    }
 }
 
 }  // namespace
@@ -100,11 +115,17 @@ void BuildMenus(UIKit& kit, GameInterface& ui) {
     kit.FullScreen(menu, UIKit::Dim);
     kit.Label(menu, "[b]DRIVE[/b] [F39F1F]FREE[-]", 84, {0, 215}, 900, 110);
     Body(kit, menu, "Ride the city, mind the fuel, unlock by the mile", {0, 150}, 800, 36);
-    kit.Button(menu, "Play", {0, 40}, 380, 84, UIKit::Go, MenuActions::GoLevelSelect);
-    kit.Button(menu, "More Games", {0, -62}, 380, 64, UIKit::Neutral, MenuActions::MoreGames);
-    kit.Button(menu, "About", {0, -142}, 380, 64, UIKit::Neutral, MenuActions::ShowAboutDialog);
+    UISprite* play = kit.ActionButton(menu, "Play", {0, 40}, 380, 84, UIKit::Go, Action::GoLevelSelect);
+    WithIcon(kit, play, "Play");
+    UISprite* more =
+        kit.ActionButton(menu, "More Games", {0, -62}, 380, 64, UIKit::Neutral, Action::MoreGames);
+    WithIcon(kit, more, "Star");
+    UISprite* about =
+        kit.ActionButton(menu, "About", {0, -142}, 380, 64, UIKit::Neutral, Action::ShowAboutDialog);
+    WithIcon(kit, about, "Info");
     UILabel* hint = Body(kit, menu, "Esc or the back button: leave the game", {0, -300}, 700, 30);
     hint->SetFontSize(18);
+    UIKit::Navigate(PanelOf(ui, Screen::Menu), Screen::Menu, {play, more, about});
 
     // Map choice.
     Transform* levels = ScreenOf(ui, Screen::LevelSelect);
@@ -114,39 +135,52 @@ void BuildMenus(UIKit& kit, GameInterface& ui) {
         const char* name;
         const char* about;
         float x;
-        int map;
-    } maps[2] = {{"City Ring", "A city grid inside a ring road, busy with traffic", -250.0f, 0},
-                 {"Quiet Valley", "A few empty roads to learn the controls", 250.0f, 1}};
+        Action start;
+    } maps[2] = {
+        {"City Ring", "A city grid inside a ring road, busy with traffic", -225.0f, Action::StartGameMap1},
+        {"Quiet Valley", "Winding country roads over the hills", 225.0f, Action::StartGameMap2}};
+    std::vector<UISprite*> levelControls;
     for (const auto& m : maps) {
-        UISprite* card = kit.CardAt(levels, {m.x, 20}, 440, 300);
-        kit.Label(card->transform(), std::string("[b]") + m.name + "[/b]", 34, {0, 100}, 400, 50);
-        Body(kit, card->transform(), m.about, {0, 30}, 380, 70);
-        const int map = m.map;
-        kit.Button(card->transform(), "Drive", {0, -80}, 300, 72, UIKit::Go,
-                   [map] { MenuActions::StartGameMap(map); });
+        UISprite* card = kit.CardAt(levels, {m.x, 20}, 420, 300);
+        kit.Label(card->transform(), std::string("[b]") + m.name + "[/b]", 34, {0, 100}, 380, 50);
+        Body(kit, card->transform(), m.about, {0, 30}, 360, 70);
+        UISprite* drive = kit.ActionButton(card->transform(), "Drive", {0, -80}, 300, 72, UIKit::Go, m.start);
+        WithIcon(kit, drive, "Play");
+        levelControls.push_back(drive);
     }
-    kit.Button(levels, "Back", {0, -250}, 260, 60, UIKit::Neutral, MenuActions::GoMainMenu);
+    UISprite* back = kit.ActionButton(levels, "Back", {0, -250}, 260, 60, UIKit::Neutral, Action::GoMainMenu);
+    WithIcon(kit, back, "Back");
+    levelControls.push_back(back);
+    UIKit::Navigate(PanelOf(ui, Screen::LevelSelect), Screen::LevelSelect, levelControls);
 
     // Advert personalisation consent, before the first menu.
     ui.Consent = ConsentScreen::Build(kit, ScreenOf(ui, Screen::AdPersonalisation));
 }
 
-void BuildOverlays(UIKit& kit, GameInterface& ui) {
-    // Pause.
+void BuildOverlays(UIKit& kit, GameInterface& ui, const std::vector<VehicleTile>& vehicles) {
+    // Pause, with the distance totals.
     Transform* pause = ScreenOf(ui, Screen::Pause);
     kit.FullScreen(pause, UIKit::Dim);
-    Transform* p = kit.CardAt(pause, {0, 0}, 480, 520)->transform();
-    kit.Label(p, "[b]Paused[/b]", 46, {0, 200}, 440, 64);
-    kit.Button(p, "Resume", {0, 100}, 360, 76, UIKit::Go, MenuActions::UnPauseGame);
-    kit.Button(p, "Controls", {0, 10}, 360, 64, UIKit::Neutral, MenuActions::ChangeControls);
+    Transform* p = kit.CardAt(pause, {0, 0}, 480, 600)->transform();
+    kit.Label(p, "[b]Paused[/b]", 46, {0, 245}, 440, 64);
+    UILabel* miles = kit.Label(p, "", 22, {0, 180}, 420, 60);
+    miles->gameObject()->AddComponent<game::DisplayMilesDriven>();
+    UISprite* resume = kit.ActionButton(p, "Resume", {0, 95}, 360, 76, UIKit::Go, Action::UnPauseGame);
+    WithIcon(kit, resume, "Play");
+    UISprite* controls =
+        kit.ActionButton(p, "Controls", {0, 5}, 360, 64, UIKit::Neutral, Action::ChangeControls);
+    WithIcon(kit, controls, "Settings");
     UISprite* highlight =
-        kit.Button(p, MenuActions::VehicleHighlightCaption(), {0, -75}, 360, 64, UIKit::Neutral, nullptr);
+        kit.Button(p, MenuActions::VehicleHighlightCaption(), {0, -80}, 360, 64, UIKit::Neutral, nullptr);
     UILabel* highlightCaption = UIKit::CaptionOf(highlight);
     highlight->gameObject()->GetComponent<UIButton>()->onClick.push_back([highlightCaption] {
         MenuActions::ToggleVehicleHighlight();
         highlightCaption->SetText(MenuActions::VehicleHighlightCaption());
     });
-    kit.Button(p, "Main Menu", {0, -160}, 360, 64, UIKit::Stop, MenuActions::GoMainMenu);
+    UISprite* menuButton =
+        kit.ActionButton(p, "Main Menu", {0, -165}, 360, 64, UIKit::Stop, Action::GoMainMenu);
+    WithIcon(kit, menuButton, "Back");
+    UIKit::Navigate(PanelOf(ui, Screen::Pause), Screen::Pause, {resume, controls, highlight, menuButton});
 
     // Back-screen, over whatever shows.
     Transform* back = ScreenOf(ui, Screen::Backscreen);
@@ -154,9 +188,14 @@ void BuildOverlays(UIKit& kit, GameInterface& ui) {
     Transform* b = kit.CardAt(back, {0, 0}, 620, 420)->transform();
     kit.Label(b, "[b]Leaving already?[/b]", 42, {0, 150}, 580, 60);
     Body(kit, b, "If you enjoy the ride, a rating helps a lot.", {0, 85}, 560, 40);
-    kit.Button(b, "Resume", {0, 5}, 380, 76, UIKit::Go, MenuActions::BackscreenResume);
-    kit.Button(b, "Rate the game", {0, -80}, 380, 64, UIKit::Neutral, MenuActions::BackscreenRate);
-    kit.Button(b, "Quit", {0, -158}, 380, 64, UIKit::Stop, MenuActions::BackscreenQuit);
+    UISprite* stay = kit.ActionButton(b, "Resume", {0, 5}, 380, 76, UIKit::Go, Action::BackscreenResume);
+    WithIcon(kit, stay, "Play");
+    UISprite* rate =
+        kit.ActionButton(b, "Rate the game", {0, -80}, 380, 64, UIKit::Neutral, Action::BackscreenRate);
+    WithIcon(kit, rate, "Star");
+    UISprite* quit = kit.ActionButton(b, "Quit", {0, -158}, 380, 64, UIKit::Stop, Action::BackscreenQuit);
+    WithIcon(kit, quit, "Back");
+    UIKit::Navigate(PanelOf(ui, Screen::Backscreen), Screen::Backscreen, {stay, rate, quit});
 
     // First control choice, over the game.
     Transform* select = ScreenOf(ui, Screen::ControlSelect);
@@ -164,32 +203,67 @@ void BuildOverlays(UIKit& kit, GameInterface& ui) {
     Transform* s = kit.CardAt(select, {0, 0}, 700, 400)->transform();
     kit.Label(s, "[b]How do you want to steer?[/b]", 38, {0, 140}, 660, 56);
     Body(kit, s, "You can change this later from the pause menu.", {0, 85}, 600, 36);
-    kit.Button(s, "Buttons", {-150, -40}, 260, 120, UIKit::Go,
-               [] { MenuActions::SelectControls(game::ControlMethods::Joystick); });
-    kit.Button(s, "Tilt", {150, -40}, 260, 120, UIKit::Go,
-               [] { MenuActions::SelectControls(game::ControlMethods::Tilt); });
+    UISprite* buttons =
+        kit.ActionButton(s, "Buttons", {-150, -40}, 260, 120, UIKit::Go, Action::SelectJoystickControls);
+    UISprite* tilt = kit.ActionButton(s, "Tilt", {150, -40}, 260, 120, UIKit::Go, Action::SelectTiltControls);
+    UIKit::Navigate(PanelOf(ui, Screen::ControlSelect), Screen::ControlSelect, {buttons, tilt});
 
     // Control settings from the pause menu.
     Transform* advanced = ScreenOf(ui, Screen::ControlSelectAdvanced);
     kit.FullScreen(advanced, UIKit::Dim);
     Transform* a = kit.CardAt(advanced, {0, 0}, 700, 460)->transform();
     kit.Label(a, "[b]Controls[/b]", 42, {0, 170}, 600, 60);
-    kit.Button(a, "Buttons", {-150, 60}, 260, 100, UIKit::Go,
-               [] { MenuActions::SelectControls(game::ControlMethods::Joystick); });
-    kit.Button(a, "Tilt", {150, 60}, 260, 100, UIKit::Go,
-               [] { MenuActions::SelectControls(game::ControlMethods::Tilt); });
-    UISprite* handed = kit.Button(a, "Switch to left handed mode", {0, -60}, 560, 64, UIKit::Neutral,
-                                  MenuActions::ToggleHandedMode);
+    UISprite* buttons2 =
+        kit.ActionButton(a, "Buttons", {-150, 60}, 260, 100, UIKit::Go, Action::SelectJoystickControls);
+    UISprite* tilt2 = kit.ActionButton(a, "Tilt", {150, 60}, 260, 100, UIKit::Go, Action::SelectTiltControls);
+    UISprite* handed = kit.ActionButton(a, "Switch to left handed mode", {0, -60}, 560, 64, UIKit::Neutral,
+                                        Action::ToggleHandedMode);
     ui.HandedModeLabel = UIKit::CaptionOf(handed);
-    kit.Button(a, "Back", {0, -150}, 260, 60, UIKit::Neutral, MenuActions::PauseGame);
+    UISprite* backToPause =
+        kit.ActionButton(a, "Back", {0, -150}, 260, 60, UIKit::Neutral, Action::PauseGame);
+    WithIcon(kit, backToPause, "Back");
+    UIKit::Navigate(PanelOf(ui, Screen::ControlSelectAdvanced), Screen::ControlSelectAdvanced,
+                    {buttons2, tilt2, handed, backToPause});
 
-    // Vehicle choice, over the game.
-    Transform* bikes = ScreenOf(ui, Screen::BikeSelect);
+    // Vehicle choice, over the game: a tile per vehicle, locked ones dark with a padlock.
+    GameObject* bikePanel = PanelOf(ui, Screen::BikeSelect);
+    Transform* bikes = bikePanel->transform();
     kit.FullScreen(bikes, UIKit::Dim);
-    Transform* v = kit.CardAt(bikes, {0, 0}, 700, 380)->transform();
-    kit.Label(v, "[b]Choose a vehicle[/b]", 40, {0, 130}, 600, 60);
-    Body(kit, v, "More vehicles unlock with the miles you drive.", {0, 60}, 600, 40);
-    kit.Button(v, "Back to the road", {0, -110}, 360, 70, UIKit::Go, MenuActions::CloseBikeSelect);
+    const int count = std::min<int>(4, static_cast<int>(vehicles.size()));
+    const int tileW = 210, gap = 20;
+    const int cardW = std::max(560, count * tileW + (count + 1) * gap);
+    Transform* v = kit.CardAt(bikes, {0, 0}, cardW, 520)->transform();
+    kit.Label(v, "[b]Choose a vehicle[/b]", 40, {0, 215}, cardW - 40, 56);
+    UILabel* header = kit.Label(v, "", 22, {0, 150}, cardW - 60, 60);
+    auto* updater = bikePanel->AddComponent<game::BikeSelectUpdater>();
+    updater->MilesDrivenLabel = header;
+    std::vector<UISprite*> bikeControls;
+    for (int i = 0; i < count; ++i) {
+        const float x = -((count - 1) * (tileW + gap)) / 2.0f + i * (tileW + gap);
+        const auto action = static_cast<Action>(static_cast<int>(Action::SelectBike1) + i);
+        UISprite* tile = kit.ActionButton(v, "", {x, -10}, tileW, 250, UIKit::Neutral, action);
+        tile->gameObject()->name = "Vehicle " + std::to_string(i);
+        Transform* t = tile->transform();
+        kit.Icon(t, vehicles[std::size_t(i)].IsCar ? "Car" : "Motorbike", {0, 55}, 96, Color::white(), 6);
+        kit.Label(t, "[b]" + vehicles[std::size_t(i)].Name + "[/b]", 24, {0, -20}, tileW - 20, 34, 24);
+        UILabel* bottom = kit.Label(t, "", 18, {0, -82}, tileW - 24, 64, 24);
+        bottom->SetColor(UIKit::Muted);
+        UISprite* dark = kit.CardAt(t, {0, 0}, tileW, 250, 20);
+        dark->SetSpriteName("Button");
+        dark->SetColor(Color{0.0f, 0.0f, 0.0f, 0.55f});
+        dark->blocksEvents = false;
+        dark->gameObject()->name = "Dark Overlay";
+        UISprite* lock = kit.Icon(t, "Lock", {0, 55}, 72, UIKit::Accent, 22);
+        lock->gameObject()->name = "Lock Overlay";
+        updater->BikeOptions.push_back({bottom, dark->gameObject(), lock->gameObject()});
+        bikeControls.push_back(tile);
+    }
+    UISprite* road =
+        kit.ActionButton(v, "Back to the road", {0, -205}, 360, 64, UIKit::Go, Action::UnPauseGame);
+    WithIcon(kit, road, "Play");
+    bikeControls.push_back(road);
+    UIKit::Navigate(bikePanel, Screen::BikeSelect, bikeControls);
+    ui.BikeSelect = updater;
 }
 
 }  // namespace InterfaceParts

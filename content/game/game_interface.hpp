@@ -1,8 +1,10 @@
 #pragma once
 // The game's interface: one panel per screen (at its ScreenType index), the
-// in-game heads-up display with the fuel bar, and the popup panel. The
-// buttons run content::MenuActions; the scene builder hands the widgets
-// the managers drive to their fields.
+// in-game heads-up display with its readouts, and the popup panel. Every
+// control carries a game::ButtonHandler and every screen a controller
+// navigation; the scene builder hands the widgets the managers drive to
+// their fields.
+#include <string>
 #include <vector>
 
 #include "content/ads/consent_screen.hpp"
@@ -16,7 +18,17 @@ class UISprite;
 class UITweener;
 }  // namespace engine
 
+namespace game {
+class BikeSelectUpdater;
+}
+
 namespace content {
+
+// A tile of the vehicle-select screen.
+struct VehicleTile {
+    std::string Name;
+    bool IsCar = false;
+};
 
 struct GameInterface {
     engine::UIRoot* Root = nullptr;
@@ -34,6 +46,12 @@ struct GameInterface {
     engine::UISprite* MessageStrip = nullptr;         // faded as a whole
     engine::UILabel* MessageLabel = nullptr;
     engine::UILabel* DateTimeLabel = nullptr;
+    engine::UILabel* SpeedLabel = nullptr;     // the label manager's speed readout
+    engine::UILabel* SirenLabel = nullptr;     // the label manager's siren readout
+    engine::UILabel* DistanceLabel = nullptr;  // the roster's lifetime distance
+
+    // The vehicle choice: the header and the tiles, written by the updater.
+    game::BikeSelectUpdater* BikeSelect = nullptr;
 
     // Out of fuel: the continue button carries the refuelling wait.
     engine::GameObject* RefuelButton = nullptr;
@@ -55,8 +73,8 @@ struct GameInterface {
     engine::UILabel* PopupNoLabel = nullptr;
     engine::UILabel* PopupOkLabel = nullptr;
 
-    // Builds it into a scene that is still being built.
-    static GameInterface Build(engine::Scene& scene);
+    // Builds it into a scene that is still being built, one vehicle tile per roster entry (at most four).
+    static GameInterface Build(engine::Scene& scene, const std::vector<VehicleTile>& vehicles = {});
 };
 
 }  // namespace content

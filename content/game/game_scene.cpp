@@ -38,6 +38,7 @@
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
 #include "game/ui/display_camera_time_info.hpp"
+#include "game/ui/ingame_label_manager.hpp"
 #include "game/ui/ingame_message_manager.hpp"
 #include "game/ui/message_popup_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
@@ -137,6 +138,10 @@ void WireInterface(GameScene& s) {
     messages->MessageContainer = Ref<UIRect>(ui.MessageStrip);
     messages->MessageLabel = ui.MessageLabel;
     ui.DateTimeLabel->gameObject()->AddComponent<game::DisplayCameraTimeInfo>();
+    auto* labels = s.Services->AddComponent<game::IngameLabelManager>();
+    labels->SpeedLabel = ui.SpeedLabel;
+    labels->SirenLabel = ui.SirenLabel;
+    s.Roster->IngameTotalDriveDistanceLabel = ui.DistanceLabel;
 
     game::MessagePopupManager& popups = *s.Popups;
     popups.Container = ui.PopupContainer;
@@ -191,7 +196,10 @@ GameScene GameScene::Build() {
         s.Roster->Vehicles.push_back(entry);
     }
     s.Player = s.Roster->Vehicles.front().Container.get();
-    s.Interface = GameInterface::Build(scene);
+    std::vector<VehicleTile> tiles;
+    for (const game::VehicleData& entry : s.Roster->Vehicles)
+        tiles.push_back({entry.BikeName, static_cast<bool>(entry.CarScript)});
+    s.Interface = GameInterface::Build(scene, tiles);
     WireInterface(s);
     scene.Awaken();
     return s;

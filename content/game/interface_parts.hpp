@@ -9,7 +9,7 @@ namespace content::InterfaceParts {
 // Loading, menu, map choice, consent.
 void BuildMenus(UIKit& kit, GameInterface& ui);
 // Pause, back-screen, control choice (both), vehicle choice.
-void BuildOverlays(UIKit& kit, GameInterface& ui);
+void BuildOverlays(UIKit& kit, GameInterface& ui, const std::vector<VehicleTile>& vehicles);
 // The heads-up display of the in-game screen.
 void BuildHud(UIKit& kit, GameInterface& ui);
 void BuildOutOfFuel(UIKit& kit, GameInterface& ui);

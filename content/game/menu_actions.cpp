@@ -1,193 +1,98 @@
 #include "content/game/menu_actions.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "engine/platform/application.hpp"
 #include "engine/platform/player_prefs.hpp"
 #include "engine/render/camera.hpp"
-#include "game/ads/ias_manager.hpp"
-#include "game/camera/camera_manager.hpp"
 #include "game/camera/vehicle_highlight.hpp"
 #include "game/core/game_manager.hpp"
-#include "game/core/refueling_button.hpp"
-#include "game/core/save_data_manager.hpp"
-#include "game/core/screen_manager.hpp"
-#include "game/input/accelerometer_manager.hpp"
-#include "game/input/input_manager.hpp"
 #include "game/platform/jar_loader.hpp"
-#include "game/ui/message_popup_manager.hpp"
-#include "game/vehicles/vehicle_manager.hpp"
+#include "game/ui/button_handler.hpp"
 
 namespace content::MenuActions {
 
-using game::GameManager;
-using game::ScreenManager;
-using Screen = ScreenManager::ScreenType;
+using Type = game::ButtonHandler::ButtonType;
 
 namespace {
 
-void Show(Screen screen, bool closeOthers = true) {
-    if (ScreenManager* screens = ScreenManager::Instance) screens->SetScreen(screen, closeOthers);
-}
-
-void SetPaused(bool paused) {
-    if (GameManager* gm = GameManager::Instance) gm->SetPausedState(paused);
-}
-
-// The in-house adverts move on to the next game.
-void RefreshBanners() {
-    game::IAS_Manager::RefreshBanners(0, 1, false, nullptr);
-}
-
-// The device's present tilt becomes neutral.
-void Calibrate() {
-    if (game::AccelerometerManager* tilt = game::AccelerometerManager::Instance) tilt->SetCalibrationAngle();
-}
-
-// Every control gives a short pulse after its action.
-void Haptic() {
-    game::JarLoader::DoHapticFeedback(1);
+void Press(Type action) {
+    game::ButtonHandler::Press(action);
 }
 
 }  // namespace
 
 void GoMainMenu() {
-    if (GameManager* gm = GameManager::Instance) gm->CleanupLevel();
-    if (game::CameraManager* camera = game::CameraManager::Instance)
-        camera->SetCameraMode(game::CameraManager::CameraMode::Menu);
-    Show(Screen::Menu);
-    RefreshBanners();
-    Haptic();
+    Press(Type::GoMainMenu);
 }
 
 void GoLevelSelect() {
-    RefreshBanners();
-    Show(Screen::LevelSelect);
-    Haptic();
+    Press(Type::GoLevelSelect);
 }
 
 void StartGameMap(int mapId) {
-    if (GameManager* gm = GameManager::Instance) {
-        gm->InterstitialWanted = true;
-        gm->SetMap(mapId);
-        if (game::VehicleManager* roster = game::VehicleManager::Instance)
-            roster->LoadSavedVehicleSelection();
-        gm->EnterGame();
-    }
-    Haptic();
+    Press(mapId == 0 ? Type::StartGameMap1 : Type::StartGameMap2);
 }
 
 void PauseGame() {
-    Show(Screen::Pause);
-    SetPaused(true);
-    Haptic();
+    Press(Type::PauseGame);
 }
 
 void UnPauseGame() {
-    Show(Screen::Ingame);
-    Calibrate();
-    SetPaused(false);
-    RefreshBanners();
-    Haptic();
+    Press(Type::UnPauseGame);
 }
 
 void ChangeControls() {
-    game::InputManager* input = game::InputManager::Instance;
-    if (input && input->IsControllerActive()) {
-        game::JarLoader::DisplayToastMessage("You can only change controls while playing in touch mode!");
-        const game::ControllerData* pad = input->MainController();
-        if (pad && pad->RefName.find("keyboard") != std::string::npos) input->ShowKeyboardControlHelpPopup();
-    } else {
-        Show(Screen::ControlSelectAdvanced);
-    }
-    Haptic();
+    Press(Type::ChangeControls);
 }
 
 void SelectControls(game::ControlMethods method) {
-    if (GameManager* gm = GameManager::Instance) gm->SetControlMethod(method);
-    if (game::SaveDataManager* save = game::SaveDataManager::Instance) {
-        save->PlayerAnalytics.HasSelectedControls = true;
-        save->PlayerSettings.ControlMethod = method;
-        save->SaveData();
-    }
-    Show(Screen::Ingame);
-    Calibrate();
-    SetPaused(false);
-    Haptic();
+    Press(method == game::ControlMethods::Tilt ? Type::SelectTiltControls : Type::SelectJoystickControls);
 }
 
 void ShowBikeSelect() {
-    Show(Screen::BikeSelect, false);
-    SetPaused(true);
-    Haptic();
+    Press(Type::ShowBikeSelect);
 }
 
-void CloseBikeSelect() {
-    Show(Screen::Ingame);
-    SetPaused(false);
-    Haptic();
+void SelectVehicle(int vehicleId) {
+    Press(static_cast<Type>(static_cast<int>(Type::SelectBike1) + vehicleId));
 }
 
 void BackscreenResume() {
-    if (GameManager* gm = GameManager::Instance) gm->SetBackscreenState(false);
-    Haptic();
+    Press(Type::BackscreenResume);
 }
 
 void BackscreenRate() {
-    if (GameManager* gm = GameManager::Instance) gm->OpenRateLink();
-    Haptic();
+    Press(Type::BackscreenRate);
 }
 
 void BackscreenQuit() {
-    engine::Application::Quit();
-    Haptic();
+    Press(Type::BackscreenQuit);
 }
 
 void DoRefuel() {
-    if (game::RefuelingButton* refuel = game::RefuelingButton::Instance) refuel->RefuelButtonClick();
-    Haptic();
+    Press(Type::DoRefuel);
 }
 
 void MoreGames() {
-    if (GameManager* gm = GameManager::Instance) gm->OpenMoreGamesLink();
-    Haptic();
-}
-
-const char* AboutBody() {
-    return "Created by [FFFF00]Zelkin Games[-]\n\nMusic - [FFFF00]the DriveGame synthesiser[-]\n"
-           "Icons - [FFFF00]the DriveGame icon painter[-]";
+    Press(Type::MoreGames);
 }
 
 void ShowAboutDialog() {
-    if (game::MessagePopupManager* popup = game::MessagePopupManager::Instance)
-        popup->ShowMessage("About", AboutBody());
-    Haptic();
+    Press(Type::ShowAboutDialog);
 }
 
 void ToggleHandedMode() {
-    if (GameManager* gm = GameManager::Instance) gm->ToggleHandedMode();
-    Haptic();
+    Press(Type::ToggleHandedMode);
 }
 
 void ContinuePastAdPersonalisation() {
-    if (GameManager* gm = GameManager::Instance) gm->ContinuePastAdPersonalisation();
-    Haptic();
-}
-
-void PopupYes() {
-    if (game::MessagePopupManager* popup = game::MessagePopupManager::Instance) popup->OnYesClick();
-    Haptic();
-}
-
-void PopupNo() {
-    if (game::MessagePopupManager* popup = game::MessagePopupManager::Instance) popup->OnNoClick();
-    Haptic();
+    if (game::GameManager* gm = game::GameManager::Instance) gm->ContinuePastAdPersonalisation();
 }
 
 void ToggleVehicleHighlight() {
     engine::Camera* camera = engine::Camera::main();
     if (auto* highlight = camera ? camera->gameObject()->GetComponent<game::VehicleHighlight>() : nullptr)
         highlight->Toggle();
-    Haptic();
+    game::JarLoader::DoHapticFeedback(1);
 }
 
 std::string VehicleHighlightCaption() {

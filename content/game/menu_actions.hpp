@@ -1,7 +1,8 @@
 #pragma once
-// What the game's menu and overlay controls do, one function per control,
-// calling the managers through their instances (a missing manager skips its
-// step). The interface builders bind these to their buttons.
+// Drives the menus as a tap on the matching control would, for code that
+// plays the game without touching the screen (the autopilot, tests,
+// benchmarks). Each call performs one button action of game::ButtonHandler,
+// which is the only place the actions live.
 #include <string>
 
 #include "game/core/control_methods.hpp"
@@ -16,7 +17,7 @@ void UnPauseGame();
 void ChangeControls();
 void SelectControls(game::ControlMethods method);
 void ShowBikeSelect();
-void CloseBikeSelect();
+void SelectVehicle(int vehicleId);
 void BackscreenResume();
 void BackscreenRate();
 void BackscreenQuit();
@@ -27,11 +28,7 @@ void ToggleHandedMode();
 // The "highlight vehicle" graphics option on the main camera.
 void ToggleVehicleHighlight();
 std::string VehicleHighlightCaption();
+// The game manager's step past the consent screen, without deciding on consent.
 void ContinuePastAdPersonalisation();
-void PopupYes();
-void PopupNo();
-
-// The About popup's body: three credit lines, the names in yellow.
-const char* AboutBody();
 
 }  // namespace content::MenuActions

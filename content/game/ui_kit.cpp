@@ -5,6 +5,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_panel.hpp"
+#include "game/ui/screen_option_highlight_handler.hpp"
 
 namespace content {
 
@@ -69,11 +70,38 @@ UISprite* UIKit::Button(Transform* parent, const std::string& caption, Vector2 p
     sprite->SetType(UISprite::Type::Sliced);
     sprite->SetColor(color);
     auto* button = sprite->gameObject()->AddComponent<UIButton>();
+    // Hover lightens the button's own colour and a press darkens it.
+    button->hover = Color::Lerp(color, Color::white(), 0.18f);
+    button->hover.a = color.a;
+    button->pressed = Color::Lerp(color, Color::black(), 0.3f);
+    button->pressed.a = color.a;
+    button->duration = 0.08f;
     if (onClick) button->onClick.push_back(std::move(onClick));
     auto* label = Widget<UILabel>(scene, "Caption", sprite->transform(), {0, 0}, w - 24, h - 16, depth + 10);
     label->SetFontSize(h >= 64 ? 28 : 22);
     label->SetText(caption);
     return sprite;
+}
+
+UISprite* UIKit::ActionButton(Transform* parent, const std::string& caption, Vector2 pos, int w, int h,
+                              Color color, game::ButtonHandler::ButtonType action, int depth) {
+    UISprite* sprite = Button(parent, caption, pos, w, h, color, nullptr, depth);
+    sprite->gameObject()->AddComponent<game::ButtonHandler>()->ButtonActionType = action;
+    return sprite;
+}
+
+void UIKit::Navigate(GameObject* panel, game::ScreenManager::ScreenType screen,
+                     const std::vector<UISprite*>& controls, int startingSelection, bool isPopup) {
+    auto* nav = panel->AddComponent<game::ScreenOptionHighlightHandler>();
+    nav->ScreenType = screen;
+    nav->StartingSelection = startingSelection;
+    nav->IsPopupMessage = isPopup;
+    for (UISprite* control : controls) {
+        game::ScreenButtons entry;
+        entry.ButtonSprite = control;
+        entry.ButtonEvent = control->gameObject()->GetComponent<game::ButtonHandler>();
+        nav->Buttons.push_back(entry);
+    }
 }
 
 UILabel* UIKit::CaptionOf(UISprite* button) {

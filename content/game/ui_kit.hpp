@@ -4,12 +4,15 @@
 // of the parent; the virtual screen is 720 units high.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene.hpp"
 #include "engine/math/color.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_sprite.hpp"
+#include "game/core/screen_manager.hpp"
+#include "game/ui/button_handler.hpp"
 
 namespace content {
 
@@ -39,6 +42,14 @@ struct UIKit {
     // A coloured button with a caption; `onClick` runs on a click.
     engine::UISprite* Button(engine::Transform* parent, const std::string& caption, engine::Vector2 pos,
                              int w, int h, engine::Color color, std::function<void()> onClick, int depth = 3);
+    // A button whose action is one of the game's button actions.
+    engine::UISprite* ActionButton(engine::Transform* parent, const std::string& caption, engine::Vector2 pos,
+                                   int w, int h, engine::Color color, game::ButtonHandler::ButtonType action,
+                                   int depth = 3);
+    // Controller navigation over these controls, in this order, on the screen's panel.
+    static void Navigate(engine::GameObject* panel, game::ScreenManager::ScreenType screen,
+                         const std::vector<engine::UISprite*>& controls, int startingSelection = 0,
+                         bool isPopup = false);
     // The caption label of a button made by Button.
     static engine::UILabel* CaptionOf(engine::UISprite* button);
     engine::UISprite* Icon(engine::Transform* parent, const std::string& sprite, engine::Vector2 pos,

@@ -39,6 +39,8 @@ protected:
         return img.pixels[static_cast<std::size_t>(y) * img.width + x];
     }
     static bool Greenish(Color32 c) { return c.g > c.r + 40 && c.g > c.b + 30; }
+    // The controller highlight (the keyboard counts as a controller): a dark orange.
+    static bool Highlighted(Color32 c) { return c.r > c.g + 20 && c.g > c.b + 10 && c.r < 200; }
 };
 
 TEST_F(GameScreensScreenshotTest, EveryScreenDrawsItsOwnLayout) {
@@ -67,17 +69,20 @@ TEST_F(GameScreensScreenshotTest, EveryScreenDrawsItsOwnLayout) {
             << "screen " << i << " looks like screen " << seen[fingerprint(img)];
         seen[fingerprint(img)] = i;
     }
-    // Where the buttons are (beside their captions): the menu's Play, the consent screen's Continue.
+    // Where the buttons are (beside their captions): the menu's Play and the consent screen's
+    // Continue, each the first control and so highlighted, and the map choice's second Drive.
     game.Screens->SetScreen(Screen::Menu, true);
-    EXPECT_TRUE(Greenish(At(Shoot("menu"), -150, 40)));
+    EXPECT_TRUE(Highlighted(At(Shoot("menu"), 170, 40)));
     game.Screens->SetScreen(Screen::AdPersonalisation, true);
-    EXPECT_TRUE(Greenish(At(Shoot("consent"), 50, -165)));
+    EXPECT_TRUE(Highlighted(At(Shoot("consent"), 330, -165)));
+    game.Screens->SetScreen(Screen::LevelSelect, true);
+    EXPECT_TRUE(Greenish(At(Shoot("levels"), 225 + 135, -60)));
 
     // The popup over the menu.
     game.Screens->SetScreen(Screen::Menu, true);
     game.Popups->ShowMessage("About", "Created by [FFFF00]Zelkin Games[-]");
     const DecodedImage popup = Shoot("popup");
-    EXPECT_TRUE(Greenish(At(popup, -100, -125)));
+    EXPECT_TRUE(Highlighted(At(popup, 110, -125)));
     EXPECT_EQ(seen.count(fingerprint(popup)), 0u);
 }
 
