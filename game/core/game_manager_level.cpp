@@ -19,6 +19,7 @@
 #include "game/traffic/traffic_lane_manager.hpp"
 #include "game/vehicles/bike_animation.hpp"
 #include "game/vehicles/bike_control.hpp"
+#include "game/vehicles/vehicle_handler.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 
 namespace game {
@@ -168,6 +169,8 @@ void GameManager::CleanupLevel() {
             }
             if (entry.BikeScript) {
                 if (BikeAnimation* rider = entry.BikeScript->SelfBikeAnimation.get()) rider->Respawn();
+            } else if (entry.CarScript) {
+                entry.CarScript->ResetVehicle();
             }
             if (entry.Container) entry.Container->SetActive(false);
         }

@@ -23,6 +23,9 @@
 #include "game/traffic/traffic_lane_manager.hpp"
 #include "game/ui/ingame_message_manager.hpp"
 #include "game/vehicles/bike_control.hpp"
+#include "game/vehicles/vehicle_handler.hpp"
+#include "sdk/carphysics/car_audio.hpp"
+#include "sdk/carphysics/car_tire_effects.hpp"
 
 namespace game {
 using namespace engine;
@@ -70,6 +73,7 @@ VehicleData* VehicleManager::GetActiveVehicle() {
 float VehicleManager::GetSpeed() {
     VehicleData* active = ActiveEntry();
     if (!active) return 0.0f;
+    if (active->CarScript) return active->CarScript->GetSpeed() * MphPerMetrePerSecond;
     // A motorbike's Speed is already m/s x 2.23694; the roster converts once more.
     if (active->BikeScript) return active->BikeScript->Speed * MphPerMetrePerSecond;
     return 0.0f;
@@ -101,7 +105,17 @@ void VehicleManager::Update() {
     if (!ScreenManager::Instance || !ScreenManager::Instance->IsIngame()) return;
     VehicleData* active = ActiveEntry();
     float increment = 0.0f;
-    if (active && active->BikeScript) {
+    if (active && active->CarScript) {
+        // A sliding car turns the chase camera along the car, not along its skid.
+        if (CameraManager* camera = CameraManager::Instance) {
+            sdk::CarTireEffects* tyres = active->CarScript->SelfVehicleTireEffects.get();
+            if (tyres && tyres->IsSkidding() && active->Camera3rdPersonTransform)
+                camera->EnableOverrideVelocity(active->Camera3rdPersonTransform->forward());
+            else
+                camera->DisableOverrideVelocity();
+        }
+    }
+    if (active && (active->CarScript || active->BikeScript)) {
         float speed = GetSpeed();
         increment = speed / 60.0f / 60.0f * engine::Time::deltaTime();
         int rounded = Mathf::RoundToInt(speed);
@@ -208,6 +222,20 @@ engine::AudioSource* VehicleManager::SirenSound(const VehicleData& entry, SirenT
                 return nullptr;
         }
     }
+    if (entry.CarScript) {
+        const sdk::CarAudio* audio = entry.CarScript->SelfVehicleAudio.get();
+        if (!audio) return nullptr;
+        switch (type) {
+            case SirenTypes::Stinger:
+                return audio->StingerSiren.get();
+            case SirenTypes::Wail:
+                return audio->WailSiren.get();
+            case SirenTypes::Yelp:
+                return audio->YelpSiren.get();
+            default:
+                return nullptr;
+        }
+    }
     switch (type) {
         case SirenTypes::Stinger:
             return entry.StingerSiren.get();
@@ -266,6 +294,8 @@ void VehicleManager::FlipVehicle() {
 
 void VehicleManager::RepairVehicle() {
     // Only a car handler repairs; a motorbike has no damage.
+    VehicleData* active = GetActiveVehicle();
+    if (active && active->CarScript) active->CarScript->RepairVehicle();
 }
 
 void VehicleManager::RestoreLastPlayerVelocities() {
