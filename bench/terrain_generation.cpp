@@ -43,8 +43,11 @@ struct TerrainRun {
         content::RoadGraph graphs[2] = {content::TrafficMaps::Map0(), content::TrafficMaps::Map1()};
         Vector3 centres[2] = {Vector3::zero(), content::TrafficMaps::Map1Origin};
         for (int m = 0; m < maps; ++m)
-            inputs.push_back(
-                {&traffic.Manager->TrafficData[std::size_t(m)], graphs[m], centres[m], {}, m == 0});
+            inputs.push_back({&traffic.Manager->TrafficData[std::size_t(m)],
+                              graphs[m],
+                              centres[m],
+                              {},
+                              m == 0 ? std::optional(content::TrafficMaps::LakeSite) : std::nullopt});
         terrain = content::WorldTerrain::Add(*scene, inputs, true);
         terrain.Loader->generateOnStart = false;
         loop->RunFrame();  // the loader's start: the layer, no generation

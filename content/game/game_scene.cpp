@@ -1,10 +1,10 @@
 #include "content/game/game_scene.hpp"
 
 #include "content/game/game_sounds.hpp"
-#include "content/game/stand_in_vehicle.hpp"
 #include "content/input/input_manager_setup.hpp"
 #include "content/input/touch_controls.hpp"
 #include "content/platform/platform_services.hpp"
+#include "content/traffic/traffic_maps.hpp"
 #include "content/vehicles/motorbike_builder.hpp"
 #include "content/world/outdoor_view.hpp"
 #include "content/world/props_on_level_start.hpp"
@@ -50,6 +50,8 @@ using namespace engine;
 
 namespace {
 
+// The motorbike's root rides this high over the road.
+constexpr float SpawnHeight = 0.85f;
 // Where the menu camera looks at the city from.
 constexpr Vector3 MenuCameraPosition{-260.0f, 140.0f, -420.0f};
 
@@ -62,9 +64,9 @@ void AddMaps(GameScene& s, game::GameManager& gm) {
         if (Transform* roads = s.Traffic.Root->transform()->Find("Map " + std::to_string(map) + " Roads"))
             roads->SetParent(root->transform(), true);
         GameObject* spawn = scene.CreateGameObject("Spawn Point", root->transform());
-        // The motorbike's root rides this high over the road.
-        spawn->transform()->SetPositionAndRotation(
-            StandInVehicle::SpawnPoint(map) + Vector3(0.0f, 0.85f, 0.0f), StandInVehicle::SpawnRotation(map));
+        const TrafficMaps::Pose pose = TrafficMaps::Spawn(map);
+        spawn->transform()->SetPositionAndRotation(pose.Position + Vector3(0.0f, SpawnHeight, 0.0f),
+                                                   Quaternion::LookRotation(pose.Forward));
         root->SetActive(map == 0);  // the menu looks over map 0
         gm.MapObjects.push_back(root);
         gm.SpawnPositions.push_back(spawn->transform());
@@ -94,13 +96,18 @@ void AddWorld(Scene& scene, GameScene& s) {
 // the props show when a level starts.
 void AddSurroundings(GameScene& s) {
     game::GameManager& gm = *s.Game;
+    // The ground lies flat where the level places the vehicle.
     std::vector<Vector3> spawns[2];
-    for (int map = 0; map < 2; ++map) spawns[map].push_back(StandInVehicle::SpawnPoint(map));
+    for (int map = 0; map < 2 && map < int(gm.SpawnPositions.size()); ++map)
+        if (Transform* spawn = gm.SpawnPositions[std::size_t(map)].get())
+            spawns[map].push_back(spawn->position() - Vector3(0.0f, SpawnHeight, 0.0f));
     s.Surroundings = WorldContent::Add(*s.World, s.Traffic, spawns, true);
     auto* showProps = s.Services->AddComponent<PropsOnLevelStart>();
     for (int map = 0; map < 2 && map < int(gm.MapObjects.size()); ++map) {
         Transform* root = gm.MapObjects[std::size_t(map)]->transform();
         s.Surroundings.Terrain.Areas[std::size_t(map)]->transform()->SetParent(root, true);
+        if (GameObject* scenery = s.Surroundings.Scenery[map].Root)
+            scenery->transform()->SetParent(root, true);
         if (game::UnfreezeManager* props = s.Surroundings.Props[map].Manager) {
             props->transform()->SetParent(root, true);
             showProps->Managers.emplace_back(props);

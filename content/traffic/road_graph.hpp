@@ -21,6 +21,7 @@ struct RoadGraph {
         // Direction of travel at each end for From -> To; zero means along the chord.
         Vector3 FromTangent;
         Vector3 ToTangent;
+        bool Pavements = false;  // a city street: kerbs and pavements along both sides
     };
 
     std::vector<Node> Nodes;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "content/traffic/road_dressing.hpp"
 #include "content/traffic/road_surface_builder.hpp"
+#include "content/traffic/traffic_layers.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
@@ -77,6 +79,9 @@ public:
         if (!Validate()) return std::move(out);
         BuildEdges();
         for (int n = 0; n < static_cast<int>(graph.Nodes.size()); ++n) BuildNode(n);
+        if (surfaces)
+            dressing.Build(scene, out.Root->transform(), "Road Markings", StaticBatch::SceneryMaterial(),
+                           TrafficLayers::Register().Road, false);
         out.Traffic.RoadCount = static_cast<int>(out.Traffic.RoadData.size());
         for (Road& road : out.Traffic.RoadData) {
             road.LaneCount = static_cast<int>(road.Lanes.size());
@@ -160,8 +165,29 @@ private:
                     centre.push_back(forward.At(static_cast<float>(i) / (samples - 1)));
                 RoadSurfaceBuilder::AddStrip(scene, edgeObj->transform(), centre,
                                              2.0f * edge.LanesPerDirection * graph.LaneSpacing + 1.0f);
+                Dress(edge, forward);
             }
         }
+    }
+
+    int Degree(int node) const {
+        int degree = 0;
+        for (const RoadGraph::Edge& e : graph.Edges) degree += (e.From == node) + (e.To == node);
+        return degree;
+    }
+
+    // Markings, stop lines at junctions and the city's pavements, sampled every couple of metres.
+    void Dress(const RoadGraph::Edge& edge, const Curve& forward) {
+        RoadDressing::Edge d;
+        float chord = Vector3::Distance(forward.p0, forward.p3);
+        int samples = forward.curved ? std::max(8, static_cast<int>(chord / 2.0f)) : 1;
+        for (int i = 0; i <= samples; ++i) d.Centre.push_back(forward.At(static_cast<float>(i) / samples));
+        d.LanesPerDirection = edge.LanesPerDirection;
+        d.LaneSpacing = graph.LaneSpacing;
+        d.Pavements = edge.Pavements;
+        d.StopAtStart = Degree(edge.From) >= 3;
+        d.StopAtEnd = Degree(edge.To) >= 3;
+        RoadDressing::Add(dressing, d);
     }
 
     void AddDirected(int edge, int from, int to, int lanes, const Curve& centre, GameObject* parent) {
@@ -273,6 +299,7 @@ private:
     bool surfaces;
     BuiltRoadNetwork out;
     std::vector<DirectedRoad> directed;
+    StaticBatch dressing;
 };
 
 }  // namespace

@@ -46,6 +46,7 @@ TrafficDemo TrafficDemo::Add(Scene& scene, int cars) {
         return demo;
     }
     demo.World = TrafficWorld::Add(scene);
+    demo.World.ShowMap(0);
     game::TrafficLaneManager& tm = *demo.World.Manager;
     tm.SetActiveMap(0);
 

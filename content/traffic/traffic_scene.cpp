@@ -31,6 +31,7 @@ TrafficScene TrafficScene::Build(int cars) {
     std::vector<Vector3> spawns[2];
     if (s.Demo.Marker) spawns[0].push_back(s.Demo.Marker->transform()->position());
     s.Surroundings = WorldContent::Add(scene, s.Demo.World, spawns, true);
+    s.Surroundings.ShowMap(0);
     // No level starts in this scene: the props show from the first frame.
     for (WorldProps& props : s.Surroundings.Props)
         if (props.Manager) props.Manager->ShowAllPhysicalObjects();

@@ -69,6 +69,7 @@ TrafficWorld TrafficWorld::Add(Scene& scene, bool withSurfaces) {
                           out->LaneCount[m] = built.LaneCount;
                           out->JunctionCount[m] = built.JunctionCount;
                           out->LaneLength[m] = built.TotalLaneLength;
+                          out->Roads[m] = built.Root;
                           tm->TrafficData.push_back(std::move(built.Traffic));
                       }
                       tm->MapCount = 2;
@@ -76,6 +77,11 @@ TrafficWorld TrafficWorld::Add(Scene& scene, bool withSurfaces) {
                   }};
     world.Root = scene.Instantiate(prefab, Vector3::zero(), Quaternion::identity());
     return world;
+}
+
+void TrafficWorld::ShowMap(int map) const {
+    for (int m = 0; m < 2; ++m)
+        if (Roads[m]) Roads[m]->SetActive(m == map);
 }
 
 int TrafficWorld::Fill(game::TrafficLaneManager& manager, int target, int maxAttempts) {

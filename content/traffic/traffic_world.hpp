@@ -12,6 +12,7 @@ struct TrafficWorld {
     game::TrafficLaneManager* Manager = nullptr;
     engine::GameObject* Root = nullptr;
     TrafficLayers Layers;
+    engine::GameObject* Roads[2] = {nullptr, nullptr};  // each map's road network
     // Lanes, junctions and lane length per map, for reports.
     int LaneCount[2] = {0, 0};
     int JunctionCount[2] = {0, 0};
@@ -20,6 +21,9 @@ struct TrafficWorld {
     // Builds it into the scene (awakened with the scene, or at once when the
     // scene is already awake). Surfaces can be left out for data-only runs.
     static TrafficWorld Add(engine::Scene& scene, bool withSurfaces = true);
+
+    // Both maps lie over the same ground: only one map's roads may be active.
+    void ShowMap(int map) const;
 
     // The level-entry fill: spawns until `target` cars exist, giving up after
     // `maxAttempts` tries. Returns the number of cars.

@@ -82,8 +82,8 @@ std::vector<Vector3> Simplified(const std::vector<Vector3>& points) {
 }
 
 void AddLake(WorldTerrain& out, Scene& scene, sdk::TerrainArea& area, const WorldTerrain::MapInput& map) {
-    float clearance = 0.0f;
-    Vector3 site = WorldTerrain::FindLakeSite(map, clearance);
+    const Vector3 site = *map.LakeSite;
+    const float clearance = WorldTerrain::Clearance(map, site);
     // Room for the bowl and the slope back up to the roads' flat ground.
     float radius = std::min(140.0f, clearance - 90.0f);
     if (radius < 30.0f) {
@@ -142,39 +142,25 @@ sdk::TerrainShaping WorldTerrain::ShapingFor(const MapInput& map) {
     for (const RoadGraph::Node& node : map.Graph.Nodes)
         s.FlatDiscs.push_back({node.Position, kJunctionRadius});
     for (Vector3 spawn : map.SpawnPoints) s.FlatDiscs.push_back({spawn, kSpawnRadius});
+    s.Roads.insert(s.Roads.end(), map.FlatGround.begin(), map.FlatGround.end());
+    s.FlatDiscs.insert(s.FlatDiscs.end(), map.FlatSites.begin(), map.FlatSites.end());
+    s.Blend = map.Blend;
     return s;
 }
 
-Vector3 WorldTerrain::FindLakeSite(const MapInput& map, float& clearance) {
-    std::vector<Vector3> points;
+float WorldTerrain::Clearance(const MapInput& map, Vector3 site) {
+    float nearest = 1e9f;
+    auto consider = [&](Vector3 p) {
+        const float ex = p.x - site.x, ez = p.z - site.z;
+        nearest = std::min(nearest, ex * ex + ez * ez);
+    };
     if (map.Traffic) {
         for (const game::Road& road : map.Traffic->RoadData)
             for (const game::Lane& lane : road.Lanes)
-                for (Vector3 p : LanePoints(lane)) points.push_back(p);
+                for (Vector3 p : LanePoints(lane)) consider(p);
     }
-    for (const RoadGraph::Node& node : map.Graph.Nodes) points.push_back(node.Position);
-    Vector3 best = map.Centre;
-    clearance = 0.0f;
-    // Well inside the world, so the lake never meets the wrap.
-    const float reach = WorldSide * 0.35f, step = 60.0f;
-    for (float dz = -reach; dz <= reach; dz += step) {
-        for (float dx = -reach; dx <= reach; dx += step) {
-            Vector3 c = map.Centre + Vector3(dx, 0.0f, dz);
-            float nearest = 1e9f;
-            for (Vector3 p : points) {
-                float ex = p.x - c.x, ez = p.z - c.z;
-                nearest = std::min(nearest, ex * ex + ez * ez);
-                if (nearest < clearance * clearance) break;
-            }
-            nearest = std::sqrt(nearest);
-            if (nearest > clearance) {
-                clearance = nearest;
-                best = c;
-            }
-        }
-    }
-    // The rim at the height of the nearest road.
-    return best;
+    for (const RoadGraph::Node& node : map.Graph.Nodes) consider(node.Position);
+    return std::sqrt(nearest);
 }
 
 WorldTerrain WorldTerrain::Add(Scene& scene, const std::vector<MapInput>& maps, bool instant) {
@@ -195,7 +181,8 @@ WorldTerrain WorldTerrain::Add(Scene& scene, const std::vector<MapInput>& maps, 
         area->TileLayer = out.TerrainLayer;
         area->TileMaterial = ground;
         area->Shaping = ShapingFor(map);
-        if (map.Lake) AddLake(out, scene, *area, map);
+        area->Relief = map.Relief;
+        if (map.LakeSite) AddLake(out, scene, *area, map);
         out.Generator->TerrainAreas.emplace_back(area);
         out.Areas.push_back(area);
     }

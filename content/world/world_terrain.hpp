@@ -3,6 +3,7 @@
 // grass, sand and rock layer it paints with, and map 0's lake. Each area
 // lies flat under its map's roads (every lane, every junction) and around
 // its spawn points, and wraps with the world, so it has no seam at the edge.
+#include <optional>
 #include <vector>
 
 #include "content/traffic/road_graph.hpp"
@@ -21,7 +22,11 @@ struct WorldTerrain {
         RoadGraph Graph;                                // its junctions
         Vector3 Centre;                                 // of the map's square world
         std::vector<Vector3> SpawnPoints;
-        bool Lake = false;
+        std::optional<Vector3> LakeSite;                    // a lake in a hollow here
+        std::vector<sdk::TerrainShaping::Path> FlatGround;  // more flat ground (a city's blocks)
+        std::vector<sdk::TerrainShaping::Disc> FlatSites;   // and flat discs (a forecourt)
+        float Relief = 1.0f;                                // scales the open ground's hills
+        float Blend = 60.0f;                                // from flat ground back to the hills
     };
 
     static constexpr float WorldSide = 4496.0f;
@@ -40,8 +45,8 @@ struct WorldTerrain {
     static engine::Prefab LayerTemplate();
     // Flat under every lane and junction, and around the spawn points.
     static sdk::TerrainShaping ShapingFor(const MapInput& map);
-    // The point of the map farthest from its lanes, and how far that is.
-    static Vector3 FindLakeSite(const MapInput& map, float& clearance);
+    // How far `site` lies from the map's lanes and junctions.
+    static float Clearance(const MapInput& map, Vector3 site);
 };
 
 }  // namespace content

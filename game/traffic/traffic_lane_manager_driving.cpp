@@ -18,6 +18,8 @@ namespace {
 
 // Cruising speed 1 covers this many lane-length units a second.
 constexpr float kProgressRate = 15.0f;
+// How far before a lane's start a join looks, so a car at progress 0 is seen.
+constexpr float kJustJoined = 1e-4f;
 
 // Next level-of-detail check, on road and for a hit car.
 float DetailCheckDelay(int level, bool onRoad) {
@@ -293,10 +295,16 @@ bool TrafficLaneManager::CanJoinLane(Lane& NewLane, const AIVehicleLaneData& Cur
     }
     Road& road = ActiveMapTrafficData->RoadData[static_cast<std::size_t>(NewLane.RoadID)];
     if (road.RoadClosed) return false;
+    // From just before the start: a car that has only just joined sits at progress 0.
     if (road.IntersectionID < 0) {
-        BlockageType b = IsVehicleInProgress(NewLane, 0.0f, 0, 1.0f);
+        BlockageType b = IsVehicleInProgress(NewLane, -kJustJoined, 0, 1.0f);
         return b == BlockageType::None || b == BlockageType::PlayerSiren;
     }
+    // A junction lane takes one car at a time at its start, whatever the other lanes say.
+    const float length = NewLane.Bezier ? NewLane.Bezier->GetLength(10) : 0.0f;
+    if (length > 0.0f &&
+        GetTrafficBlockState(NewLane, -kJustJoined, DistanceBetweenVehicles / length) != BlockageType::None)
+        return false;
     if (NewLane.WaitForClearIntersection) {
         for (const Lane& other : road.Lanes)
             if (&other != &NewLane && !other.DontWaitForThisLane && !other.ActiveAIVehicles.empty())

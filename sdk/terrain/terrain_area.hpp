@@ -26,6 +26,7 @@ public:
     int TileResolution = 33;
     float HeightRange = 200.0f;  // the tiles' size.y: heights above Corner.y they can hold
     bool Wrap = true;
+    float Relief = 1.0f;  // scales the open ground's heights: gentle under a city, hills in the country
     int TileLayer = 0;
     std::shared_ptr<engine::Material> TileMaterial;
     TerrainShaping Shaping;

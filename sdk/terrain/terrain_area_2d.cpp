@@ -134,7 +134,7 @@ void TerrainArea2D::BuildHeights(TerrainArea& area, int tileIndex, Terrain& tile
     for (int row = 0; row < res; ++row) {
         for (int column = 0; column < res; ++column) {
             const float x = corner.x + float(column) * step, z = corner.z + float(row) * step;
-            const float h = flat.Shape(area.Shaping, column, row, OpenHeight(x, z));
+            const float h = flat.Shape(area.Shaping, column, row, area.Relief * OpenHeight(x, z));
             heights[std::size_t(row) * std::size_t(res) + std::size_t(column)] =
                 std::clamp(h - corner.y, 0.0f, data.size.y);
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "content/traffic/road_network_builder.hpp"
@@ -50,15 +51,34 @@ protected:
 
 }  // namespace
 
-TEST_F(RoadNetworkTest, Map0IsAClosedNetworkOfGridRingAndConnectors) {
+// The lane length that cars are spread over (junction movements excluded).
+float OrdinaryLaneLength(const BuiltRoadNetwork& net) {
+    float total = 0.0f;
+    for (const game::Road& road : net.Traffic.RoadData)
+        if (road.IntersectionID < 0)
+            for (const game::Lane& lane : road.Lanes) total += lane.Bezier->GetLength(10);
+    return total;
+}
+
+// Every lane end stays this far inside the wrapping world's edge.
+void ExpectClearOfTheWrapEdge(const BuiltRoadNetwork& net, float margin) {
+    const float limit = TrafficMaps::WorldSide * 0.5f - margin;
+    for (const game::Road& road : net.Traffic.RoadData)
+        for (const game::Lane& lane : road.Lanes)
+            for (float t : {0.0f, 0.5f, 1.0f}) {
+                Vector3 p = lane.Bezier->GetPosition(t, true);
+                EXPECT_LT(std::abs(p.x), limit);
+                EXPECT_LT(std::abs(p.z), limit);
+            }
+}
+
+TEST_F(RoadNetworkTest, Map0IsACityWhereTwoHundredCarsGiveACarEveryHundredOrSoMetres) {
     BuiltRoadNetwork net = RoadNetworkBuilder::Build(*scene, TrafficMaps::Map0(), "Map 0", false);
     ExpectSound(net);
-    // Every grid node is a crossing once the connectors reach the outer ones; 32 ring T-junctions.
-    EXPECT_EQ(net.JunctionCount, 64 + 32);
-    int waiting = 0, free = 0, ordinaryLanes = 0, curved = 0;
+    EXPECT_GT(net.JunctionCount, 20);
+    int waiting = 0, free = 0, curved = 0;
     for (const game::Road& road : net.Traffic.RoadData) {
         for (const game::Lane& lane : road.Lanes) {
-            if (road.IntersectionID < 0) ++ordinaryLanes;
             waiting += lane.WaitForClearIntersection;
             free += lane.DontWaitForThisLane;
             curved += lane.Bezier->ControlPointCount() == 2;
@@ -69,22 +89,53 @@ TEST_F(RoadNetworkTest, Map0IsAClosedNetworkOfGridRingAndConnectors) {
     }
     EXPECT_GT(waiting, 0);
     EXPECT_GT(free, 0);
-    EXPECT_GT(curved, 100);
-    // Room for far more than the 200 cars of a level at one car per 20 units.
-    EXPECT_GT(net.TotalLaneLength, 200 * 20.0f * 10);
-    for (const game::Road& road : net.Traffic.RoadData)
-        for (const game::Lane& lane : road.Lanes)
-            for (int i = 0; i < 4; ++i) {
-                Vector3 p = lane.Bezier->GetPoint(i == 0 ? 0 : 3);
-                EXPECT_LT(std::abs(p.x), TrafficMaps::WorldSide * 0.5f);
-                EXPECT_LT(std::abs(p.z), TrafficMaps::WorldSide * 0.5f);
-            }
+    EXPECT_GT(curved, 50);
+    EXPECT_GT(net.TotalLaneLength, 20000.0f);
+    EXPECT_LT(net.TotalLaneLength, 30000.0f);
+    const float perCar = OrdinaryLaneLength(net) / 200.0f;
+    EXPECT_GE(perCar, 100.0f);
+    EXPECT_LE(perCar, 150.0f);
+    ExpectClearOfTheWrapEdge(net, 1000.0f);
 }
 
-TEST_F(RoadNetworkTest, Map1IsItsOwnSmallNetwork) {
+TEST_F(RoadNetworkTest, Map1IsAWindingCountryLoopOverHillsAroundTheOrigin) {
     BuiltRoadNetwork net = RoadNetworkBuilder::Build(*scene, TrafficMaps::Map1(), "Map 1", false);
     ExpectSound(net);
     EXPECT_EQ(net.JunctionCount, 2);
+    ExpectClearOfTheWrapEdge(net, 1000.0f);
+    float low = 1e9f, high = -1e9f;
+    for (const RoadGraph::Node& node : TrafficMaps::Map1().Nodes) {
+        low = std::min(low, node.Position.y);
+        high = std::max(high, node.Position.y);
+    }
+    EXPECT_GT(high - low, 15.0f) << "the roads climb and fall";
+}
+
+TEST_F(RoadNetworkTest, EachMapsSpawnPointIsOnAOneLaneRoadFacingAlongIt) {
+    for (int map = 0; map < 2; ++map) {
+        BuiltRoadNetwork net = RoadNetworkBuilder::Build(
+            *scene, map == 0 ? TrafficMaps::Map0() : TrafficMaps::Map1(), "Map", false);
+        const TrafficMaps::Pose spawn = TrafficMaps::Spawn(map);
+        float best = 1e9f;
+        const game::Road* on = nullptr;
+        Vector3 along;
+        for (const game::Road& road : net.Traffic.RoadData)
+            for (const game::Lane& lane : road.Lanes)
+                for (int i = 0; i <= 400; ++i) {
+                    const float t = float(i) / 400.0f;
+                    const float d = Vector3::Distance(lane.Bezier->GetPosition(t, true), spawn.Position);
+                    if (d < best) {
+                        best = d;
+                        on = &road;
+                        along = lane.Bezier->GetVelocity(t).normalized();
+                    }
+                }
+        ASSERT_NE(on, nullptr);
+        EXPECT_LT(best, 0.5f) << "map " << map;
+        EXPECT_GT(Vector3::Dot(along, spawn.Forward), 0.99f) << "map " << map;
+        EXPECT_EQ(on->LaneCount, 1) << "a quiet road, map " << map;
+        EXPECT_LT(on->IntersectionID, 0) << "not in a junction, map " << map;
+    }
 }
 
 TEST_F(RoadNetworkTest, LanesKeepToTheRightAndLaneZeroIsNearestTheCentre) {

@@ -7,13 +7,18 @@
 #include <filesystem>
 
 #include "content/game/game_scene.hpp"
+#include "content/traffic/traffic_maps.hpp"
 #include "engine/app/engine_loop.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/layer_mask.hpp"
 #include "engine/core/main_thread_dispatcher.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/raycast_hit.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/platform/player_prefs.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -88,6 +93,31 @@ TEST_F(GameSceneWorld, EachMapOwnsItsTerrainAndItsPropsShowWhenItsLevelStarts) {
     game.Game->CleanupLevel();
     loop->RunFrame();
     EXPECT_EQ(shown(), 0) << "hidden again in the menu";
+}
+
+TEST_F(GameSceneWorld, EachMapsSpawnPointIsOnItsRoadsInsideTheWrappingWorld) {
+    const float half = TrafficMaps::WorldSide * 0.5f;
+    for (int map = 0; map < 2; ++map) {
+        for (int m = 0; m < 2; ++m) game.Game->MapObjects[std::size_t(m)]->SetActive(m == map);
+        for (int i = 0; i < 2; ++i) loop->RunFrame();  // the map's height fields join the physics world
+        Transform* spawn = game.Game->SpawnPositions[std::size_t(map)].get();
+        ASSERT_NE(spawn, nullptr);
+        const Vector3 p = spawn->position();
+        // The vehicles wrap around the origin on every map.
+        EXPECT_LT(std::abs(p.x), half - 500.0f) << "map " << map;
+        EXPECT_LT(std::abs(p.z), half - 500.0f) << "map " << map;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(p, Vector3::down(), hit, 5.0f)) << "map " << map;
+        EXPECT_EQ(hit.collider->gameObject()->layer, LayerMask::NameToLayer("Road")) << hit.collider->name();
+        EXPECT_NEAR(hit.point.y, p.y - 0.85f, 0.05f);
+        // Below the road the terrain lies flat, not in a bank beside it.
+        const sdk::TerrainArea& area = *game.Surroundings.Terrain.Areas[std::size_t(map)];
+        const int column = int((p.x - area.Corner.x) / area.TileSize()),
+                  row = int((p.z - area.Corner.z) / area.TileSize());
+        for (float dx : {-6.0f, 0.0f, 6.0f})
+            EXPECT_NEAR(area.TileAt(column, row)->SampleHeight({p.x + dx, 0, p.z}), hit.point.y - 0.3f, 0.1f)
+                << "map " << map;
+    }
 }
 
 }  // namespace

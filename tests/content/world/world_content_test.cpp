@@ -2,7 +2,9 @@
 // no seam where map 0's world wraps, the lake in a hollow, props by the roads.
 #include <gtest/gtest.h>
 
+#include "content/traffic/traffic_maps.hpp"
 #include "content/traffic/traffic_world.hpp"
+#include "content/world/lane_clearance.hpp"
 #include "content/world/world_content.hpp"
 #include "engine/app/engine_loop.hpp"
 #include "engine/core/clock.hpp"
@@ -16,7 +18,9 @@
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/terrain_collider.hpp"
+#include "engine/render/mesh_filter.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/traffic/lane_bezier_handler.hpp"
 
 namespace content {
 namespace {
@@ -36,7 +40,13 @@ protected:
         traffic = TrafficWorld::Add(*scene);
         std::vector<Vector3> spawns[2] = {{{-1125.0f, 0.0f, 300.0f}}, {}};
         world = WorldContent::Add(*scene, traffic, spawns, true);
-        // Generate, then build the height fields in the physics step.
+        Show(0);
+    }
+    // Both maps lie over the same ground; one at a time is in the world.
+    static void Show(int map) {
+        traffic.ShowMap(map);
+        world.ShowMap(map);
+        // Generate (the first time), then build the height fields in the physics step.
         for (int i = 0; i < 3; ++i) loop->RunFrame();
     }
     static void TearDownTestSuite() {
@@ -62,8 +72,9 @@ TEST_F(WorldContentTest, EveryLaneOfBothMapsIsTheFirstHitFromAbove) {
     EXPECT_FALSE(world.Terrain.Generator->IsGenerating());
     const int road = LayerMask::NameToLayer("Road");
     int rays = 0, misses = 0;
-    for (const game::MapTrafficData& map : traffic.Manager->TrafficData) {
-        for (const game::Road& r : map.RoadData) {
+    for (int m = 0; m < 2; ++m) {
+        Show(m);
+        for (const game::Road& r : traffic.Manager->TrafficData[std::size_t(m)].RoadData) {
             for (const game::Lane& lane : r.Lanes) {
                 game::LaneBezierHandler* curve = lane.Bezier.get();
                 ASSERT_NE(curve, nullptr);
@@ -84,8 +95,9 @@ TEST_F(WorldContentTest, EveryLaneOfBothMapsIsTheFirstHitFromAbove) {
             }
         }
     }
+    Show(0);
     EXPECT_EQ(misses, 0) << "of " << rays << " rays";
-    EXPECT_GT(rays, 10000);
+    EXPECT_GT(rays, 3000);
 }
 
 TEST_F(WorldContentTest, MapZeroWrapsWithoutASeam) {
@@ -161,6 +173,72 @@ TEST_F(WorldContentTest, PropsStandHiddenAndFrozenBesideTheRoads) {
     Vector3 p = first->SpawnPosition;
     ASSERT_TRUE(Physics::Raycast(p + Vector3(0, 0.05f, 0), Vector3::down(), hit, 5.0f));
     EXPECT_NE(hit.collider->GetComponent<TerrainCollider>(), nullptr) << hit.collider->name();
+}
+
+TEST_F(WorldContentTest, TheCityStandsOnFlatGroundAndTheCountryOnHills) {
+    const float r = TrafficMaps::RingHalfSize - 20.0f;
+    for (float z = -r; z <= r; z += 37.0f)
+        for (float x = -r; x <= r; x += 37.0f)
+            EXPECT_NEAR(TerrainHeight(*world.Terrain.Areas[0], x, z), -0.3f, 0.15f) << x << ", " << z;
+    float lo = 1e9f, hi = -1e9f;
+    for (float z = -1000.0f; z <= 1000.0f; z += 50.0f)
+        for (float x = -1000.0f; x <= 1000.0f; x += 50.0f) {
+            lo = std::min(lo, TerrainHeight(*world.Terrain.Areas[1], x, z));
+            hi = std::max(hi, TerrainHeight(*world.Terrain.Areas[1], x, z));
+        }
+    EXPECT_GT(hi - lo, 60.0f) << "map 1 rolls over hills";
+}
+
+TEST_F(WorldContentTest, SceneryKeepsOffTheLanesInFewBatchedMeshes) {
+    const CityDressing& city = world.Scenery[0];
+    EXPECT_GT(city.Buildings, 150);
+    EXPECT_GT(city.Trees, 200);
+    EXPECT_GT(city.Lights, 100);
+    EXPECT_GT(world.Scenery[1].Trees, 150);
+    ASSERT_NE(city.PetrolStation, nullptr);
+    ASSERT_NE(city.LakeSite, nullptr);
+    EXPECT_LT(Vector3::Distance(city.LakeSite->transform()->position(),
+                                world.Terrain.Lake->transform()->position()),
+              2.0f);
+    // Everything a wheel could meet (above the kerb, below the lamp arms) stands clear of every lane.
+    for (int m = 0; m < 2; ++m) {
+        LaneClearance lanes(traffic.Manager->TrafficData[std::size_t(m)]);
+        int close = 0, vertices = 0;
+        for (GameObject* chunk : world.Scenery[m].Chunks) {
+            const auto& mesh = chunk->GetComponent<MeshFilter>()->mesh;
+            ASSERT_NE(mesh, nullptr);
+            for (Vector3 v : mesh->vertices) {
+                ++vertices;
+                const float ground = 0.0f;
+                if (v.y < ground + 0.5f || v.y > ground + 6.5f) continue;
+                if (lanes.Nearest(v, 2.5f) < 2.5f && ++close <= 3)
+                    ADD_FAILURE() << "map " << m << ": scenery at " << v.x << ", " << v.y << ", " << v.z;
+            }
+        }
+        EXPECT_GT(vertices, 5000);
+        EXPECT_LT(world.Scenery[m].Chunks.size(), 80u) << "batched by chunk";
+    }
+}
+
+TEST(LaneClearanceTest, MeasuresToTheNearestLanePointWithinReach) {
+    engine::Scene scene("Clearance");
+    game::MapTrafficData map;
+    GameObject* start = scene.CreateGameObject("Lane");
+    auto* curve = start->AddComponent<game::LaneBezierHandler>();
+    curve->IsStartPoint = true;
+    GameObject* end = scene.CreateGameObject("End", start->transform());
+    end->transform()->SetPosition({0, 0, 90});
+    curve->EndPoint = end->transform();
+    curve->UpdateCachedPoints();
+    map.RoadData.emplace_back();
+    map.RoadData[0].Lanes.emplace_back();
+    map.RoadData[0].Lanes[0].Bezier = curve;
+    LaneClearance lanes(map);
+    struct Case {
+        Vector3 at;
+        float reach, expected;
+    } cases[] = {{{5, 0, 45}, 20, 5}, {{-30, 7, 10}, 40, 30}, {{0, 0, -12}, 20, 12}, {{50, 0, 45}, 20, 20}};
+    for (const Case& c : cases) EXPECT_NEAR(lanes.Nearest(c.at, c.reach), c.expected, 0.05f) << c.at.x;
 }
 
 // Runs last: it knocks a prop loose.

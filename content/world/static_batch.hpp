@@ -1,0 +1,57 @@
+#pragma once
+// Static scenery merged into a few large meshes: pieces (boxes, strips,
+// copies of small meshes) in vertex colours are sorted into square chunks of
+// the ground, and each chunk becomes one object with one mesh, so a whole
+// district is one draw call and the renderer still culls it chunk by chunk.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/scene.hpp"
+#include "engine/math/color.hpp"
+#include "engine/math/quaternion.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace content {
+
+class StaticBatch {
+public:
+    explicit StaticBatch(float chunkSize = 200.0f) : chunkSize(chunkSize) {}
+
+    // A box of `size` centred on `centre`, turned by `rotation`.
+    void AddBox(engine::Vector3 centre, engine::Quaternion rotation, engine::Vector3 size,
+                engine::Color color);
+    // A copy of `mesh` scaled, turned and moved, in one colour (times the mesh's own colours).
+    void AddMesh(const engine::Mesh& mesh, engine::Vector3 position, engine::Quaternion rotation,
+                 engine::Vector3 scale, engine::Color color);
+    // A flat band along `points` from `left` to `right` of the line (metres, right positive), `lift` above
+    // it.
+    void AddBand(const std::vector<engine::Vector3>& points, float left, float right, float lift,
+                 engine::Color color);
+    // A wall along `points` at `offset` to the side, from `bottom` to `top` above the line, facing `toRight`.
+    void AddWall(const std::vector<engine::Vector3>& points, float offset, float bottom, float top,
+                 bool toRight, engine::Color color);
+
+    int PieceCount() const { return pieces; }
+    // One object per chunk under `parent`, sharing `material`; empty chunks make none.
+    std::vector<engine::GameObject*> Build(engine::Scene& scene, engine::Transform* parent,
+                                           const std::string& name,
+                                           std::shared_ptr<engine::Material> material, int layer,
+                                           bool castShadows) const;
+    // A material for batched scenery: lit, white, so the vertex colours show.
+    static std::shared_ptr<engine::Material> SceneryMaterial();
+
+private:
+    engine::Mesh& ChunkAt(engine::Vector3 p);
+    void Quad(engine::Mesh& m, engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d,
+              engine::Vector3 facing, engine::Color color);
+
+    float chunkSize;
+    int pieces = 0;
+    std::map<std::pair<int, int>, std::unique_ptr<engine::Mesh>> chunks;
+};
+
+}  // namespace content
