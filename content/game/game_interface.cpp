@@ -7,6 +7,8 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_texture.hpp"
+#include "game/ads/display_square_google_banner_self_pos.hpp"
 #include "game/core/screen_manager.hpp"
 #include "game/ui/bike_select_updater.hpp"
 #include "game/ui/display_miles_driven.hpp"
@@ -110,22 +112,32 @@ void BuildMenus(UIKit& kit, GameInterface& ui) {
     Title(kit, loading, "Loading", {0, -20});
     Body(kit, loading, "Filling the roads with traffic", {0, -70}, 600, 36);
 
-    // Main menu, over the menu camera's view of the city.
-    Transform* menu = ScreenOf(ui, Screen::Menu);
+    // Main menu, over the menu camera's view of the city: the buttons left of
+    // centre, the maker's other games in a card at the right edge.
+    GameObject* menuPanel = PanelOf(ui, Screen::Menu);
+    Transform* menu = menuPanel->transform();
     kit.FullScreen(menu, UIKit::Dim);
-    kit.Label(menu, "[b]DRIVE[/b] [F39F1F]FREE[-]", 84, {0, 215}, 900, 110);
-    Body(kit, menu, "Ride the city, mind the fuel, unlock by the mile", {0, 150}, 800, 36);
-    UISprite* play = kit.ActionButton(menu, "Play", {0, 40}, 380, 84, UIKit::Go, Action::GoLevelSelect);
+    kit.Label(menu, "[b]DRIVE[/b] [F39F1F]FREE[-]", 84, {0, 235}, 900, 110);
+    Body(kit, menu, "Ride the city, mind the fuel, unlock by the mile", {0, 170}, 800, 36);
+    UISprite* play = kit.ActionButton(menu, "Play", {-150, 50}, 380, 88, UIKit::Go, Action::GoLevelSelect);
     WithIcon(kit, play, "Play");
     UISprite* more =
-        kit.ActionButton(menu, "More Games", {0, -62}, 380, 64, UIKit::Neutral, Action::MoreGames);
+        kit.ActionButton(menu, "More Games", {-150, -50}, 380, 68, UIKit::Neutral, Action::MoreGames);
     WithIcon(kit, more, "Star");
     UISprite* about =
-        kit.ActionButton(menu, "About", {0, -142}, 380, 64, UIKit::Neutral, Action::ShowAboutDialog);
+        kit.ActionButton(menu, "About", {-150, -134}, 380, 68, UIKit::Neutral, Action::ShowAboutDialog);
     WithIcon(kit, about, "Info");
+    UISprite* promo = kit.CardAt(menu, {0, 0}, 260, 320);
+    promo->gameObject()->name = "More From Us";
+    promo->leftAnchor.Set(kit.root, 1.0f, -300);
+    promo->rightAnchor.Set(kit.root, 1.0f, -40);
+    promo->topAnchor.Set(kit.root, 0.5f, 130);
+    promo->bottomAnchor.Set(kit.root, 0.5f, -190);
+    kit.Label(promo->transform(), "[b]More from us[/b]", 24, {0, 130}, 230, 36);
+    UITexture* menuAdvert = kit.AdvertTile(promo->transform(), {0, -20}, 200, 0);
     UILabel* hint = Body(kit, menu, "Esc or the back button: leave the game", {0, -300}, 700, 30);
     hint->SetFontSize(18);
-    UIKit::Navigate(PanelOf(ui, Screen::Menu), Screen::Menu, {play, more, about});
+    UIKit::Navigate(menuPanel, Screen::Menu, {play, more, about}, 0, false, {menuAdvert});
 
     // Map choice.
     Transform* levels = ScreenOf(ui, Screen::LevelSelect);
@@ -182,20 +194,33 @@ void BuildOverlays(UIKit& kit, GameInterface& ui, const std::vector<VehicleTile>
     WithIcon(kit, menuButton, "Back");
     UIKit::Navigate(PanelOf(ui, Screen::Pause), Screen::Pause, {resume, controls, highlight, menuButton});
 
-    // Back-screen, over whatever shows.
-    Transform* back = ScreenOf(ui, Screen::Backscreen);
+    // Back-screen, over whatever shows: the buttons on the left, a medium
+    // rectangle advert and two of the maker's games on the right.
+    GameObject* backPanel = PanelOf(ui, Screen::Backscreen);
+    Transform* back = backPanel->transform();
     kit.FullScreen(back, Color{0.0f, 0.0f, 0.0f, 0.7f});
-    Transform* b = kit.CardAt(back, {0, 0}, 620, 420)->transform();
-    kit.Label(b, "[b]Leaving already?[/b]", 42, {0, 150}, 580, 60);
-    Body(kit, b, "If you enjoy the ride, a rating helps a lot.", {0, 85}, 560, 40);
-    UISprite* stay = kit.ActionButton(b, "Resume", {0, 5}, 380, 76, UIKit::Go, Action::BackscreenResume);
+    UISprite* backCard = kit.CardAt(back, {0, 0}, 920, 500);
+    Transform* b = backCard->transform();
+    kit.Label(b, "[b]Leaving already?[/b]", 40, {-225, 195}, 420, 60);
+    Body(kit, b, "If you enjoy the ride, a rating helps a lot.", {-225, 135}, 400, 60);
+    UISprite* stay = kit.ActionButton(b, "Resume", {-225, 40}, 380, 80, UIKit::Go, Action::BackscreenResume);
     WithIcon(kit, stay, "Play");
     UISprite* rate =
-        kit.ActionButton(b, "Rate the game", {0, -80}, 380, 64, UIKit::Neutral, Action::BackscreenRate);
+        kit.ActionButton(b, "Rate the game", {-225, -55}, 380, 68, UIKit::Neutral, Action::BackscreenRate);
     WithIcon(kit, rate, "Star");
-    UISprite* quit = kit.ActionButton(b, "Quit", {0, -158}, 380, 64, UIKit::Stop, Action::BackscreenQuit);
+    UISprite* quit = kit.ActionButton(b, "Quit", {-225, -140}, 380, 68, UIKit::Stop, Action::BackscreenQuit);
     WithIcon(kit, quit, "Back");
-    UIKit::Navigate(PanelOf(ui, Screen::Backscreen), Screen::Backscreen, {stay, rate, quit});
+    Body(kit, b, "Sponsored", {225, 215}, 400, 28)->SetFontSize(16);
+    // Sized and placed in points on enable; the advert is drawn over it.
+    GameObject* square = kit.Group("Square Advert", b);
+    auto* squareWidget = square->AddComponent<UITexture>();
+    squareWidget->SetDepth(3);
+    squareWidget->leftAnchor.Set(b, 0.5f, 75);
+    squareWidget->topAnchor.Set(b, 1.0f, -45);
+    square->AddComponent<game::DisplaySquareGoogleBannerSelfPos>();
+    UITexture* tileA = kit.AdvertTile(b, {160, -170}, 110, 1);
+    UITexture* tileB = kit.AdvertTile(b, {300, -170}, 110, 2);
+    UIKit::Navigate(backPanel, Screen::Backscreen, {stay, rate, quit}, 0, false, {tileA, tileB});
 
     // First control choice, over the game.
     Transform* select = ScreenOf(ui, Screen::ControlSelect);

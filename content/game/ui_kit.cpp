@@ -5,6 +5,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_panel.hpp"
+#include "engine/ui/ui_texture.hpp"
+#include "game/ads/ias_handler.hpp"
 #include "game/ui/screen_option_highlight_handler.hpp"
 
 namespace content {
@@ -91,7 +93,8 @@ UISprite* UIKit::ActionButton(Transform* parent, const std::string& caption, Vec
 }
 
 void UIKit::Navigate(GameObject* panel, game::ScreenManager::ScreenType screen,
-                     const std::vector<UISprite*>& controls, int startingSelection, bool isPopup) {
+                     const std::vector<UISprite*>& controls, int startingSelection, bool isPopup,
+                     const std::vector<UITexture*>& advertTiles) {
     auto* nav = panel->AddComponent<game::ScreenOptionHighlightHandler>();
     nav->ScreenType = screen;
     nav->StartingSelection = startingSelection;
@@ -102,6 +105,31 @@ void UIKit::Navigate(GameObject* panel, game::ScreenManager::ScreenType screen,
         entry.ButtonEvent = control->gameObject()->GetComponent<game::ButtonHandler>();
         nav->Buttons.push_back(entry);
     }
+    for (UITexture* tile : advertTiles) {
+        game::ScreenButtons entry;
+        entry.IASTexture = tile;
+        entry.IASHandler = tile->gameObject()->GetComponent<game::IAS_Handler>();
+        nav->Buttons.push_back(entry);
+    }
+}
+
+UITexture* UIKit::AdvertTile(Transform* parent, Vector2 pos, int size, int offset, int depth) {
+    // The frame shows while the picture is on its way.
+    UISprite* frame = CardAt(parent, pos, size + 12, size + 12, depth);
+    frame->gameObject()->name = "Advert Frame";
+    frame->SetSpriteName("Button");
+    frame->SetColor(Color{0.2f, 0.24f, 0.32f, 1.0f});
+    frame->blocksEvents = false;
+    Icon(frame->transform(), "Star", {0, 0}, size / 3, Color{1.0f, 1.0f, 1.0f, 0.25f}, depth + 1);
+    GameObject* go = scene.CreateGameObject("Advert " + std::to_string(offset), frame->transform());
+    auto* picture = go->AddComponent<UITexture>();
+    picture->SetDimensions(size, size);
+    picture->SetDepth(depth + 2);
+    auto* handler = go->AddComponent<game::IAS_Handler>();
+    handler->jsonFileId = 0;
+    handler->adTypeId = 1;
+    handler->adOffset = offset;
+    return picture;
 }
 
 UILabel* UIKit::CaptionOf(UISprite* button) {

@@ -14,6 +14,10 @@
 #include "game/core/screen_manager.hpp"
 #include "game/ui/button_handler.hpp"
 
+namespace engine {
+class UITexture;
+}
+
 namespace content {
 
 struct UIKit {
@@ -49,7 +53,11 @@ struct UIKit {
     // Controller navigation over these controls, in this order, on the screen's panel.
     static void Navigate(engine::GameObject* panel, game::ScreenManager::ScreenType screen,
                          const std::vector<engine::UISprite*>& controls, int startingSelection = 0,
-                         bool isPopup = false);
+                         bool isPopup = false, const std::vector<engine::UITexture*>& advertTiles = {});
+    // An in-house advert tile of `size` units at `pos`: a framed picture showing the
+    // advert at `offset` of slot 1, opening its store page when tapped.
+    engine::UITexture* AdvertTile(engine::Transform* parent, engine::Vector2 pos, int size, int offset,
+                                  int depth = 4);
     // The caption label of a button made by Button.
     static engine::UILabel* CaptionOf(engine::UISprite* button);
     engine::UISprite* Icon(engine::Transform* parent, const std::string& sprite, engine::Vector2 pos,

@@ -72,7 +72,7 @@ TEST_F(GameScreensScreenshotTest, EveryScreenDrawsItsOwnLayout) {
     // Where the buttons are (beside their captions): the menu's Play and the consent screen's
     // Continue, each the first control and so highlighted, and the map choice's second Drive.
     game.Screens->SetScreen(Screen::Menu, true);
-    EXPECT_TRUE(Highlighted(At(Shoot("menu"), 170, 40)));
+    EXPECT_TRUE(Highlighted(At(Shoot("menu"), 10, 50)));
     game.Screens->SetScreen(Screen::AdPersonalisation, true);
     EXPECT_TRUE(Highlighted(At(Shoot("consent"), 330, -165)));
     game.Screens->SetScreen(Screen::LevelSelect, true);
