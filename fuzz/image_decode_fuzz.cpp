@@ -5,13 +5,11 @@
 #include <cstdlib>
 #include <span>
 
-#include "engine/core/debug.hpp"
 #include "engine/render/texture2d.hpp"
+#include "fuzz/quiet_log.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (engine::Debug::SetEchoToStderr(false), true);
-    (void)quiet;
-    engine::Debug::ClearCapture();
+    const fuzz::QuietLog log;
     engine::Texture2D texture(2, 2);
     if (!texture.LoadImage(std::span<const std::uint8_t>(data, size))) {
         if (texture.width() != 2 || texture.height() != 2) std::abort();  // failure leaves it unchanged

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "engine/core/debug.hpp"
 #include "formats/nrbf_reader.hpp"
 #include "formats/nrbf_writer.hpp"
+#include "fuzz/quiet_log.hpp"
 #include "game/core/save_record_serializer.hpp"
 #include "tests/formats/nrbf/advert_classes.hpp"
 
@@ -28,8 +28,7 @@ std::vector<std::uint8_t> WriteBack(const formats::NrbfGraph& graph) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (engine::Debug::SetEchoToStderr(false), true);
-    (void)quiet;
+    const fuzz::QuietLog log;
     const std::span<const std::uint8_t> bytes(data, size);
     static const formats::NrbfReader reader(Classes().All());
 

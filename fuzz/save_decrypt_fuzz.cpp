@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/debug.hpp"
+#include "fuzz/quiet_log.hpp"
 #include "game/core/save_record_codec.hpp"
 
 namespace {
@@ -21,8 +21,7 @@ void Check(const game::SaveRecordCodec& codec, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (engine::Debug::SetEchoToStderr(false), true);
-    (void)quiet;
+    const fuzz::QuietLog log;
     // Short keys and a small limit reach the stride rule with fuzz-sized inputs.
     static const game::SaveRecordCodec codec(formats::SaveScrambler(u"Fuzz\u00e9Key", 50));
     const std::string_view text(reinterpret_cast<const char*>(data), size);

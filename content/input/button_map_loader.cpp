@@ -159,7 +159,7 @@ std::optional<ButtonMapTable> ButtonMapLoader::Parse(std::string_view text, std:
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // syntax, and numbers too large for a double
         error = std::string("not valid JSON: ") + e.what();
         return std::nullopt;
     }

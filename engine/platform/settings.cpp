@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/debug.hpp"
 
@@ -41,13 +43,17 @@ std::optional<std::string> Find(const std::string& key) {
     return it->second;
 }
 
-// The whole text must be the number.
+// The whole text must be the number, and a finite one: from_chars reads
+// "nan" and "inf", which no range check can hold back.
 template <typename T>
 std::optional<T> ParseNumber(const std::string& text) {
     T value{};
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return std::nullopt;
+    }
     return value;
 }
 
@@ -151,6 +157,10 @@ bool Settings::LoadFile(const std::string& path) {
         // The parser's message quotes the text around the fault, which may be a secret.
         Debug::LogError("Settings: " + path + " is not valid JSON (at byte " + std::to_string(e.byte) +
                         "); using defaults");
+        return false;
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for a double; the message would quote it.
+        Debug::LogError("Settings: " + path + " holds a number out of range; using defaults");
         return false;
     }
     if (!root.is_object()) {

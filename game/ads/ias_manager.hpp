@@ -22,6 +22,8 @@ class Texture2D;
 
 namespace game {
 
+struct JsonSlotData;
+
 class IAS_Manager : public engine::Component {
 public:
     struct AdData {
@@ -110,6 +112,12 @@ public:
     // One run per start: fetches every advert file, merges it with the live
     // data one entry per frame and replaces the live data at the end.
     engine::Routine DownloadIASData(bool cachedDataLoaded);
+    // One entry of a downloaded advert file merged into `newAdvertData`, with
+    // rotation and image state carried over from the live data by position.
+    // Failed ends the download (reported); Skipped entries take no frame.
+    enum class MergeResult { Merged, Skipped, Failed };
+    MergeResult MergeAdvertEntry(int jsonFileId, const JsonSlotData& entry, AdFileList& newAdvertData,
+                                 bool& needToRandomizeSlot, bool& needToDownload);
 
     bool DoesSlotFileIdExist(int jsonFileId, AdFileList* customData);
     bool DoesSlotIntExist(int jsonFileId, int wantedSlotInt, AdFileList* customData);

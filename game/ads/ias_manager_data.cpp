@@ -223,6 +223,87 @@ void IAS_Manager::DownloadFailed(const std::string& report, const std::string& l
         Debug::LogWarning(report);
 }
 
+IAS_Manager::MergeResult IAS_Manager::MergeAdvertEntry(int jsonFileId, const JsonSlotData& entry,
+                                                       AdFileList& newAdvertData, bool& needToRandomizeSlot,
+                                                       bool& needToDownload) {
+    const auto file = static_cast<std::size_t>(jsonFileId);
+    if (newAdvertData.size() <= file) newAdvertData.resize(file + 1);
+    if (!entry.slotid) {
+        Log("Missing slot parameter! slotid");
+        return MergeResult::Skipped;
+    }
+    const std::string& slotid = *entry.slotid;
+    const std::optional<int> number = IAS_AdvertFile::SlotNumber(slotid);
+    if (!number) {
+        DownloadFailed("IAS failed to parse slot int from '" + slotid + "'",
+                       "Failed to parse slot int from '" + slotid + "'");
+        return MergeResult::Failed;
+    }
+    const std::optional<char> letter = IAS_AdvertFile::SlotLetter(slotid);
+    if (!letter) {
+        DownloadFailed("IAS failed to parse slot char from '" + slotid + "'",
+                       "Failed to parse slot char from '" + slotid + "'");
+        return MergeResult::Failed;
+    }
+    const char16_t slotChar = static_cast<char16_t>(*letter);
+    if (!DoesSlotIntExist(jsonFileId, *number, &newAdvertData))
+        newAdvertData[file].slotInts.push_back(AdSlotData{*number, {}, 0});
+    const int slotIndex = GetSlotIndex(jsonFileId, *number, &newAdvertData);
+    if (slotIndex < 0) {
+        DownloadFailed("IAS failed to get slotDataIndex", "Failed to get slotDataIndex!");
+        return MergeResult::Failed;
+    }
+    AdSlotData& slot = newAdvertData[file].slotInts[static_cast<std::size_t>(slotIndex)];
+    if (!DoesSlotCharExist(jsonFileId, *number, slotChar, &newAdvertData)) {
+        AdData fresh;
+        fresh.slotChar = slotChar;
+        slot.advert.push_back(fresh);
+    }
+    // Rotation and image state carry over by list position.
+    const AdSlotData* liveSlot = nullptr;
+    if (file < advertData.size() && static_cast<std::size_t>(slotIndex) < advertData[file].slotInts.size())
+        liveSlot = &advertData[file].slotInts[static_cast<std::size_t>(slotIndex)];
+    if (!liveSlot)
+        needToRandomizeSlot = true;
+    else
+        slot.lastSlotId = liveSlot->lastSlotId;
+    const int adIndex = GetAdIndex(jsonFileId, *number, slotChar, &newAdvertData);
+    if (adIndex < 0) {
+        DownloadFailed(
+            "IAS failed to get slotAdIndex, could not find " + std::to_string(*number) + ", " + *letter,
+            "Failed to get slotAdIndex! Could not find " + std::to_string(*number) + ", " + *letter);
+        return MergeResult::Failed;
+    }
+    if (!entry.adurl || !entry.imgurl) {
+        Log(std::string("Missing slot parameter! ") + (entry.adurl ? "imgurl" : "adurl"));
+        return MergeResult::Skipped;
+    }
+    AdData& ad = slot.advert[static_cast<std::size_t>(adIndex)];
+    ad.packageName = IAS_AdvertFile::PackageName(*entry.adurl);
+    // Built from the parsed id, never from the raw text, so no
+    // address or id can name a path outside the data folder.
+    ad.fileName = std::to_string(*number) + *letter + IAS_AdvertFile::SafeExtension(*entry.imgurl);
+    ad.isSelf = !bundleId.empty() && ad.packageName.find(bundleId) != std::string::npos;
+    ad.isActive = entry.active;
+    ad.isInstalled = IsPackageInstalled(ad.packageName);
+    ad.adUrl = *entry.adurl;
+    ad.imgUrl = *entry.imgurl;
+    const AdData* liveAd = liveSlot && static_cast<std::size_t>(adIndex) < liveSlot->advert.size()
+                               ? &liveSlot->advert[static_cast<std::size_t>(adIndex)]
+                               : nullptr;
+    if (liveAd && liveAd->newUpdateTime != 0 && liveAd->newUpdateTime >= entry.updatetime) {
+        ad.adTextureId = liveAd->adTextureId;
+        ad.isTextureReady = liveAd->isTextureReady;
+        ad.lastUpdated = liveAd->lastUpdated;
+        ad.isTextureFileCached = liveAd->isTextureFileCached;
+        ad.isDownloading = liveAd->isDownloading;
+    } else {
+        needToDownload = true;
+    }
+    ad.newUpdateTime = entry.updatetime;
+    return MergeResult::Merged;
+}
+
 Routine IAS_Manager::DownloadIASData(bool cachedDataLoaded) {
     Log("DownloadIASData started!");
     Log("IAS downloading data..");
@@ -272,82 +353,12 @@ Routine IAS_Manager::DownloadIASData(bool cachedDataLoaded) {
         bool needToRandomizeSlot = false;
 
         for (const JsonSlotData& entry : temp.slots) {
-            if (!entry.slotid) {
-                Log("Missing slot parameter! slotid");
-                continue;
-            }
-            const std::string& slotid = *entry.slotid;
-            const std::optional<int> number = IAS_AdvertFile::SlotNumber(slotid);
-            if (!number) {
-                DownloadFailed("IAS failed to parse slot int from '" + slotid + "'",
-                               "Failed to parse slot int from '" + slotid + "'");
-                co_return;
-            }
-            const std::optional<char> letter = IAS_AdvertFile::SlotLetter(slotid);
-            if (!letter) {
-                DownloadFailed("IAS failed to parse slot char from '" + slotid + "'",
-                               "Failed to parse slot char from '" + slotid + "'");
-                co_return;
-            }
-            const char16_t slotChar = static_cast<char16_t>(*letter);
-            if (!DoesSlotIntExist(jsonFileId, *number, &newAdvertData))
-                newAdvertData[file].slotInts.push_back(AdSlotData{*number, {}, 0});
-            const int slotIndex = GetSlotIndex(jsonFileId, *number, &newAdvertData);
-            if (slotIndex < 0) {
-                DownloadFailed("IAS failed to get slotDataIndex", "Failed to get slotDataIndex!");
-                co_return;
-            }
-            AdSlotData& slot = newAdvertData[file].slotInts[static_cast<std::size_t>(slotIndex)];
-            if (!DoesSlotCharExist(jsonFileId, *number, slotChar, &newAdvertData)) {
-                AdData fresh;
-                fresh.slotChar = slotChar;
-                slot.advert.push_back(fresh);
-            }
-            // Rotation and image state carry over by list position.
-            const AdSlotData* liveSlot = nullptr;
-            if (file < advertData.size() &&
-                static_cast<std::size_t>(slotIndex) < advertData[file].slotInts.size())
-                liveSlot = &advertData[file].slotInts[static_cast<std::size_t>(slotIndex)];
-            if (!liveSlot)
-                needToRandomizeSlot = true;
-            else
-                slot.lastSlotId = liveSlot->lastSlotId;
-            const int adIndex = GetAdIndex(jsonFileId, *number, slotChar, &newAdvertData);
-            if (adIndex < 0) {
-                DownloadFailed(
-                    "IAS failed to get slotAdIndex, could not find " + std::to_string(*number) + ", " +
-                        *letter,
-                    "Failed to get slotAdIndex! Could not find " + std::to_string(*number) + ", " + *letter);
-                co_return;
-            }
-            if (!entry.adurl || !entry.imgurl) {
-                Log(std::string("Missing slot parameter! ") + (entry.adurl ? "imgurl" : "adurl"));
-                continue;
-            }
-            AdData& ad = slot.advert[static_cast<std::size_t>(adIndex)];
-            ad.packageName = IAS_AdvertFile::PackageName(*entry.adurl);
-            // Built from the parsed id, never from the raw text, so no
-            // address or id can name a path outside the data folder.
-            ad.fileName = std::to_string(*number) + *letter + IAS_AdvertFile::SafeExtension(*entry.imgurl);
-            ad.isSelf = !bundleId.empty() && ad.packageName.find(bundleId) != std::string::npos;
-            ad.isActive = entry.active;
-            ad.isInstalled = IsPackageInstalled(ad.packageName);
-            ad.adUrl = *entry.adurl;
-            ad.imgUrl = *entry.imgurl;
-            const AdData* liveAd = liveSlot && static_cast<std::size_t>(adIndex) < liveSlot->advert.size()
-                                       ? &liveSlot->advert[static_cast<std::size_t>(adIndex)]
-                                       : nullptr;
-            if (liveAd && liveAd->newUpdateTime != 0 && liveAd->newUpdateTime >= entry.updatetime) {
-                ad.adTextureId = liveAd->adTextureId;
-                ad.isTextureReady = liveAd->isTextureReady;
-                ad.lastUpdated = liveAd->lastUpdated;
-                ad.isTextureFileCached = liveAd->isTextureFileCached;
-                ad.isDownloading = liveAd->isDownloading;
-            } else {
-                needToDownloadAdSlot[file] = true;
-            }
-            ad.newUpdateTime = entry.updatetime;
-            co_await NextFrame{};
+            bool needToDownload = false;
+            const MergeResult merged =
+                MergeAdvertEntry(jsonFileId, entry, newAdvertData, needToRandomizeSlot, needToDownload);
+            if (merged == MergeResult::Failed) co_return;
+            if (needToDownload) needToDownloadAdSlot[file] = true;
+            if (merged == MergeResult::Merged) co_await NextFrame{};
         }
         if (needToRandomizeSlot) RandomizeAdSlots(jsonFileId, &newAdvertData);
     }

@@ -78,23 +78,10 @@ std::optional<FirebaseMessage> ParseInboxLine(const std::string& line) {
 }
 
 std::vector<FirebaseMessage> ReadInbox() {
-    std::vector<FirebaseMessage> messages;
-    if (!engine::FileStore::Exists(FirebaseMessaging::InboxFile)) return messages;
+    if (!engine::FileStore::Exists(FirebaseMessaging::InboxFile)) return {};
     const auto text = engine::FileStore::ReadAllText(FirebaseMessaging::InboxFile);
-    if (!text) return messages;
-    std::istringstream lines(*text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (auto m = ParseInboxLine(line)) {
-            messages.push_back(std::move(*m));
-        } else {
-            engine::Debug::LogWarning("Line " + std::to_string(number) +
-                                      " of the messaging inbox is not a message; skipped");
-        }
-    }
+    if (!text) return {};
+    std::vector<FirebaseMessage> messages = FirebaseMessaging::ParseInbox(*text);
     // Kept, not deleted, so a message is never lost; it is not delivered twice.
     std::error_code error;
     std::filesystem::rename(engine::FileStore::FullPath(FirebaseMessaging::InboxFile),
@@ -180,6 +167,24 @@ MessagingTaskPtr TopicRequest(const std::string& topic, bool subscribe) {
 }
 
 }  // namespace
+
+std::vector<FirebaseMessage> FirebaseMessaging::ParseInbox(const std::string& text) {
+    std::vector<FirebaseMessage> messages;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (auto m = ParseInboxLine(line)) {
+            messages.push_back(std::move(*m));
+        } else {
+            engine::Debug::LogWarning("Line " + std::to_string(number) +
+                                      " of the messaging inbox is not a message; skipped");
+        }
+    }
+    return messages;
+}
 
 FirebaseMessaging::ListenerId FirebaseMessaging::AddTokenReceivedListener(TokenListener listener) {
     if (!listener) return 0;

@@ -45,6 +45,11 @@ public:
     static std::vector<std::string> SubscribedTopics();
     static std::string Token();
 
+    // The inbox file's messages, one JSON object per line ("from" text,
+    // optional "message_id" text and "data" object); other lines are skipped
+    // with a warning naming the line.
+    static std::vector<FirebaseMessage> ParseInbox(const std::string& text);
+
     // Topic names the service accepts: 1 to 900 of [a-zA-Z0-9-_.~%].
     static bool IsValidTopic(const std::string& topic);
 

@@ -44,6 +44,7 @@ TEST(ButtonMapLoaderTest, FaultyTablesAreRefusedWithTheirPlace) {
     };
     const Case cases[] = {
         {"{\"buttons\": [", "not valid JSON"},
+        {"{\"buttons\": [1e999]}", "not valid JSON"},  // past any double: thrown apart from syntax errors
         {"[]", "top level"},
         {"{}", "\"buttons\" is missing"},
         {R"({"buttons": [{"RefName": "dpad_up", )" + column + "}]}",

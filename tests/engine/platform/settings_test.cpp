@@ -77,6 +77,7 @@ TEST_F(SettingsTest, BrokenFileIsLoggedWithoutItsValuesAndChangesNothing) {
         "\"s3cr3t-value\"",
         "",
         "{\"token\": \"s3cr3t-value\xff\"}",
+        R"({"token": "s3cr3t-value", "fps": 2e999})",
     };
     for (const char* text : broken) {
         SCOPED_TRACE(text);
@@ -112,6 +113,9 @@ TEST_F(SettingsTest, KnownKeysAreCheckedAsTheyAreSet) {
         {"tilt.degrees", "45.5", "45.5", nullptr},
         {"tilt.degrees", "1e9", "90", "'tilt.degrees' is out of range 1 .. 90; clamped to 90"},
         {"tilt.degrees", "0.5", "1", "clamped to 1"},
+        // Not numbers at all, though the number reader would take them: no range holds them.
+        {"tilt.degrees", "nan", nullptr, "'tilt.degrees' is not a number"},
+        {"tilt.degrees", "-inf", nullptr, "'tilt.degrees' is not a number"},
         {"window.vsync", "off", "off", nullptr},
         {"window.vsync", "maybe", nullptr, "'window.vsync' is not a boolean"},
         {"server.key", "s3cr3t", "s3cr3t", nullptr},
@@ -150,13 +154,21 @@ TEST_F(SettingsTest, TypedReadersFallBackOnTextOfAnotherType) {
         int asBool;  // -1: not a boolean
     };
     const Case cases[] = {
-        {"42", 42, 42.0f, -1},      {"-7", -7, -7.0f, -1},
-        {"1", 1, 1.0f, 1},          {"0", 0, 0.0f, 0},
-        {"2.5", -99, 2.5f, -1},     {"1e3", -99, 1000.0f, -1},
-        {"12abc", -99, -99.0f, -1}, {" 5", -99, -99.0f, -1},
-        {"", -99, -99.0f, -1},      {"99999999999", -99, 1e11f, -1},
-        {"TRUE", -99, -99.0f, 1},   {"off", -99, -99.0f, 0},
+        {"42", 42, 42.0f, -1},
+        {"-7", -7, -7.0f, -1},
+        {"1", 1, 1.0f, 1},
+        {"0", 0, 0.0f, 0},
+        {"2.5", -99, 2.5f, -1},
+        {"1e3", -99, 1000.0f, -1},
+        {"12abc", -99, -99.0f, -1},
+        {" 5", -99, -99.0f, -1},
+        {"", -99, -99.0f, -1},
+        {"99999999999", -99, 1e11f, -1},
+        {"TRUE", -99, -99.0f, 1},
+        {"off", -99, -99.0f, 0},
         {"Yes", -99, -99.0f, 1},
+        {"nan", -99, -99.0f, -1},
+        {"infinity", -99, -99.0f, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
