@@ -92,7 +92,7 @@ std::string ReadAll(int fd) {
 }
 
 // Runs the tool to its end: its exit code (-1 when it did not exit) and output.
-std::pair<int, std::string> Run(const std::vector<std::string>& args, rlim_t fileLimit = 0) {
+std::pair<int, std::string> RunTool(const std::vector<std::string>& args, rlim_t fileLimit = 0) {
     Child child = Start(args, fileLimit);
     std::string output = ReadAll(child.out);
     int status = 0;
@@ -181,11 +181,11 @@ TEST_F(SaveCrashTest, KilledAtRandomMomentsDuringSavesTheStoreHoldsOneWholeRound
 }
 
 TEST_F(SaveCrashTest, AFullDiskDuringASaveKeepsTheStoredRoundAndSaysSo) {
-    ASSERT_EQ(Run({store, "once", "0"}).first, 0);
+    ASSERT_EQ(RunTool({store, "once", "0"}).first, 0);
     const auto storedSize = static_cast<rlim_t>(std::filesystem::file_size(store));
 
     // Files may not grow past the store's size: the big round cannot be written.
-    const auto [code, output] = Run({store, "once", "400"}, storedSize);
+    const auto [code, output] = RunTool({store, "once", "400"}, storedSize);
     EXPECT_EQ(code, 3) << output;
     EXPECT_NE(output.find("PlayerPrefs: save failed, nothing written"), std::string::npos) << output;
     {
@@ -196,7 +196,7 @@ TEST_F(SaveCrashTest, AFullDiskDuringASaveKeepsTheStoredRoundAndSaysSo) {
         EXPECT_EQ(engine::Debug::CaptureCount(engine::LogType::Error), 0u);
     }
     // With room again the next save goes through.
-    EXPECT_EQ(Run({store, "once", "400"}).first, 0);
+    EXPECT_EQ(RunTool({store, "once", "400"}).first, 0);
     StoredGame game(store);
     EXPECT_EQ(game.Mismatch(2), "");
 }
@@ -208,11 +208,12 @@ TEST_F(SaveCrashTest, AFullTmpfsDuringASaveKeepsTheStoredRound) {
     const std::string mount = folder.path + "/small";
     std::filesystem::create_directory(mount);
     const std::string db = mount + "/prefs.db";
-    const std::string script = "mount -t tmpfs -o size=96k tmpfs '" + mount + "' && '" + tool + "' '" + db +
-                               "' once 0 && { '" + tool + "' '" + db + "' once 2000; test $? -eq 3; } && '" +
-                               tool + "' '" + db + "' check 1";
+    // Inner quotes are double, so the outer single quotes keep $? for the inner shell.
+    const std::string script = "mount -t tmpfs -o size=96k tmpfs \"" + mount + "\" && \"" + tool + "\" \"" +
+                               db + "\" once 0 && { \"" + tool + "\" \"" + db +
+                               "\" once 2000; test $? -eq 3; } && \"" + tool + "\" \"" + db + "\" check 1";
     const auto [code, output] = [&] {
-        const std::string command = "unshare -rm sh -c \"" + script + "\" 2>&1";
+        const std::string command = "unshare -rm sh -c '" + script + "' 2>&1";
         std::string text;
         std::FILE* p = popen(command.c_str(), "r");
         char buffer[4096];
