@@ -5,11 +5,10 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(ColliderType::Box) {}
+
     Vector3 center;
     Vector3 size{1, 1, 1};
-
-    std::size_t ShapeKey() const override;
-    BuiltShape BuildShape(Vector3 scale) const override;
 };
 
 }  // namespace engine

@@ -5,29 +5,30 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/bullet_convert.hpp"
-#include "engine/physics/collider_state.hpp"
-#include "engine/physics/shape_key.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_shapes.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/shape_key.hpp"
 
 namespace engine {
 
-std::size_t CapsuleCollider::ShapeKey() const {
-    return engine::ShapeKey()
+std::size_t ShapeKeyOf(const CapsuleCollider& collider) {
+    return ShapeKey()
         .AddBits(3)
-        .Add(center)
-        .Add(radius)
-        .Add(height)
-        .AddBits(std::size_t(direction))
+        .Add(collider.center)
+        .Add(collider.radius)
+        .Add(collider.height)
+        .AddBits(std::size_t(collider.direction))
         .Value();
 }
 
-BuiltShape CapsuleCollider::BuildShape(Vector3 scale) const {
-    int axis = std::clamp(direction, 0, 2);
+BuiltShape BuildShapeOf(const CapsuleCollider& collider, Vector3 scale) {
+    int axis = std::clamp(collider.direction, 0, 2);
     Vector3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
     float cross = axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
-    float r = std::fabs(radius) * cross;
-    float h = std::fabs(height) * s[axis];
-    float cylinder = std::max(0.0f, h - 2.0f * r);  // Bullet's height leaves out the caps
+    float r = std::fabs(collider.radius) * cross;
+    float h = std::fabs(collider.height) * s[axis];
+    float cylinder = std::max(0.0f, h - 2.0f * r);  // Bullet's collider.height leaves out the caps
     BuiltShape out;
     if (axis == 0)
         out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
@@ -39,7 +40,7 @@ BuiltShape CapsuleCollider::BuildShape(Vector3 scale) const {
     btVector3 inertia;
     out.shape->calculateLocalInertia(1.0f, inertia);
     out.inertiaPerMass = FromBt(inertia);
-    out.offset = Vector3::Scale(center, scale);
+    out.offset = Vector3::Scale(collider.center, scale);
     return out;
 }
 

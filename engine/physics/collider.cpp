@@ -3,15 +3,16 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 #include "engine/core/game_object.hpp"
-#include "engine/physics/bullet_convert.hpp"
-#include "engine/physics/collider_state.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/physics_access.hpp"
+#include "engine/physics/internal/rigidbody_state.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/physics/rigidbody_state.hpp"
 
 namespace engine {
 
-Collider::Collider() : state(std::make_unique<ColliderState>()) {}
+Collider::Collider(ColliderType type) : kind(type), state(std::make_unique<ColliderState>()) {}
 Collider::~Collider() = default;
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -22,7 +23,7 @@ Bounds Collider::bounds() const {
     const ColliderState& s = *state;
     if (!s.hasShape || !s.body || s.childIndex < 0 || isTrigger) return s.lastBounds;
     // A compound child: its box follows the body, so it is worked out on demand.
-    const RigidbodyState& bs = s.body->State();
+    const RigidbodyState& bs = StateOf(*s.body);
     if (s.childIndex >= bs.compound->getNumChildShapes()) return s.lastBounds;
     btTransform t = bs.body->getWorldTransform() * bs.compound->getChildTransform(s.childIndex);
     btVector3 lo, hi;

@@ -9,13 +9,14 @@
 
 namespace engine {
 
-struct BuiltShape;
 struct ColliderState;
 class Rigidbody;
 
+// The shape a collider stands for; the physics world builds it from the collider's fields.
+enum class ColliderType { Box, Sphere, Capsule, Mesh, Terrain, Wheel };
+
 class Collider : public Component {
 public:
-    Collider();
     ~Collider() override;
 
     bool isTrigger = false;
@@ -24,22 +25,19 @@ public:
     Rigidbody* attachedRigidbody() const;
     // World-space box around the collider as last placed in the world.
     Bounds bounds() const;
+    ColliderType type() const { return kind; }
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Engine side: the shape description the world builds a Bullet shape from.
-    ColliderState& State() const { return *state; }
-    // A value that changes whenever the shape parameters change (the world rebuilds on change).
-    virtual std::size_t ShapeKey() const = 0;
-    // Builds the Bullet shape for the given world scale (the collider's own offset excluded).
-    virtual BuiltShape BuildShape(Vector3 scale) const = 0;
-    // Wheel colliders take part as rays, not shapes.
-    virtual bool IsWheel() const { return false; }
+protected:
+    explicit Collider(ColliderType type);
 
 private:
+    friend struct PhysicsAccess;
+    ColliderType kind;
     std::unique_ptr<ColliderState> state;
 };
 

@@ -3,7 +3,7 @@
 #include <BulletDynamics/ConstraintSolver/btHingeConstraint.h>
 
 #include "engine/math/mathf.hpp"
-#include "engine/physics/joint_state.hpp"
+#include "engine/physics/internal/joint_state.hpp"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/physics/joint_state.hpp"
+#include "engine/physics/internal/joint_state.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace engine {

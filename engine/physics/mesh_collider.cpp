@@ -11,9 +11,10 @@
 #include <map>
 
 #include "engine/core/debug.hpp"
-#include "engine/physics/bullet_convert.hpp"
-#include "engine/physics/collider_state.hpp"
-#include "engine/physics/shape_key.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_shapes.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/shape_key.hpp"
 
 namespace engine {
 namespace {
@@ -77,24 +78,26 @@ bool ValidIndices(const CollisionMesh& mesh) {
 
 }  // namespace
 
-std::size_t MeshCollider::ShapeKey() const {
-    auto key = engine::ShapeKey()
+std::size_t ShapeKeyOf(const MeshCollider& collider) {
+    auto key = ShapeKey()
                    .AddBits(4)
-                   .AddBits(reinterpret_cast<std::size_t>(sharedMesh.get()))
-                   .AddBits(convex ? 1 : 0);
-    if (sharedMesh) key.AddBits(sharedMesh->vertices.size()).AddBits(sharedMesh->indices.size());
+                   .AddBits(reinterpret_cast<std::size_t>(collider.sharedMesh.get()))
+                   .AddBits(collider.convex ? 1 : 0);
+    if (collider.sharedMesh)
+        key.AddBits(collider.sharedMesh->vertices.size()).AddBits(collider.sharedMesh->indices.size());
     return key.Value();
 }
 
-BuiltShape MeshCollider::BuildShape(Vector3 scale) const {
+BuiltShape BuildShapeOf(const MeshCollider& collider, Vector3 scale) {
     BuiltShape out;
-    if (!sharedMesh || sharedMesh->vertices.empty()) return out;
-    const CollisionMesh& mesh = *sharedMesh;
+    if (!collider.sharedMesh || collider.sharedMesh->vertices.empty()) return out;
+    const CollisionMesh& mesh = *collider.sharedMesh;
     if (!ValidIndices(mesh)) {
-        Debug::LogError("MeshCollider on '" + name() + "': mesh indices out of range or not in triangles");
+        Debug::LogError("MeshCollider on '" + collider.name() +
+                        "': mesh indices out of range or not in triangles");
         return out;
     }
-    if (convex) {
+    if (collider.convex) {
         auto hull = std::make_unique<btConvexHullShape>();
         Vector3 lo = Vector3::Scale(mesh.vertices[0], scale), hi = lo;
         for (Vector3 v : mesh.vertices) {
@@ -126,7 +129,7 @@ BuiltShape MeshCollider::BuildShape(Vector3 scale) const {
         out.shape = std::move(storage->tree);
         out.keepAlive = storage;
     } else {
-        auto storage = SharedTree(sharedMesh);
+        auto storage = SharedTree(collider.sharedMesh);
         out.shape = std::make_unique<btScaledBvhTriangleMeshShape>(storage->tree.get(), ToBt(scale));
         out.keepAlive = storage;
     }

@@ -9,11 +9,10 @@ namespace engine {
 
 class MeshCollider : public Collider {
 public:
+    MeshCollider() : Collider(ColliderType::Mesh) {}
+
     std::shared_ptr<const CollisionMesh> sharedMesh;
     bool convex = false;
-
-    std::size_t ShapeKey() const override;
-    BuiltShape BuildShape(Vector3 scale) const override;
 };
 
 }  // namespace engine

@@ -7,18 +7,19 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/physics/collider_state.hpp"
-#include "engine/physics/debug_line_drawer.hpp"
-#include "engine/physics/joint_state.hpp"
-#include "engine/physics/physics_world_impl.hpp"
-#include "engine/physics/ray_cast_callback.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/debug_line_drawer.hpp"
+#include "engine/physics/internal/joint_state.hpp"
+#include "engine/physics/internal/physics_access.hpp"
+#include "engine/physics/internal/physics_world_impl.hpp"
+#include "engine/physics/internal/ray_cast_callback.hpp"
+#include "engine/physics/internal/rigidbody_state.hpp"
+#include "engine/physics/internal/shape_query.hpp"
+#include "engine/physics/internal/wheel_vehicle.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/physics/rigidbody_state.hpp"
-#include "engine/physics/shape_query.hpp"
 #include "engine/physics/wheel_collider.hpp"
-#include "engine/physics/wheel_vehicle.hpp"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ PhysicsWorld* PhysicsWorld::Find(const Scene* scene) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody* body) {
-    RigidbodyState& s = body->State();
+    RigidbodyState& s = StateOf(*body);
     if (s.registered) return;
     s.registered = true;
     if (s.id == 0) s.id = impl->nextId++;
@@ -46,7 +47,7 @@ void PhysicsWorld::AddBody(Rigidbody* body) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* body) {
-    RigidbodyState& s = body->State();
+    RigidbodyState& s = StateOf(*body);
     if (!s.registered) return;
     impl->RemoveBodyFromBullet(*body);
     for (Collider* c : s.triggers) impl->ReleaseColliderObject(*c);
@@ -54,9 +55,9 @@ void PhysicsWorld::RemoveBody(Rigidbody* body) {
     while (s.compound->getNumChildShapes() > 0)
         s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
     s.shapesDirty = true;
-    for (Collider* c : s.shapes) c->State().body = nullptr;
-    for (Collider* c : s.triggers) c->State().body = nullptr;
-    for (WheelCollider* w : s.wheels) w->State().body = nullptr;
+    for (Collider* c : s.shapes) StateOf(*c).body = nullptr;
+    for (Collider* c : s.triggers) StateOf(*c).body = nullptr;
+    for (WheelCollider* w : s.wheels) StateOf(*w).body = nullptr;
     s.shapes.clear();
     s.triggers.clear();
     s.wheels.clear();
@@ -68,7 +69,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* body) {
 }
 
 void PhysicsWorld::AddCollider(Collider* collider) {
-    ColliderState& s = collider->State();
+    ColliderState& s = StateOf(*collider);
     if (s.registered) return;
     s.registered = true;
     if (s.id == 0) s.id = impl->nextId++;
@@ -77,12 +78,12 @@ void PhysicsWorld::AddCollider(Collider* collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider* collider) {
-    ColliderState& s = collider->State();
+    ColliderState& s = StateOf(*collider);
     if (!s.registered) return;
     impl->contacts.Forget(collider);
     impl->ReleaseColliderObject(*collider);
     if (Rigidbody* rb = s.body) {
-        RigidbodyState& bs = rb->State();
+        RigidbodyState& bs = StateOf(*rb);
         bs.shapesDirty = true;
         for (auto* list : {&bs.shapes, &bs.triggers})
             list->erase(std::remove(list->begin(), list->end(), collider), list->end());
@@ -143,10 +144,10 @@ void PhysicsWorld::FixedStep(float dt) {
     w.Sync();
     for (Rigidbody* rb : w.bodies) w.IntegrateVelocities(*rb, dt);
     for (Rigidbody* rb : w.bodies) {
-        if (!rb->State().wheels.empty()) w.wheels.Update(*this, *rb, dt);
+        if (!StateOf(*rb).wheels.empty()) w.wheels.Update(*this, *rb, dt);
     }
     for (Rigidbody* rb : w.bodies) {
-        RigidbodyState& s = rb->State();
+        RigidbodyState& s = StateOf(*rb);
         btRigidBody& b = *s.body;
         if (s.appliedKinematic && (s.movePosition || s.moveRotation)) {
             // The last written pose is the body's pose: no need to read it back from Bullet's matrix.
@@ -192,11 +193,11 @@ void PhysicsWorld::PreLateUpdate() {
     Impl& w = *impl;
     // Transform writes since the step (a lean, a reset) are the bodies' poses now, history reset.
     for (Rigidbody* rb : w.writeOrder) {
-        if (rb->transform()->changeCount() != rb->State().syncedChanges) w.SyncBodyTransform(*rb);
+        if (rb->transform()->changeCount() != StateOf(*rb).syncedChanges) w.SyncBodyTransform(*rb);
     }
     float alpha = w.Alpha();
     for (Rigidbody* rb : w.writeOrder) {
-        RigidbodyState& s = rb->State();
+        RigidbodyState& s = StateOf(*rb);
         if (rb->interpolation != RigidbodyInterpolation::None && s.hasHistory) {
             Vector3 p;
             Quaternion q;
@@ -277,7 +278,7 @@ namespace {
 
 void SortById(std::vector<Collider*>& list, std::size_t from) {
     std::sort(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(),
-              [](const Collider* a, const Collider* b) { return a->State().id < b->State().id; });
+              [](const Collider* a, const Collider* b) { return StateOf(*a).id < StateOf(*b).id; });
 }
 
 }  // namespace
@@ -322,7 +323,7 @@ void PhysicsWorld::DrawDebug(const Physics::DebugLine& draw) {
     impl->world.debugDrawWorld();
     impl->world.setDebugDrawer(nullptr);
     for (Rigidbody* rb : impl->bodies) {
-        for (WheelCollider* wheel : rb->State().wheels) WheelVehicle::DrawDebug(*wheel, draw);
+        for (WheelCollider* wheel : StateOf(*rb).wheels) WheelVehicle::DrawDebug(*wheel, draw);
     }
 }
 

@@ -65,9 +65,9 @@ public:
     int OverlappingPairCount() const;
 
     struct Impl;
-    Impl& Internal() { return *impl; }
 
 private:
+    friend struct PhysicsAccess;
     std::unique_ptr<Impl> impl;
 };
 

@@ -4,11 +4,12 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/physics/bullet_convert.hpp"
-#include "engine/physics/collider_state.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/physics_access.hpp"
+#include "engine/physics/internal/physics_world_impl.hpp"
+#include "engine/physics/internal/rigidbody_state.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/physics/physics_world_impl.hpp"
-#include "engine/physics/rigidbody_state.hpp"
 
 namespace engine {
 
@@ -184,7 +185,7 @@ void ObjectPose(const RigidbodyState& s, Vector3& position, Quaternion& rotation
 }
 
 void TeleportBody(Rigidbody& rb, Vector3 position, Quaternion rotation, bool writeTransform) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     btTransform t = ToBt(position + rotation * s.comOffset, rotation);
     s.body->setWorldTransform(t);
     s.body->setInterpolationWorldTransform(t);
@@ -193,10 +194,10 @@ void TeleportBody(Rigidbody& rb, Vector3 position, Quaternion rotation, bool wri
     s.previousPosition = s.currentPosition = position;
     s.previousRotation = s.currentRotation = rotation;
     s.hasHistory = true;
-    if (s.world) s.world->Internal().BodyMoved(rb);
+    if (s.world) ImplOf(*s.world).BodyMoved(rb);
     if (!rb.isKinematic) s.body->activate(true);
     if (writeTransform && rb.gameObject())
-        s.world ? s.world->Internal().WritePose(rb, position, rotation)
+        s.world ? ImplOf(*s.world).WritePose(rb, position, rotation)
                 : rb.transform()->SetPositionAndRotation(position, rotation);
 }
 

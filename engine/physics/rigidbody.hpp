@@ -75,10 +75,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Engine side (the physics world).
-    RigidbodyState& State() const { return *state; }
-
 private:
+    friend struct PhysicsAccess;
     std::unique_ptr<RigidbodyState> state;
 };
 

@@ -5,23 +5,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/collider_state.hpp"
-#include "engine/physics/shape_key.hpp"
+#include "engine/physics/internal/collider_shapes.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/shape_key.hpp"
 
 namespace engine {
 
-std::size_t SphereCollider::ShapeKey() const {
-    return engine::ShapeKey().AddBits(2).Add(center).Add(radius).Value();
+std::size_t ShapeKeyOf(const SphereCollider& collider) {
+    return ShapeKey().AddBits(2).Add(collider.center).Add(collider.radius).Value();
 }
 
-BuiltShape SphereCollider::BuildShape(Vector3 scale) const {
-    float r = std::fabs(radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+BuiltShape BuildShapeOf(const SphereCollider& collider, Vector3 scale) {
+    float r =
+        std::fabs(collider.radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     BuiltShape out;
     out.shape = std::make_unique<btSphereShape>(r);
     out.volume = 4.0f / 3.0f * Mathf::PI * r * r * r;
     float i = 0.4f * r * r;
     out.inertiaPerMass = {i, i, i};
-    out.offset = Vector3::Scale(center, scale);
+    out.offset = Vector3::Scale(collider.center, scale);
     return out;
 }
 

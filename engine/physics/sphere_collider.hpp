@@ -5,11 +5,10 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(ColliderType::Sphere) {}
+
     Vector3 center;
     float radius = 0.5f;
-
-    std::size_t ShapeKey() const override;
-    BuiltShape BuildShape(Vector3 scale) const override;
 };
 
 }  // namespace engine

@@ -9,9 +9,10 @@
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include "engine/core/debug.hpp"
-#include "engine/physics/bullet_convert.hpp"
-#include "engine/physics/collider_state.hpp"
-#include "engine/physics/shape_key.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_shapes.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/shape_key.hpp"
 
 namespace engine {
 namespace {
@@ -23,13 +24,13 @@ struct HeightStorage {
 
 }  // namespace
 
-std::size_t TerrainCollider::ShapeKey() const {
-    return engine::ShapeKey()
+std::size_t ShapeKeyOf(const TerrainCollider& collider) {
+    return ShapeKey()
         .AddBits(5)
-        .AddBits(std::size_t(resolution))
-        .Add(size)
-        .AddBits(reinterpret_cast<std::size_t>(heights.data()))
-        .AddBits(heights.size())
+        .AddBits(std::size_t(collider.resolution))
+        .Add(collider.size)
+        .AddBits(reinterpret_cast<std::size_t>(collider.heights.data()))
+        .AddBits(collider.heights.size())
         .Value();
 }
 
@@ -45,35 +46,38 @@ float TerrainCollider::SampleHeight(float localX, float localZ) const {
     return (a + (b - a) * tz) * size.y;
 }
 
-BuiltShape TerrainCollider::BuildShape(Vector3 scale) const {
+BuiltShape BuildShapeOf(const TerrainCollider& collider, Vector3 scale) {
     BuiltShape out;
-    if (resolution < 2 || heights.size() != std::size_t(resolution) * resolution) {
-        if (resolution != 0 || !heights.empty()) {
-            Debug::LogError("TerrainCollider on '" + name() + "': " + std::to_string(heights.size()) +
-                            " heights for resolution " + std::to_string(resolution));
+    if (collider.resolution < 2 ||
+        collider.heights.size() != std::size_t(collider.resolution) * collider.resolution) {
+        if (collider.resolution != 0 || !collider.heights.empty()) {
+            Debug::LogError("TerrainCollider on '" + collider.name() +
+                            "': " + std::to_string(collider.heights.size()) + " heights for resolution " +
+                            std::to_string(collider.resolution));
         }
         return out;
     }
     auto storage = std::make_shared<HeightStorage>();
-    storage->metres.resize(heights.size());
-    float yScale = size.y * scale.y;
+    storage->metres.resize(collider.heights.size());
+    float yScale = collider.size.y * scale.y;
     float lo = 0.0f, hi = 0.0f;
-    for (std::size_t k = 0; k < heights.size(); ++k) {
-        float m = heights[k] * yScale;
+    for (std::size_t k = 0; k < collider.heights.size(); ++k) {
+        float m = collider.heights[k] * yScale;
         storage->metres[k] = m;
         lo = k == 0 ? m : std::min(lo, m);
         hi = k == 0 ? m : std::max(hi, m);
     }
     if (hi - lo < 1e-3f) hi = lo + 1e-3f;  // a flat tile still needs a non-empty box
-    float sx = size.x * std::fabs(scale.x) / float(resolution - 1);
-    float sz = size.z * std::fabs(scale.z) / float(resolution - 1);
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(resolution, resolution, storage->metres.data(),
-                                                             lo, hi, 1, false);
+    float sx = collider.size.x * std::fabs(scale.x) / float(collider.resolution - 1);
+    float sz = collider.size.z * std::fabs(scale.z) / float(collider.resolution - 1);
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(collider.resolution, collider.resolution,
+                                                             storage->metres.data(), lo, hi, 1, false);
     shape->setLocalScaling(btVector3(sx, 1.0f, sz));
     shape->buildAccelerator();
     btGenerateInternalEdgeInfo(shape.get(), &storage->edges);
     // Bullet centres the field on its bounding box; the tile's origin is its corner.
-    out.offset = {(resolution - 1) * sx * 0.5f, (lo + hi) * 0.5f, (resolution - 1) * sz * 0.5f};
+    out.offset = {(collider.resolution - 1) * sx * 0.5f, (lo + hi) * 0.5f,
+                  (collider.resolution - 1) * sz * 0.5f};
     out.shape = std::move(shape);
     out.keepAlive = storage;
     out.concave = true;

@@ -9,13 +9,13 @@ namespace engine {
 
 class TerrainCollider : public Collider {
 public:
+    TerrainCollider() : Collider(ColliderType::Terrain) {}
+
     int resolution = 0;             // samples per side
     Vector3 size{1000, 600, 1000};  // x and z extents; y scales the heights
     // resolution * resolution values, 0 ... 1 times size.y, index row * resolution + column.
     std::vector<float> heights;
 
-    std::size_t ShapeKey() const override;
-    BuiltShape BuildShape(Vector3 scale) const override;
     // Height in world units at local (x, z) by bilinear interpolation, clamped to the tile.
     float SampleHeight(float localX, float localZ) const;
 };

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/transform.hpp"
-#include "engine/physics/collider_state.hpp"
-#include "engine/physics/wheel_vehicle.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/wheel_vehicle.hpp"
 
 namespace engine {
 
@@ -33,10 +33,6 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     position = updated ? visualCenter : t->TransformPoint(center) - t->up() * suspensionDistance;
     rotation = t->rotation() * Quaternion::AngleAxis(steerAngle, Vector3::up()) *
                Quaternion::AngleAxis(spinAngle, Vector3::right());
-}
-
-BuiltShape WheelCollider::BuildShape(Vector3) const {
-    return {};
 }
 
 void WheelCollider::OnDisable() {

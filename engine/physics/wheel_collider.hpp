@@ -40,6 +40,8 @@ struct WheelHit {
 
 class WheelCollider : public Collider {
 public:
+    WheelCollider() : Collider(ColliderType::Wheel) {}
+
     float mass = 20.0f;
     float radius = 0.5f;
     float wheelDampingRate = 0.25f;
@@ -64,9 +66,6 @@ public:
     // The visual wheel: centre on the suspension, steered and spun.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
 
-    std::size_t ShapeKey() const override { return 0; }
-    BuiltShape BuildShape(Vector3 scale) const override;
-    bool IsWheel() const override { return true; }
     void OnDisable() override;
 
 private:

@@ -1,4 +1,4 @@
-#include "engine/physics/physics_world_impl.hpp"
+#include "engine/physics/internal/physics_world_impl.hpp"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <LinearMath/btTransformUtil.h>
@@ -10,12 +10,14 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/physics/collider_state.hpp"
-#include "engine/physics/joint_state.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_shapes.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/joint_state.hpp"
+#include "engine/physics/internal/physics_access.hpp"
+#include "engine/physics/internal/rigidbody_state.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/physics/rigidbody_state.hpp"
 #include "engine/physics/wheel_collider.hpp"
 
 namespace engine {
@@ -30,21 +32,21 @@ constexpr int BodyFlags = BT_DISABLE_WORLD_GRAVITY;
 Rigidbody* FindOwner(const Collider& c) {
     for (Transform* t = c.transform(); t; t = t->parent()) {
         Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
-        if (rb && rb->State().registered) return rb;
+        if (rb && StateOf(*rb).registered) return rb;
     }
     return nullptr;
 }
 
 // Builds (or keeps) the collider's shape for its current parameters and scale.
 void EnsureShape(Collider& c) {
-    ColliderState& s = c.State();
-    std::size_t key = c.ShapeKey();
+    ColliderState& s = StateOf(c);
+    std::size_t key = ShapeKeyOf(c);
     Vector3 scale = c.transform()->lossyScale();
     if (s.shapeTried && key == s.builtKey && scale.x == s.builtScale.x && scale.y == s.builtScale.y &&
         scale.z == s.builtScale.z) {
         return;
     }
-    s.built = c.BuildShape(scale);
+    s.built = BuildShapeOf(c, scale);
     s.builtKey = key;
     s.builtScale = scale;
     s.shapeTried = true;
@@ -55,7 +57,7 @@ void EnsureShape(Collider& c) {
 void ShapePose(const Collider& c, Vector3& position, Quaternion& rotation) {
     const Transform* t = c.transform();
     rotation = t->rotation();
-    position = t->position() + rotation * c.State().built.offset;
+    position = t->position() + rotation * StateOf(c).built.offset;
 }
 
 // The collider's shape pose relative to its body's object (position unscaled, before the centre-of-mass
@@ -64,8 +66,8 @@ void PlaceInBody(Collider& c, Vector3 bodyPosition, Quaternion inverseBodyRotati
     Vector3 p;
     Quaternion q;
     ShapePose(c, p, q);
-    c.State().localPosition = inverseBodyRotation * (p - bodyPosition);
-    c.State().localRotation = inverseBodyRotation * q;
+    StateOf(c).localPosition = inverseBodyRotation * (p - bodyPosition);
+    StateOf(c).localRotation = inverseBodyRotation * q;
 }
 
 Bounds BoundsOf(const btCollisionObject& o) {
@@ -203,41 +205,42 @@ PhysicsWorld::Impl::~Impl() {
     }
     for (Rigidbody* rb : bodies) {
         RemoveBodyFromBullet(*rb);
-        rb->State().registered = false;
-        rb->State().world = nullptr;
+        StateOf(*rb).registered = false;
+        StateOf(*rb).world = nullptr;
     }
     for (Collider* c : colliders) {
         ReleaseColliderObject(*c);
-        c->State().registered = false;
-        c->State().world = nullptr;
-        c->State().body = nullptr;
+        StateOf(*c).registered = false;
+        StateOf(*c).world = nullptr;
+        StateOf(*c).body = nullptr;
     }
 }
 
 void PhysicsWorld::Impl::Sync() {
     for (Collider* c : colliders) {
-        if (c->isTrigger != c->State().builtTrigger && !c->IsWheel()) structureDirty = true;
+        if (c->isTrigger != StateOf(*c).builtTrigger && !(c->type() == ColliderType::Wheel))
+            structureDirty = true;
     }
     if (structureDirty) SyncStructure();
     for (Collider* c : colliders) {
-        ColliderState& s = c->State();
-        if (c->IsWheel()) continue;
+        ColliderState& s = StateOf(*c);
+        if ((c->type() == ColliderType::Wheel)) continue;
         if (c->gameObject()->layer != s.builtLayer) {
             // A new layer changes which pairs may exist: let the broadphase ask the filter again.
             s.builtLayer = c->gameObject()->layer;
             btCollisionObject* o =
-                s.body ? static_cast<btCollisionObject*>(s.body->State().body.get()) : s.object.get();
+                s.body ? static_cast<btCollisionObject*>(StateOf(*s.body).body.get()) : s.object.get();
             if (o && o->getBroadphaseHandle()) world.refreshBroadphaseProxy(o);
         }
-        bool shapeChanged = !s.shapeTried || c->ShapeKey() != s.builtKey;
+        bool shapeChanged = !s.shapeTried || ShapeKeyOf(*c) != s.builtKey;
         if (s.body) {
-            if (shapeChanged) s.body->State().shapesDirty = true;
+            if (shapeChanged) StateOf(*s.body).shapesDirty = true;
         } else if (shapeChanged || c->transform()->changeCount() != s.syncedChanges) {
             UpdateStaticCollider(*c);
         }
     }
     for (Rigidbody* rb : bodies) {
-        RigidbodyState& s = rb->State();
+        RigidbodyState& s = StateOf(*rb);
         if (s.shapesDirty) RebuildBody(*rb);
         ApplySettings(*rb);
         SyncBodyTransform(*rb);
@@ -246,7 +249,7 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::SyncBodyTransform(Rigidbody& rb) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     Transform* t = rb.transform();
     // Changes above or on the body reach its children too: a child that counts more moved within the body.
     std::uint64_t bodyChanges = t->changeCount() - s.syncedChanges;
@@ -257,7 +260,7 @@ void PhysicsWorld::Impl::SyncBodyTransform(Rigidbody& rb) {
         s.syncedChanges = t->changeCount();
     }
     auto movedWithin = [t, bodyChanges](Collider* c) {
-        ColliderState& cs = c->State();
+        ColliderState& cs = StateOf(*c);
         std::uint64_t own = c->transform()->changeCount() - cs.syncedChanges;
         cs.syncedChanges = c->transform()->changeCount();
         return c->transform() != t && own > bodyChanges;
@@ -267,7 +270,7 @@ void PhysicsWorld::Impl::SyncBodyTransform(Rigidbody& rb) {
         if (!movedWithin(c)) continue;
         PlaceInBody(*c, t->position(), Quaternion::Inverse(t->rotation()));
         s.compound->updateChildTransform(
-            c->State().childIndex, ToBt(c->State().localPosition - s.comOffset, c->State().localRotation),
+            StateOf(*c).childIndex, ToBt(StateOf(*c).localPosition - s.comOffset, StateOf(*c).localRotation),
             false);
         childMoved = true;
     }
@@ -285,7 +288,7 @@ void PhysicsWorld::Impl::SyncStructure() {
     std::vector<std::vector<Collider*>> oldShapes;
     oldShapes.reserve(bodies.size());
     for (Rigidbody* rb : bodies) {
-        RigidbodyState& s = rb->State();
+        RigidbodyState& s = StateOf(*rb);
         oldShapes.push_back(s.shapes);
         oldShapes.back().insert(oldShapes.back().end(), s.triggers.begin(), s.triggers.end());
         oldShapes.back().insert(oldShapes.back().end(), s.wheels.begin(), s.wheels.end());
@@ -294,18 +297,18 @@ void PhysicsWorld::Impl::SyncStructure() {
         s.wheels.clear();
     }
     for (Collider* c : colliders) {
-        ColliderState& s = c->State();
+        ColliderState& s = StateOf(*c);
         Rigidbody* owner = FindOwner(*c);
         bool wasStatic = s.body == nullptr;
         if (owner != s.body || (owner && c->isTrigger != s.builtTrigger)) ReleaseColliderObject(*c);
         if (wasStatic && owner) ReleaseColliderObject(*c);
         s.body = owner;
         if (!owner) {
-            if (!c->IsWheel()) UpdateStaticCollider(*c);
+            if (!(c->type() == ColliderType::Wheel)) UpdateStaticCollider(*c);
             continue;
         }
-        RigidbodyState& bs = owner->State();
-        if (c->IsWheel())
+        RigidbodyState& bs = StateOf(*owner);
+        if ((c->type() == ColliderType::Wheel))
             bs.wheels.push_back(static_cast<WheelCollider*>(c));
         else if (c->isTrigger)
             bs.triggers.push_back(c);
@@ -322,7 +325,7 @@ void PhysicsWorld::Impl::SyncStructure() {
     std::stable_sort(writeOrder.begin(), writeOrder.end(),
                      [&depth](const Rigidbody* a, const Rigidbody* b) { return depth(a) < depth(b); });
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        RigidbodyState& s = bodies[i]->State();
+        RigidbodyState& s = StateOf(*bodies[i]);
         std::vector<Collider*> now = s.shapes;
         now.insert(now.end(), s.triggers.begin(), s.triggers.end());
         now.insert(now.end(), s.wheels.begin(), s.wheels.end());
@@ -332,7 +335,7 @@ void PhysicsWorld::Impl::SyncStructure() {
 }
 
 void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     s.shapesDirty = false;
     RemoveBodyFromBullet(rb);
     Vector3 objectPos;
@@ -353,7 +356,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     Vector3 centroid;
     for (Collider* c : s.shapes) {
         EnsureShape(*c);
-        ColliderState& cs = c->State();
+        ColliderState& cs = StateOf(*c);
         cs.builtTrigger = false;
         if (!cs.hasShape) continue;
         if (cs.built.concave) {
@@ -380,7 +383,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     // Inertia about the centre of mass from the solid shapes, diagonal in body axes.
     Vector3 inertia;
     for (Collider* c : s.shapes) {
-        const ColliderState& cs = c->State();
+        const ColliderState& cs = StateOf(*c);
         float share = totalVolume > 0.0f ? cs.built.volume / totalVolume : 1.0f / float(s.shapes.size());
         Vector3 d = cs.localPosition - s.comOffset;
         inertia += (cs.built.inertiaPerMass +
@@ -392,7 +395,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     s.inertiaPerMass = inertia;
 
     for (std::size_t i = 0; i < s.shapes.size(); ++i) {
-        ColliderState& cs = s.shapes[i]->State();
+        ColliderState& cs = StateOf(*s.shapes[i]);
         cs.childIndex = static_cast<int>(i);
         s.compound->addChildShape(ToBt(cs.localPosition - s.comOffset, cs.localRotation),
                                   cs.built.shape.get());
@@ -403,7 +406,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     float smallest = BT_LARGE_FLOAT;
     for (Collider* c : s.shapes) {
         btVector3 lo, hi;
-        c->State().built.shape->getAabb(btTransform::getIdentity(), lo, hi);
+        StateOf(*c).built.shape->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 half = (hi - lo) * 0.5f;
         smallest = std::min({smallest, half.x(), half.y(), half.z()});
     }
@@ -426,7 +429,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
 
     for (Collider* c : s.triggers) {
         EnsureShape(*c);
-        ColliderState& cs = c->State();
+        ColliderState& cs = StateOf(*c);
         cs.builtTrigger = true;
         if (!cs.hasShape) continue;
         PlaceInBody(*c, bodyPos, inv);
@@ -441,16 +444,16 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
         cs.object->forceActivationState(DISABLE_DEACTIVATION);
     }
-    for (WheelCollider* w : s.wheels) w->State().builtTrigger = w->isTrigger;
+    for (WheelCollider* w : s.wheels) StateOf(*w).builtTrigger = w->isTrigger;
     // Every shape was just placed from its transform.
     for (auto* list : {&s.shapes, &s.triggers}) {
-        for (Collider* c : *list) c->State().syncedChanges = c->transform()->changeCount();
+        for (Collider* c : *list) StateOf(*c).syncedChanges = c->transform()->changeCount();
     }
     PlaceTriggers(rb);
 }
 
 void PhysicsWorld::Impl::ApplySettings(Rigidbody& rb) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     btRigidBody& b = *s.body;
     bool first = s.appliedMass == -1.0f;  // new or rebuilt
     if (rb.isKinematic != s.appliedKinematic || first) {
@@ -489,7 +492,7 @@ void PhysicsWorld::Impl::ApplySettings(Rigidbody& rb) {
     if (wanted && !s.inBulletWorld) AddBodyToBullet(rb);
     if (!wanted && s.inBulletWorld) RemoveBodyFromBullet(rb);
     for (Collider* c : s.triggers) {
-        ColliderState& cs = c->State();
+        ColliderState& cs = StateOf(*c);
         bool want = rb.detectCollisions && cs.object && cs.hasShape;
         if (want && !cs.objectInWorld) {
             world.addCollisionObject(cs.object.get(), -1, -1);
@@ -502,7 +505,7 @@ void PhysicsWorld::Impl::ApplySettings(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::ApplyMassProperties(Rigidbody& rb) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     btRigidBody& b = *s.body;
     float mass = rb.mass > 0.0f ? rb.mass : 1e-7f;
     if (rb.mass <= 0.0f) Debug::LogWarning("Rigidbody on '" + rb.name() + "': mass must be positive");
@@ -531,14 +534,14 @@ void PhysicsWorld::Impl::ApplyMassProperties(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::ShiftCenterOfMass(Rigidbody& rb, Vector3 newOffset) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     Vector3 p;
     Quaternion q;
     ObjectPose(s, p, q);
     Vector3 oldCom = FromBt(s.body->getCenterOfMassPosition());
     s.comOffset = newOffset;
     for (Collider* c : s.shapes) {
-        const ColliderState& cs = c->State();
+        const ColliderState& cs = StateOf(*c);
         s.compound->updateChildTransform(cs.childIndex, ToBt(cs.localPosition - newOffset, cs.localRotation),
                                          false);
     }
@@ -555,7 +558,7 @@ void PhysicsWorld::Impl::ShiftCenterOfMass(Rigidbody& rb, Vector3 newOffset) {
 }
 
 void PhysicsWorld::Impl::UpdateStaticCollider(Collider& c) {
-    ColliderState& s = c.State();
+    ColliderState& s = StateOf(c);
     s.syncedChanges = c.transform()->changeCount();
     std::size_t oldKey = s.builtKey;
     bool hadShape = s.hasShape;
@@ -594,20 +597,20 @@ void PhysicsWorld::Impl::UpdateStaticCollider(Collider& c) {
 }
 
 void PhysicsWorld::Impl::ReleaseColliderObject(Collider& c) {
-    ColliderState& s = c.State();
+    ColliderState& s = StateOf(c);
     if (s.object && s.objectInWorld) world.removeCollisionObject(s.object.get());
     s.objectInWorld = false;
     s.object.reset();
 }
 
 void PhysicsWorld::Impl::PlaceTriggers(Rigidbody& rb) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     if (s.triggers.empty()) return;
     Vector3 p;
     Quaternion q;
     ObjectPose(s, p, q);
     for (Collider* c : s.triggers) {
-        ColliderState& cs = c->State();
+        ColliderState& cs = StateOf(*c);
         if (!cs.object) continue;
         btTransform t = ToBt(p + q * cs.localPosition, q * cs.localRotation);
         cs.object->setWorldTransform(t);
@@ -618,7 +621,7 @@ void PhysicsWorld::Impl::PlaceTriggers(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::AddBodyToBullet(Rigidbody& rb) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     if (s.inBulletWorld) return;
     world.addRigidBody(s.body.get(), -1, -1);
     s.body->setGravity(btVector3(0, 0, 0));
@@ -626,14 +629,14 @@ void PhysicsWorld::Impl::AddBodyToBullet(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::RemoveBodyFromBullet(Rigidbody& rb) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     if (!s.inBulletWorld) return;
     world.removeRigidBody(s.body.get());
     s.inBulletWorld = false;
 }
 
 void PhysicsWorld::Impl::IntegrateVelocities(Rigidbody& rb, float h) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     btRigidBody& b = *s.body;
     auto clear = [&s] {
         s.force = s.acceleration = s.impulse = s.velocityChange = Vector3::zero();
@@ -690,7 +693,7 @@ void PhysicsWorld::Impl::WriteBack() {
 }
 
 void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     Vector3 p;
     Quaternion q;
     if (s.kinematicMoved) {
@@ -729,7 +732,7 @@ float PhysicsWorld::Impl::Alpha() const {
 
 void PhysicsWorld::Impl::VisualPose(Rigidbody& rb, float alpha, Vector3& position,
                                     Quaternion& rotation) const {
-    const RigidbodyState& s = rb.State();
+    const RigidbodyState& s = StateOf(rb);
     if (rb.interpolation == RigidbodyInterpolation::Interpolate) {
         position = Vector3::Lerp(s.previousPosition, s.currentPosition, alpha);
         rotation = Quaternion::Slerp(s.previousRotation, s.currentRotation, alpha);
@@ -741,21 +744,21 @@ void PhysicsWorld::Impl::VisualPose(Rigidbody& rb, float alpha, Vector3& positio
 }
 
 void PhysicsWorld::Impl::MarkSynced(Rigidbody& rb) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     s.syncedChanges = rb.transform()->changeCount();
     for (auto* list : {&s.shapes, &s.triggers}) {
-        for (Collider* c : *list) c->State().syncedChanges = c->transform()->changeCount();
+        for (Collider* c : *list) StateOf(*c).syncedChanges = c->transform()->changeCount();
     }
 }
 
 void PhysicsWorld::Impl::BodyMoved(Rigidbody& rb) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     if (s.inBulletWorld) world.updateSingleAabb(s.body.get());
     PlaceTriggers(rb);
 }
 
 void PhysicsWorld::Impl::WritePose(Rigidbody& rb, Vector3 position, Quaternion rotation) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     Transform* t = rb.transform();
     bool turned = t->parent() != nullptr || rotation.x != s.writtenRotation.x ||
                   rotation.y != s.writtenRotation.y || rotation.z != s.writtenRotation.z ||
@@ -769,8 +772,8 @@ void PhysicsWorld::Impl::WritePose(Rigidbody& rb, Vector3 position, Quaternion r
     // Our own write is no change to bring back in; what the body or a child had pending stays pending.
     std::uint64_t ours = t->changeCount() - before;
     s.syncedChanges += ours;
-    for (Collider* c : s.shapes) c->State().syncedChanges += ours;
-    for (Collider* c : s.triggers) c->State().syncedChanges += ours;
+    for (Collider* c : s.shapes) StateOf(*c).syncedChanges += ours;
+    for (Collider* c : s.triggers) StateOf(*c).syncedChanges += ours;
 }
 
 }  // namespace engine

@@ -1,13 +1,14 @@
-#include "engine/physics/ray_cast_callback.hpp"
+#include "engine/physics/internal/ray_cast_callback.hpp"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/physics/collider_state.hpp"
-#include "engine/physics/collision_filter.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/collision_filter.hpp"
+#include "engine/physics/internal/physics_access.hpp"
 #include "engine/physics/rigidbody.hpp"
 
 namespace engine {
@@ -49,7 +50,7 @@ btScalar RayCastCallback::addSingleResult(btCollisionWorld::LocalRayResult& resu
     hit.normal = FromBt(normal.normalized());
     hit.distance = (point - from).length();
     hit.collider = collider;
-    hit.rigidbody = collider->State().body;
+    hit.rigidbody = StateOf(*collider).body;
     hit.triangleIndex = isBody ? -1 : child;
     if (collectAll) {
         hits.push_back(hit);

@@ -1,12 +1,13 @@
-#include "engine/physics/shape_query.hpp"
+#include "engine/physics/internal/shape_query.hpp"
 
 #include <algorithm>
 
 #include "engine/core/game_object.hpp"
-#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/physics/collider_state.hpp"
-#include "engine/physics/collision_filter.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/collision_filter.hpp"
+#include "engine/physics/internal/physics_access.hpp"
 
 namespace engine {
 namespace {
@@ -57,7 +58,7 @@ btScalar SphereSweepCallback::addSingleResult(btCollisionWorld::LocalConvexResul
     hit.normal = FromBt(n.normalized());
     hit.distance = motion.length() * result.m_hitFraction;
     hit.collider = collider;
-    hit.rigidbody = collider->State().body;
+    hit.rigidbody = StateOf(*collider).body;
     bool isBody = result.m_hitCollisionObject->getUserIndex() == static_cast<int>(ObjectKind::Body);
     hit.triangleIndex = isBody ? -1 : child;
     found = true;

@@ -35,7 +35,7 @@ struct ColliderState {
     BuiltShape built;
     std::size_t builtKey = 0;
     Vector3 builtScale{1, 1, 1};
-    bool shapeTried = false;  // BuildShape ran for builtKey (it may have produced nothing)
+    bool shapeTried = false;  // the shape was built for builtKey (it may have produced nothing)
     bool hasShape = false;
     bool builtTrigger = false;
     int builtLayer = -1;  // the object's layer when its pairs were last filtered

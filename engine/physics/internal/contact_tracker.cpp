@@ -1,4 +1,4 @@
-#include "engine/physics/contact_tracker.hpp"
+#include "engine/physics/internal/contact_tracker.hpp"
 
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
@@ -6,12 +6,13 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/physics/collider_state.hpp"
-#include "engine/physics/collision_filter.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/collision_filter.hpp"
+#include "engine/physics/internal/physics_access.hpp"
+#include "engine/physics/internal/rigidbody_state.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/physics/rigidbody_state.hpp"
 
 namespace engine {
 namespace {
@@ -21,12 +22,12 @@ namespace {
 constexpr float ContactOffset = 0.01f;
 
 Vector3 VelocityIntoStep(const Collider* c) {
-    const Rigidbody* rb = c->State().body;
-    return rb ? rb->State().velocityIntoStep : Vector3::zero();
+    const Rigidbody* rb = StateOf(*c).body;
+    return rb ? StateOf(*rb).velocityIntoStep : Vector3::zero();
 }
 
 GameObject* BodyObject(const Collider* c) {
-    const Rigidbody* rb = c->State().body;
+    const Rigidbody* rb = StateOf(*c).body;
     return rb ? rb->gameObject() : c->gameObject();
 }
 
@@ -47,7 +48,7 @@ Collision Describe(Collider* self, Collider* other, const std::vector<ContactPoi
                    Vector3 impulse, bool flip) {
     Collision col;
     col.collider = other;
-    col.rigidbody = other->State().body;
+    col.rigidbody = StateOf(*other).body;
     col.gameObject = BodyObject(other);
     col.transform = col.gameObject ? col.gameObject->transform() : nullptr;
     col.relativeVelocity = VelocityIntoStep(other) - VelocityIntoStep(self);
@@ -66,7 +67,7 @@ Collision Describe(Collider* self, Collider* other, const std::vector<ContactPoi
 }  // namespace
 
 ContactTracker::Key ContactTracker::KeyOf(const Collider* a, const Collider* b) {
-    auto ia = static_cast<std::uint64_t>(a->State().id), ib = static_cast<std::uint64_t>(b->State().id);
+    auto ia = static_cast<std::uint64_t>(StateOf(*a).id), ib = static_cast<std::uint64_t>(StateOf(*b).id);
     if (ia > ib) std::swap(ia, ib);
     return (ia << 32) | (ib & 0xffffffffu);
 }
@@ -86,7 +87,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
             if (!c0 || !c1 || c0 == c1) continue;
             bool trigger = c0->isTrigger || c1->isTrigger;
             if (p.getDistance() > (trigger ? 0.0f : ContactOffset)) continue;
-            bool zeroFirst = c0->State().id < c1->State().id;
+            bool zeroFirst = StateOf(*c0).id < StateOf(*c1).id;
             if (zeroFirst)
                 Add(c0, c1, p, true);
             else
@@ -98,11 +99,11 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
 void ContactTracker::Add(Collider* a, Collider* b, const btManifoldPoint& p, bool aIsBody0) {
     bool trigger = a->isTrigger || b->isTrigger;
     if (trigger) {
-        if (!a->State().body && !b->State().body) return;
+        if (!StateOf(*a).body && !StateOf(*b).body) return;
     } else {
-        const Rigidbody* ra = a->State().body;
-        const Rigidbody* rbB = b->State().body;
-        bool dynamicSide = (ra && !ra->State().appliedKinematic) || (rbB && !rbB->State().appliedKinematic);
+        const Rigidbody* ra = StateOf(*a).body;
+        const Rigidbody* rbB = StateOf(*b).body;
+        bool dynamicSide = (ra && !StateOf(*ra).appliedKinematic) || (rbB && !StateOf(*rbB).appliedKinematic);
         if (!dynamicSide) return;
     }
     Pair& pair = current[KeyOf(a, b)];

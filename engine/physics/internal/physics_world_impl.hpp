@@ -7,10 +7,10 @@
 #include "engine/core/object.hpp"
 
 #include "engine/math/quaternion.hpp"
-#include "engine/physics/collision_filter.hpp"
-#include "engine/physics/contact_tracker.hpp"
+#include "engine/physics/internal/collision_filter.hpp"
+#include "engine/physics/internal/contact_tracker.hpp"
+#include "engine/physics/internal/wheel_vehicle.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/physics/wheel_vehicle.hpp"
 
 namespace engine {
 

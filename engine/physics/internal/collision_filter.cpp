@@ -1,14 +1,15 @@
-#include "engine/physics/collision_filter.hpp"
+#include "engine/physics/internal/collision_filter.hpp"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "engine/core/game_object.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/physics/collider_state.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/physics_access.hpp"
+#include "engine/physics/internal/rigidbody_state.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/physics/rigidbody_state.hpp"
 
 namespace engine {
 namespace {
@@ -30,7 +31,7 @@ ObjectInfo DescribeObject(const btCollisionObject* object) {
     }
     info.collider = static_cast<Collider*>(object->getUserPointer());
     if (info.collider) {
-        info.body = info.collider->State().body;
+        info.body = StateOf(*info.collider).body;
         info.trigger = info.collider->isTrigger;
     }
     return info;
@@ -41,7 +42,7 @@ Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
     if (object->getUserIndex() != static_cast<int>(ObjectKind::Body))
         return static_cast<Collider*>(object->getUserPointer());
     const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
-    const auto& shapes = rb->State().shapes;
+    const auto& shapes = StateOf(*rb).shapes;
     if (childIndex < 0 && shapes.size() == 1) childIndex = 0;
     if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= shapes.size()) return nullptr;
     return shapes[childIndex];
@@ -49,7 +50,7 @@ Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
 
 bool CollidersMayInteract(const Collider* a, const Collider* b) {
     if (!a || !b) return true;
-    if (a->State().body && a->State().body == b->State().body) return false;
+    if (StateOf(*a).body && StateOf(*a).body == StateOf(*b).body) return false;
     if (Physics::GetIgnoreLayerCollision(a->gameObject()->layer, b->gameObject()->layer)) return false;
     return !Physics::GetIgnoreCollision(a, b);
 }

@@ -1,4 +1,4 @@
-#include "engine/physics/wheel_vehicle.hpp"
+#include "engine/physics/internal/wheel_vehicle.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,12 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/physics/bullet_convert.hpp"
-#include "engine/physics/collider_state.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/physics_access.hpp"
+#include "engine/physics/internal/rigidbody_state.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/physics/rigidbody_state.hpp"
 #include "engine/physics/wheel_collider.hpp"
 
 namespace engine {
@@ -50,7 +51,7 @@ namespace {
 
 class BodyView {
 public:
-    explicit BodyView(Rigidbody& rb) : b(*rb.State().body) {}
+    explicit BodyView(Rigidbody& rb) : b(*StateOf(rb).body) {}
     Vector3 com() const { return FromBt(b.getCenterOfMassPosition()); }
     Vector3 PointVelocity(Vector3 p) const { return FromBt(b.getVelocityInLocalPoint(ToBt(p - com()))); }
     // Inverse effective mass at p along d.
@@ -68,7 +69,7 @@ private:
 
 void GroundReaction(Rigidbody* ground, Vector3 impulse, Vector3 point) {
     if (!ground || ground->isKinematic || impulse.sqrMagnitude() == 0.0f) return;
-    btRigidBody& g = *ground->State().body;
+    btRigidBody& g = *StateOf(*ground).body;
     g.applyImpulse(ToBt(-impulse), ToBt(point) - g.getCenterOfMassPosition());
     g.activate(true);
 }
@@ -86,7 +87,7 @@ WheelVehicle::WheelVehicle() = default;
 WheelVehicle::~WheelVehicle() = default;
 
 void WheelVehicle::ComputeSprungMasses(Rigidbody& rb) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     enabled.clear();
     for (WheelCollider* w : s.wheels) {
         if (w->isActiveAndEnabled()) enabled.push_back(w);
@@ -166,7 +167,7 @@ void WheelVehicle::ComputeSprungMasses(Rigidbody& rb) {
 }
 
 void WheelVehicle::Update(PhysicsWorld& world, Rigidbody& rb, float h) {
-    RigidbodyState& s = rb.State();
+    RigidbodyState& s = StateOf(rb);
     btRigidBody& b = *s.body;
     if (s.appliedKinematic) return;
     for (WheelCollider* w : s.wheels) {

@@ -11,13 +11,14 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/character_joint.hpp"
 #include "engine/physics/hinge_joint.hpp"
-#include "engine/physics/joint_state.hpp"
-#include "engine/physics/physics_world_impl.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/joint_state.hpp"
+#include "engine/physics/internal/physics_access.hpp"
+#include "engine/physics/internal/physics_world_impl.hpp"
+#include "engine/physics/internal/rigidbody_state.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/physics/rigidbody_state.hpp"
 
 namespace engine {
 namespace {
@@ -106,15 +107,15 @@ void PhysicsWorld::Impl::SyncJoints() {
         if (s.broken) continue;
         Rigidbody* own = j->gameObject()->GetComponent<Rigidbody>();
         Rigidbody* other = j->connectedBody.get();
-        bool ready = own && own->State().registered && own->State().inBulletWorld && other != own &&
-                     (!other || (other->State().registered && other->State().inBulletWorld));
+        bool ready = own && StateOf(*own).registered && StateOf(*own).inBulletWorld && other != own &&
+                     (!other || (StateOf(*other).registered && StateOf(*other).inBulletWorld));
         if (!ready) {
             if (s.built) DropJoint(*j);
             continue;
         }
         std::size_t framesKey = FramesKey(*j, own, other);
         if (!s.framesMade || framesKey != s.framesKey) MakeJointFrames(*j, *own, other);
-        std::size_t key = BuildKey(*j, s.framesKey, own->State(), other ? &other->State() : nullptr);
+        std::size_t key = BuildKey(*j, s.framesKey, StateOf(*own), other ? &StateOf(*other) : nullptr);
         if (s.built && key == s.builtKey) continue;
         DropJoint(*j);
         BuildJoint(*j, *own, other);
@@ -127,7 +128,7 @@ void PhysicsWorld::Impl::MakeJointFrames(Joint& j, Rigidbody& own, Rigidbody* ot
     Transform* t = own.transform();
     Vector3 p;
     Quaternion q;
-    ObjectPose(own.State(), p, q);
+    ObjectPose(StateOf(own), p, q);
     s.ownPosition = Vector3::Scale(t->lossyScale(), j.anchor);
     s.ownRotation = FrameRotation(j);
     Vector3 worldPosition = p + q * s.ownPosition;
@@ -136,7 +137,7 @@ void PhysicsWorld::Impl::MakeJointFrames(Joint& j, Rigidbody& own, Rigidbody* ot
     Quaternion oq;
     Vector3 otherScale{1, 1, 1};
     if (other) {
-        ObjectPose(other->State(), op, oq);
+        ObjectPose(StateOf(*other), op, oq);
         otherScale = other->transform()->lossyScale();
     }
     if (j.autoConfigureConnectedAnchor) {
@@ -152,12 +153,12 @@ void PhysicsWorld::Impl::MakeJointFrames(Joint& j, Rigidbody& own, Rigidbody* ot
 
 void PhysicsWorld::Impl::BuildJoint(Joint& j, Rigidbody& own, Rigidbody* other) {
     JointState& s = JointAccess::State(j);
-    btRigidBody& a = *own.State().body;
-    btRigidBody& b = other ? *other->State().body : btTypedConstraint::getFixedBody();
+    btRigidBody& a = *StateOf(own).body;
+    btRigidBody& b = other ? *StateOf(*other).body : btTypedConstraint::getFixedBody();
     // Bullet's body frames sit at the centre of mass.
-    btTransform frameA = ToBt(s.ownPosition - own.State().comOffset, s.ownRotation);
+    btTransform frameA = ToBt(s.ownPosition - StateOf(own).comOffset, s.ownRotation);
     btTransform frameB =
-        ToBt(s.otherPosition - (other ? other->State().comOffset : Vector3::zero()), s.otherRotation);
+        ToBt(s.otherPosition - (other ? StateOf(*other).comOffset : Vector3::zero()), s.otherRotation);
     switch (j.Type()) {
         case JointType::Fixed:
             s.constraint = std::make_unique<btFixedConstraint>(a, b, frameA, frameB);
@@ -203,10 +204,10 @@ void PhysicsWorld::Impl::ReadJointForces(float h) {
         if (!s.built || !s.constraint) continue;
         s.force = FromBt(s.feedback.m_appliedForceBodyA);
         // Bullet gives the torque about the centre of mass; the limit is about the anchor.
-        Vector3 com = FromBt(s.own->State().body->getCenterOfMassPosition());
+        Vector3 com = FromBt(StateOf(*s.own).body->getCenterOfMassPosition());
         Vector3 p;
         Quaternion q;
-        ObjectPose(s.own->State(), p, q);
+        ObjectPose(StateOf(*s.own), p, q);
         Vector3 anchor = p + q * s.ownPosition;
         s.torque = FromBt(s.feedback.m_appliedTorqueBodyA) - Vector3::Cross(anchor - com, s.force);
         (void)h;

@@ -2,7 +2,7 @@
 // Forwards Bullet's wireframe lines to the engine's debug hook.
 #include <LinearMath/btIDebugDraw.h>
 
-#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
 #include "engine/physics/physics.hpp"
 
 namespace engine {
