@@ -23,23 +23,24 @@ using engine::Vector3;
 class AICarHandler;
 
 struct CarData {
+    // What the frame reads for every car comes first, so a parked car costs one cache line.
+    bool IsOnRoad = true;
+    bool IsChangingLane = false;
+    bool IsAllowedOffRoadMovement = false;
+    float Speed = 0.0f;
+    Vector3 LastTargetPosition;
+    Vector3 LaneChangePositionOffset;
     // In the template list only this field is used: it is the object copied.
     Ref<GameObject> VehicleObj;
     Ref<Rigidbody> VehicleBody;
     std::vector<Ref<Transform>> Wheels;
     Ref<AudioSource> HornAudio;
-    float Speed = 0.0f;
     float TimeSinceLastValidRaycast = 0.0f;
     Vector3 RaycastUpVector;
     float LastYPoint = 0.0f;
     float RaycastYPoint = 0.0f;
     float LastYBezierPos = 0.0f;  // recorded, not read
-    Vector3 LastTargetPosition;
-    Vector3 LaneChangePositionOffset;
     Ref<AICarHandler> CarHandler;
-    bool IsOnRoad = true;
-    bool IsChangingLane = false;
-    bool IsAllowedOffRoadMovement = false;
 
     CarData() = default;
     explicit CarData(GameObject* InObj) : VehicleObj(InObj) {}

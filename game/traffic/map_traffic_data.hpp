@@ -1,6 +1,8 @@
 #pragma once
 // The road network of one map as traffic sees it, and the per-lane list of
 // vehicles on it. Plain records; the traffic manager owns them.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,9 +44,11 @@ struct AIVehicleLaneData {
 // Fields the frame reads for every lane come first, so skipping an empty
 // lane touches one cache line.
 struct Lane {
-    std::vector<AIVehicleLaneData> ActiveAIVehicles;  // in the order they entered
-    int TotalActiveAIVehicles = 0;                    // always the size of ActiveAIVehicles
-    int JointLaneCount = 0;                           // 0 makes the lane a dead end
+    // Farthest along first; cars as far along as each other keep the order they came in. The blocking
+    // check finds the cars of a stretch by a search instead of a walk over the whole lane.
+    std::vector<AIVehicleLaneData> ActiveAIVehicles;
+    int TotalActiveAIVehicles = 0;  // always the size of ActiveAIVehicles
+    int JointLaneCount = 0;         // 0 makes the lane a dead end
     Ref<LaneBezierHandler> Bezier;
     int RoadID = 0;
     bool WaitForClearIntersection = false;
@@ -53,6 +57,28 @@ struct Lane {
     int TotalInactiveAIVehicles = 0;
     Ref<Transform> StartLane;
     Ref<Transform> EndLane;
+
+    // Adds a vehicle behind every car at least as far along and returns its index; the count is the
+    // caller's to keep.
+    std::size_t InsertByProgress(const AIVehicleLaneData& entry) {
+        auto at = std::upper_bound(
+            ActiveAIVehicles.begin(), ActiveAIVehicles.end(), entry.VehicleProgress,
+            [](float progress, const AIVehicleLaneData& car) { return progress > car.VehicleProgress; });
+        auto placed = ActiveAIVehicles.insert(at, entry);  // may move the storage: begin() after it
+        return static_cast<std::size_t>(placed - ActiveAIVehicles.begin());
+    }
+    // Puts back in order the cars that passed another during a frame (only a car knocked off the lane
+    // stands still to be passed): one look at each car when nothing passed.
+    void RestoreProgressOrder() {
+        std::vector<AIVehicleLaneData>& cars = ActiveAIVehicles;
+        for (std::size_t i = 1; i < cars.size(); ++i) {
+            if (!(cars[i].VehicleProgress > cars[i - 1].VehicleProgress)) continue;
+            AIVehicleLaneData passing = cars[i];
+            std::size_t j = i;
+            for (; j > 0 && cars[j - 1].VehicleProgress < passing.VehicleProgress; --j) cars[j] = cars[j - 1];
+            cars[j] = passing;
+        }
+    }
 };
 
 struct Road {

@@ -232,7 +232,7 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
     }
 
     int id = static_cast<int>(CarObjects.size());
-    lane.ActiveAIVehicles.emplace_back(id, p, 1.0f);
+    std::size_t slot = lane.InsertByProgress(AIVehicleLaneData(id, p, 1.0f));
     ++lane.TotalActiveAIVehicles;
     ++TotalAIVehicles;
     Quaternion heading = curve->GetDirection(0.0f);
@@ -244,7 +244,7 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
         Debug::LogError("TrafficLaneManager.SpawnRandomTrafficVehicle: template '" + prefab.name +
                         "' has no VehicleRefData");
         if (copy) Object::Destroy(copy);
-        lane.ActiveAIVehicles.pop_back();
+        lane.ActiveAIVehicles.erase(lane.ActiveAIVehicles.begin() + static_cast<std::ptrdiff_t>(slot));
         --lane.TotalActiveAIVehicles;
         --TotalAIVehicles;
         return;
@@ -255,7 +255,7 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
     if (car.CarHandler)
         car.CarHandler->Setup(car.VehicleBody.get(), &car, ref->HazardLightsOff.get(),
                               ref->HazardLightsOn.get());
-    UpdateAICalculationMode(lane.ActiveAIVehicles.back(), lane, start);
+    UpdateAICalculationMode(lane.ActiveAIVehicles[slot], lane, start);
     RecomputeRaycastBudget();
 }
 

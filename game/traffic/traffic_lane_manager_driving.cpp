@@ -21,6 +21,9 @@ constexpr float kProgressRate = 15.0f;
 // How far before a lane's start a join looks, so a car at progress 0 is seen.
 constexpr float kJustJoined = 1e-4f;
 
+// How many cars ahead of the one being driven the frame loop fetches the record of.
+constexpr int kPrefetchAhead = 4;
+
 // Next level-of-detail check, on road and for a hit car.
 float DetailCheckDelay(int level, bool onRoad) {
     switch (level) {
@@ -64,6 +67,11 @@ void TrafficLaneManager::UpdateAIMovement(Road& CurRoad, float DeltaTime) {
         float length = lane.Bezier->GetLength(10);
         if (length <= 0.0f) continue;
         for (int i = static_cast<int>(lane.ActiveAIVehicles.size()) - 1; i >= 0; --i) {
+            // The car records are visited in lane order, not in memory order: ask for the one a few
+            // cars on while this one is driven, so the loads overlap instead of queueing.
+            if (i >= kPrefetchAhead)
+                __builtin_prefetch(&CarObjects[static_cast<std::size_t>(
+                    lane.ActiveAIVehicles[static_cast<std::size_t>(i - kPrefetchAhead)].VehicleID)]);
             AIVehicleLaneData& e = lane.ActiveAIVehicles[static_cast<std::size_t>(i)];
             CarData& car = CarObjects[static_cast<std::size_t>(e.VehicleID)];
             if (car.IsOnRoad)
@@ -71,6 +79,7 @@ void TrafficLaneManager::UpdateAIMovement(Road& CurRoad, float DeltaTime) {
             else
                 DriveHitCar(lane, e, car, DeltaTime);
         }
+        lane.RestoreProgressOrder();
     }
 }
 
@@ -172,7 +181,7 @@ void TrafficLaneManager::GiveWayToSiren(Road& road, int laneIndex, Lane& lane, i
             AIVehicleLaneData moved(e.VehicleID, e.VehicleProgress, e.VehicleSpeed);
             lane.ActiveAIVehicles.erase(lane.ActiveAIVehicles.begin() + entryIndex);
             --lane.TotalActiveAIVehicles;
-            left.ActiveAIVehicles.push_back(moved);
+            left.InsertByProgress(moved);
             ++left.TotalActiveAIVehicles;
             return;
         }
@@ -221,7 +230,7 @@ bool TrafficLaneManager::ArriveAtLaneEnd(Lane& lane, int entryIndex) {
     AIVehicleLaneData moved(e.VehicleID, 0.0f, e.VehicleSpeed);
     lane.ActiveAIVehicles.erase(lane.ActiveAIVehicles.begin() + entryIndex);
     --lane.TotalActiveAIVehicles;
-    next.ActiveAIVehicles.push_back(moved);
+    next.InsertByProgress(moved);
     ++next.TotalActiveAIVehicles;
     return false;
 }
@@ -229,10 +238,18 @@ bool TrafficLaneManager::ArriveAtLaneEnd(Lane& lane, int entryIndex) {
 TrafficLaneManager::BlockageType TrafficLaneManager::GetTrafficBlockState(const Lane& SelectedLane,
                                                                           float MinProgress,
                                                                           float MaxProgress) const {
-    for (const AIVehicleLaneData& f : SelectedLane.ActiveAIVehicles) {
-        if (MinProgress < f.VehicleProgress && f.VehicleProgress < MaxProgress &&
-            CarObjects[static_cast<std::size_t>(f.VehicleID)].IsOnRoad)
-            return f.LastBlockageReason == BlockageType::Player ? BlockageType::Player : BlockageType::AI;
+    // Farthest along first: a search skips the cars at or past the stretch, then the walk ends at the
+    // first car on the road at or behind its start. A car off the road is passed over, not a bound: cars
+    // drive through it, so within a frame one that passed it may still stand behind it in the list.
+    const std::vector<AIVehicleLaneData>& cars = SelectedLane.ActiveAIVehicles;
+    auto f = std::partition_point(cars.begin(), cars.end(), [MaxProgress](const AIVehicleLaneData& c) {
+        return c.VehicleProgress >= MaxProgress;
+    });
+    for (; f != cars.end(); ++f) {
+        if (!CarObjects[static_cast<std::size_t>(f->VehicleID)].IsOnRoad) continue;
+        if (f->VehicleProgress <= MinProgress) break;
+        if (f->VehicleProgress < MaxProgress)
+            return f->LastBlockageReason == BlockageType::Player ? BlockageType::Player : BlockageType::AI;
     }
     return BlockageType::None;
 }

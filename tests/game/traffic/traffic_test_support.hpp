@@ -149,7 +149,7 @@ protected:
         e.VehicleProgress = progress;
         e.VehicleSpeed = speed;
         Lane& target = LaneAt(road, lane);
-        target.ActiveAIVehicles.push_back(e);
+        target.InsertByProgress(e);
         ++target.TotalActiveAIVehicles;
         return e.VehicleID;
     }
