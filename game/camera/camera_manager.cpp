@@ -9,6 +9,7 @@
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/platform/player_prefs.hpp"
 #include "engine/platform/settings.hpp"
 #include "engine/render/camera.hpp"
@@ -130,8 +131,34 @@ void CameraManager::SetUnderwaterEffects(bool Active) {
     UnderwaterEffectActive = Active;
 }
 
+bool CameraManager::FollowsSteps(Transform& target) {
+    if (bodyTarget.get() != &target) {
+        bodyTarget = &target;
+        targetBody = target.gameObject()->GetComponentInParent<Rigidbody>();
+    }
+    return targetBody && !targetBody->isKinematic &&
+           targetBody->interpolation == RigidbodyInterpolation::None && Time::timeScale() > 0.0f;
+}
+
 void CameraManager::LateUpdate() {
-    FollowInGame();
+    const float stepTime = lastFixedTime < 0.0f ? 0.0f : std::fmax(Time::fixedTime() - lastFixedTime, 0.0f);
+    lastFixedTime = Time::fixedTime();
+    // The first-person mount sits on the same vehicle as the follow target.
+    if (ActiveFollowTarget && FollowsSteps(*ActiveFollowTarget)) {
+        // On the physics clock: the time the target has moved through.
+        stepPending += stepTime;
+        if (stepPending > 0.0f) {
+            followTime = stepPending;
+            followUnscaledTime = stepPending / Time::timeScale();
+            stepPending = 0.0f;
+            FollowInGame();
+        }
+    } else {
+        stepPending = 0.0f;
+        followTime = Time::deltaTime();
+        followUnscaledTime = Time::unscaledDeltaTime();
+        FollowInGame();
+    }
     SetUnderwaterEffects(waterDetector && waterDetector->IsInWater());
 }
 
@@ -144,17 +171,17 @@ void CameraManager::FollowInGame() {
         Transform* mount = entry ? entry->Camera1stPersonTransform.get() : nullptr;
         if (!mount) return;
         self.SetPosition(mount->position());
-        self.SetRotation(Quaternion::Lerp(self.rotation(), mount->rotation(), Time::deltaTime() * 8.0f));
+        self.SetRotation(Quaternion::Lerp(self.rotation(), mount->rotation(), followTime * 8.0f));
         return;
     }
     if (!ActiveFollowTarget) return;
-    const float lerp = CameraAngle == 4 ? Time::deltaTime() * 3.0f : 1.0f;
+    const float lerp = CameraAngle == 4 ? followTime * 3.0f : 1.0f;
     UpdateIngameCam(self, *ActiveFollowTarget, Vector3::zero(), lerp);
 }
 
 void CameraManager::UpdateIngameCam(Transform& self, Transform& target, Vector3 targetOffset,
                                     float LerpValue) {
-    const float dt = Time::unscaledDeltaTime();
+    const float dt = followUnscaledTime;
     const Vector3 targetPosition = target.position();
     Vector3 v = UseVelocityOverride ? VelocityOverride : targetPosition + targetOffset - LastPosition;
     if (dt > 0.0f) v = v / dt;

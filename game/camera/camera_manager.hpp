@@ -15,6 +15,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Rigidbody;
 }  // namespace engine
 
 namespace game {
@@ -56,7 +57,13 @@ public:
     WaterDetectionHandler* MainCameraWaterDetectionHandler() const { return waterDetector.get(); }
 
     // After every other LateUpdate: the target's pose (interpolated bodies
-    // included) is final for the frame when the camera follows it.
+    // included) is final for the frame when the camera follows it. A target
+    // carried by a body that is not interpolated moves only in physics
+    // steps, so the camera follows it in that phase and on that clock: a
+    // frame without a step leaves the camera where it is, one with two steps
+    // follows through both. At 60 frames a second and a 0.0175 s step the
+    // bike then never shifts in the picture. While paused (no steps) the
+    // camera follows every frame on real time.
     int ExecutionOrder() const override { return 100; }
     void Awake() override;
     void Start() override;
@@ -84,11 +91,23 @@ public:
 private:
     // The angle's placement for this frame, in game only.
     void FollowInGame();
+    // The target moves only in physics steps (and time runs).
+    bool FollowsSteps(engine::Transform& target);
     // Where the camera at `wanted` may sit, looking at `lookPoint`, so no wall is between them.
     engine::Vector3 ClearOfWalls(engine::Vector3 lookPoint, engine::Vector3 wanted) const;
 
     CameraMode mode = CameraMode::Menu;
     engine::Ref<WaterDetectionHandler> waterDetector;
+    // The physics time a step-driven target has moved through since the last
+    // follow, the time the follow step uses (scaled and unscaled), and the
+    // last physics step seen.
+    float stepPending = 0.0f;
+    float followTime = 0.0f;
+    float followUnscaledTime = 0.0f;
+    float lastFixedTime = -1.0f;
+    // The body that carries the follow target, looked up when the target changes.
+    engine::Ref<engine::Transform> bodyTarget;
+    engine::Ref<engine::Rigidbody> targetBody;
 };
 
 }  // namespace game
