@@ -172,6 +172,11 @@ void CameraManager::FollowInGame() {
         if (!mount) return;
         self.SetPosition(mount->position());
         self.SetRotation(Quaternion::Lerp(self.rotation(), mount->rotation(), followTime * 8.0f));
+        // The chase's reference point rides along, so switching back (after a
+        // world wrap, say) neither waits for a point left far behind nor
+        // takes the whole ride for one frame's velocity.
+        if (ActiveFollowTarget) LastPosition = ActiveFollowTarget->position();
+        HasBeenTeleported = false;
         return;
     }
     if (!ActiveFollowTarget) return;

@@ -87,9 +87,14 @@ TEST_F(CameraFollowTest, EveryAngleFollowsTheRidingBikeSteadily) {
     ASSERT_GT(bike->Speed, 20.0f);
     ASSERT_NEAR(Time::fixedDeltaTime(), 0.0175f, 1e-6f);
     Transform* camera = game.Camera->MainCamera->transform();
+    const Vector3 spawn = game.Game->SpawnPositions[0]->position();
     for (int angle = 0; angle < CameraManager::AngleCount; ++angle) {
         SCOPED_TRACE(CameraManager::AngleName(angle));
         game.Camera->CameraAngle = angle;
+        // Back to the start of the road, riding on (as the world wrap moves it).
+        Vector3 back = spawn - bike->transform()->position();
+        back.y = 0.0f;
+        game.Game->SeamlessTeleport(back);
         game.Camera->SetCameraAngle(angle, true);
         RunFrames(60);  // the blended angles settle
         const Vector3 from = bike->transform()->position();

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_widget.hpp"
 #include "game/ui/ingame_message_manager.hpp"
+#include "game/vehicles/vehicle_manager.hpp"
 #include "game/water/water_detection_handler.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -135,6 +136,29 @@ TEST_F(CameraManagerTest, AfterATeleportTheCameraWaitsForTheTarget) {
     target->SetPosition(target->position() + jump);
     RunFrames(1);
     EXPECT_FALSE(manager->HasBeenTeleported);
+}
+
+TEST_F(CameraManagerTest, AWrapInFirstPersonDoesNotFreezeTheChaseAfterwards) {
+    Build();
+    auto* roster = scene->CreateGameObject("Roster")->AddComponent<VehicleManager>();
+    VehicleData entry;
+    entry.Camera3rdPersonTransform = target;
+    entry.Camera1stPersonTransform = target;
+    roster->Vehicles.push_back(entry);
+    manager->SetCameraMode(Mode::Ingame);
+    DriveAlongZ(30);
+    manager->CameraAngle = 1;
+    manager->SetCameraAngle(1, true);
+    DriveAlongZ(300);  // 75 units in first person, then wrapped back
+    target->SetPosition(target->position() - Vector3{0.0f, 0.0f, 200.0f});
+    manager->SeamlessTeleport({0.0f, 0.0f, -200.0f});
+    DriveAlongZ(10);
+    manager->CameraAngle = 0;
+    manager->SetCameraAngle(0, true);
+    DriveAlongZ(10);
+    const Vector3 behind = target->position() - camera->transform()->position();
+    EXPECT_NEAR(behind.z, 6.0f, 0.5f) << "the chase follows at once";
+    EXPECT_NEAR(manager->LastTargetAngle, 0.0f, 1.0f);
 }
 
 TEST_F(CameraManagerTest, WhileSkiddingTheHeadingFollowsTheOverrideAtTheFasterRate) {
