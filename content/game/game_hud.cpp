@@ -114,15 +114,16 @@ void BuildHud(UIKit& kit, GameInterface& ui) {
     clock->leftAnchor.absolute = 31;
     ui.DateTimeLabel = clock;
 
-    // The message strip, top centre below the corner rows; hidden until a message fades it in.
+    // The message strip, centred under the corner rows (clear of the readouts on 4:3 too);
+    // hidden until a message fades it in.
     UISprite* strip = kit.CardAt(hud, {0, 0}, 520, 60, 4);
     strip->gameObject()->name = "Message Strip";
     strip->SetColor(Color{0.05f, 0.06f, 0.08f, 0.85f});
     strip->blocksEvents = false;
     strip->leftAnchor.Set(kit.root, 0.5f, -260);
     strip->rightAnchor.Set(kit.root, 0.5f, 260);
-    strip->topAnchor.Set(kit.root, 1.0f, -124);
-    strip->bottomAnchor.Set(kit.root, 1.0f, -184);
+    strip->topAnchor.Set(kit.root, 1.0f, -268);
+    strip->bottomAnchor.Set(kit.root, 1.0f, -328);
     ui.MessageStrip = strip;
     ui.MessageLabel = kit.Label(strip->transform(), "", 28, {0, 0}, 500, 48, 6);
 

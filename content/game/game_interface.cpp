@@ -4,6 +4,7 @@
 #include "content/game/menu_actions.hpp"
 #include "content/ui/game_icons.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/ui/tween_position.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_root.hpp"
@@ -105,12 +106,28 @@ void WithIcon(UIKit& kit, UISprite* button, const std::string& icon) {
 }  // namespace
 
 void BuildMenus(UIKit& kit, GameInterface& ui) {
-    // Loading: covers the view while the level fills.
+    // Loading: covers the view while the level fills; a light sweeps the bar.
     Transform* loading = ScreenOf(ui, Screen::Loading);
     kit.FullScreen(loading, Color{0.05f, 0.06f, 0.09f, 1.0f});
-    kit.Icon(loading, "Motorbike", {0, 90}, 120, UIKit::Accent);
-    Title(kit, loading, "Loading", {0, -20});
-    Body(kit, loading, "Filling the roads with traffic", {0, -70}, 600, 36);
+    UISprite* glow = kit.Icon(loading, "Circle", {0, 40}, 620, Color{0.16f, 0.2f, 0.3f, 0.6f}, 1);
+    glow->blocksEvents = false;
+    kit.Icon(loading, "Motorbike", {0, 110}, 140, UIKit::Accent, 3);
+    Title(kit, loading, "Loading", {0, 0});
+    Body(kit, loading, "Filling the roads with traffic", {0, -50}, 600, 36);
+    UISprite* track = kit.CardAt(loading, {0, -110}, 420, 16, 3);
+    track->SetSpriteName("Bar");
+    track->SetColor(Color{0.13f, 0.16f, 0.22f, 1.0f});
+    UISprite* sweep = kit.CardAt(track->transform(), {-150, 0}, 120, 16, 4);
+    sweep->SetSpriteName("Bar");
+    sweep->SetColor(UIKit::Accent);
+    auto* move = sweep->gameObject()->AddComponent<TweenPosition>();
+    move->from = Vector3{-150.0f, 0.0f, 0.0f};
+    move->to = Vector3{150.0f, 0.0f, 0.0f};
+    move->duration = 0.8f;
+    move->style = UITweener::Style::PingPong;
+    UILabel* tip = Body(kit, loading, "Tip: running out of fuel pauses the ride until the tank refills.",
+                        {0, -250}, 900, 34);
+    tip->SetFontSize(20);
 
     // Main menu, over the menu camera's view of the city: the buttons left of
     // centre, the maker's other games in a card at the right edge.
@@ -218,6 +235,12 @@ void BuildOverlays(UIKit& kit, GameInterface& ui, const std::vector<VehicleTile>
     squareWidget->leftAnchor.Set(b, 0.5f, 75);
     squareWidget->topAnchor.Set(b, 1.0f, -45);
     square->AddComponent<game::DisplaySquareGoogleBannerSelfPos>();
+    UISprite* squareFrame = kit.CardAt(square->transform(), {0, 0}, 300, 250, 2);
+    squareFrame->SetColor(Color{0.09f, 0.11f, 0.15f, 1.0f});
+    squareFrame->blocksEvents = false;
+    squareFrame->SetAnchor(square->transform(), -6, -6, 6, 6);
+    UILabel* squareCaption = kit.Label(squareFrame->transform(), "Advertisement", 18, {0, 0}, 200, 30, 3);
+    squareCaption->SetColor(Color{1.0f, 1.0f, 1.0f, 0.3f});
     UITexture* tileA = kit.AdvertTile(b, {160, -170}, 110, 1);
     UITexture* tileB = kit.AdvertTile(b, {300, -170}, 110, 2);
     UIKit::Navigate(backPanel, Screen::Backscreen, {stay, rate, quit}, 0, false, {tileA, tileB});

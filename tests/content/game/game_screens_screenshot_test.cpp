@@ -111,8 +111,8 @@ TEST_F(GameScreensScreenshotTest, InGameTheFuelBarSitsTopLeftOverTheChaseView) {
     const Color32 fuel = At(img, left + 240.0f, 360.0f - 52.0f);
     EXPECT_GT(fuel.r, 180);
     EXPECT_LT(fuel.b, 80);
-    // The message strip, top centre, 124 to 184 down, 520 wide: its dark panel beside the text.
-    const Color32 strip = At(img, -235.0f, 360.0f - 154.0f);
+    // The message strip, centred, 268 to 328 down, 520 wide: its dark panel beside the text.
+    const Color32 strip = At(img, -235.0f, 360.0f - 298.0f);
     EXPECT_LT(strip.r, 40);
     EXPECT_LT(strip.b, 50);
 }

@@ -3,6 +3,7 @@
 // DRIVE_SCREENSHOT_DIR set the pictures are kept there for a look.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,9 @@ protected:
         options.title = shotPrefix;
         options.width = 640;
         options.height = 360;
+        // DRIVE_WINDOW_SIZE=WxH looks at another size or shape (the checks assume 16:9).
+        if (const char* size = std::getenv("DRIVE_WINDOW_SIZE"))
+            std::sscanf(size, "%dx%d", &options.width, &options.height);
         window = engine::SdlWindow::Open(options, loop.get());
         ASSERT_NE(window, nullptr);
         renderer = engine::CreateRenderer(false);
