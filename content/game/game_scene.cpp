@@ -5,6 +5,7 @@
 #include "content/input/touch_controls.hpp"
 #include "content/platform/platform_services.hpp"
 #include "content/traffic/traffic_maps.hpp"
+#include "content/vehicles/car_builder.hpp"
 #include "content/vehicles/motorbike_builder.hpp"
 #include "content/world/outdoor_view.hpp"
 #include "content/world/props_on_level_start.hpp"
@@ -195,10 +196,17 @@ GameScene GameScene::Build() {
         if (layer >= 0) s.Camera->WallLayers &= ~(1 << layer);
     AddMaps(s, *s.Game);
     AddSurroundings(s);
-    // The roster: the street bike from the start, the police bike after a few miles.
+    // The roster: the street bike from the start, the police bike after a few miles,
     for (MotorbikeBuilder::Kind kind : {MotorbikeBuilder::Kind::Street, MotorbikeBuilder::Kind::Police}) {
         game::VehicleData entry = MotorbikeBuilder::Build(scene, kind, s.Traffic.Layers);
         entry.Container->AddComponent<game::VehicleStencilMark>();  // for "highlight vehicle"
+        entry.Container->SetActive(false);
+        s.Roster->Vehicles.push_back(entry);
+    }
+    // Then the cars, unlocked by further miles.
+    for (CarBuilder::Kind kind : {CarBuilder::Kind::Hatchback, CarBuilder::Kind::Police}) {
+        game::VehicleData entry = CarBuilder::Build(scene, kind, s.Traffic.Layers);
+        entry.Container->AddComponent<game::VehicleStencilMark>();
         entry.Container->SetActive(false);
         s.Roster->Vehicles.push_back(entry);
     }

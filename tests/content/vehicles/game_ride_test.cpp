@@ -35,7 +35,7 @@ TEST_F(GameRideTest, TheStreetBikeRidesOffTheSpawnPointOnMapZero) {
     RunFrames(120);
     content::MenuActions::SelectControls(game::ControlMethods::Joystick);
     RunFrames(30);
-    ASSERT_EQ(game.Roster->Vehicles.size(), 2u);
+    ASSERT_EQ(game.Roster->Vehicles.size(), 4u);
     game::VehicleData* entry = game.Roster->GetActiveVehicle();
     ASSERT_TRUE(entry && entry->BikeScript);
     EXPECT_EQ(entry->BikeName, "Street Bike");
