@@ -58,6 +58,24 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         ->type_name("KEY=VALUE")
         ->allow_extra_args(false)
         ->check(CLI::Validator([](std::string& v) { return CheckSetting(v); }, "", "KeyValue"));
+    cli.add_flag("--autopilot", o.autopilot,
+                 "The game plays itself and prints a JSON report (in a window: a demo)");
+    cli.add_option("--minutes", o.minutes, "Simulated minutes the autopilot drives (default 10)")
+        ->type_name("N")
+        ->check(CLI::Range(0.05, 1000.0));
+    cli.add_option("--seed", o.seed, "Seed of the game's and the autopilot's random choices (default 1)")
+        ->type_name("S");
+    auto fileName =
+        CLI::Validator([](std::string& v) { return v.empty() ? "needs a file name" : ""; }, "", "NonEmpty");
+    cli.add_option("--record", o.record, "Write the autopilot's per-frame input and seed to FILE")
+        ->type_name("FILE")
+        ->check(fileName);
+    cli.add_option("--replay", o.replay, "Play a recorded autopilot run back (its seed and minutes)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--report-map", o.reportMap, "After the autopilot: a PNG of the roads and the route")
+        ->type_name("FILE.png")
+        ->check(fileName);
     cli.failure_message(CLI::FailureMessage::help);
 
     try {
@@ -67,6 +85,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         parsed.exitCode = shown == static_cast<int>(CLI::ExitCodes::Success) ? 0 : UsageError;
         return parsed;
     }
+    if (!o.replay.empty() || !o.record.empty() || !o.reportMap.empty()) o.autopilot = true;
     for (const std::string& pair : settings) {
         const std::size_t eq = pair.find('=');
         o.settings.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));

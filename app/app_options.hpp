@@ -17,6 +17,14 @@ struct AppOptions {
     // car, or the engine's test world.
     std::string scene = "game";
     std::string dataDir;  // --data-dir DIR; empty: the default data folder
+    // --autopilot: the game plays itself (headless, or as a demo in a window);
+    // also the headless game scene's default when --frames is not given.
+    bool autopilot = false;
+    double minutes = 10.0;  // --minutes N: simulated minutes the autopilot drives
+    unsigned int seed = 1;  // --seed S: the game's random source and the autopilot's
+    std::string record;     // --record FILE: write the autopilot's per-frame input
+    std::string replay;     // --replay FILE: play a recording back instead of deciding
+    std::string reportMap;  // --report-map FILE.png: the roads, the route and its events
     // --set key=value, in command-line order; applied over settings.json.
     std::vector<std::pair<std::string, std::string>> settings;
 };

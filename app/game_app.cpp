@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/autopilot_run.hpp"
 #include "app/frame_time_toggle.hpp"
 #include "app/screenshot_capture.hpp"
 #include "content/demo/demo_scene.hpp"
@@ -18,6 +19,7 @@
 #include "engine/input/input_module.hpp"
 #include "engine/input/scripted_input_backend.hpp"
 #include "engine/input/sdl_input_backend.hpp"
+#include "engine/math/random.hpp"
 #include "engine/platform/sdl_window.hpp"
 #include "engine/platform/settings.hpp"
 #include "engine/render/renderer.hpp"
@@ -95,11 +97,19 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
     std::unique_ptr<Scene> scene;
     content::TrafficDemo traffic;
     content::GameScene game;
+    AutopilotRun autopilot;
+    bool autopiloting = false;
     if (options.scene == "demo") {
         scene = content::BuildDemoScene(stats);
     } else if (options.scene == "game") {
+        // Headless without a frame count, the game plays itself: the main job.
+        autopiloting = options.autopilot || (headless && options.frames <= 0);
+        if (autopiloting && !autopilot.Prepare(options)) return 2;
+        // The same seed and input give the same run.
+        Random::InitState(autopiloting ? autopilot.Seed() : options.seed);
         game = content::GameScene::Build();
         scene = std::move(game.World);
+        if (autopiloting) autopilot.Attach(*scene);
     } else {
         content::TrafficScene built = content::TrafficScene::Build();
         scene = std::move(built.World);
@@ -108,9 +118,19 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
     loop.SetScene(scene.get());
 
     // The same report headless and in a window (there on real frame times).
-    RunReport report =
-        HeadlessRunner::Run(loop, options.frames > 0 ? options.frames : (headless ? HeadlessFrames : 0));
+    const long long frames = options.frames > 0 ? options.frames
+                             : autopiloting     ? autopilot.FrameLimit()
+                                                : (headless ? HeadlessFrames : 0);
+    RunReport report = HeadlessRunner::Run(loop, frames);
     loop.Shutdown();
+    if (autopiloting) {
+        const int code = autopilot.Finish(report);
+        loop.SetScene(nullptr);
+        if (screenshot) loop.RemoveModule(&*screenshot);
+        loop.RemoveModule(&renderer);
+        loop.RemoveModule(audio.get());
+        return screenshot && !screenshot->saved() ? 1 : code;
+    }
     std::printf("DriveGame %s run\n%s", headless ? "headless" : "window", report.ToString().c_str());
     int sounding = 0;
     for (const AudioSource* source : AudioSource::All()) sounding += source->isPlaying() ? 1 : 0;
