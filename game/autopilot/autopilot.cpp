@@ -418,8 +418,7 @@ nlohmann::json Autopilot::Report() const {
     view["median"] = counts.empty() ? 0 : counts[counts.size() / 2];
     view["max"] = counts.empty() ? 0 : counts.back();
     nlohmann::json trafficJson;
-    if (TrafficLaneManager* traffic = TrafficLaneManager::Instance)
-        trafficJson["cars"] = traffic->TotalAIVehicles;
+    trafficJson["cars"] = trafficCars;
     trafficJson["in_view"] = view;
     r["traffic"] = trafficJson;
     r["final_state"] = FinalState();
