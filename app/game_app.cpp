@@ -25,6 +25,7 @@
 #include "engine/render/renderer.hpp"
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/ui/game_settings.hpp"
 
 namespace app {
 
@@ -69,7 +70,10 @@ bool GameApp::RunWindowed(int& exitCode) {
     loop.AddModule(window.get());
     loop.AddModule(&input);
     loop.AddModule(&frameTimes);
+    game::GameSettings::Window = {[w = window.get()](bool on) { w->SetFullscreen(on); },
+                                  [w = window.get()](int width, int height) { w->SetSize(width, height); }};
     exitCode = RunScene(loop, *renderer, false);
+    game::GameSettings::Window = {};
     window->onResize = nullptr;
     window->events().RemoveListener(sdlInputPtr);
     return true;

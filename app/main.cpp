@@ -12,6 +12,7 @@
 #include "engine/platform/player_prefs.hpp"
 #include "engine/platform/settings.hpp"
 #include "engine/render/graphics.hpp"
+#include "game/ui/game_settings.hpp"
 
 int main(int argc, char** argv) {
     using namespace engine;
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
     Settings::LoadFile(Application::persistentDataPath() + "/settings.json");
     // The command line wins over the file.
     for (const auto& [key, value] : options.settings) Settings::Set(key, value);
-    Graphics::SetActiveTier(Settings::GetInt("graphics.tier", Graphics::HighestTier));
     PlayerPrefs::Open(Application::persistentDataPath() + "/prefs.sqlite");
+    // What the settings screen remembered, where the file and the command line say nothing.
+    game::GameSettings::ApplyRemembered();
+    Graphics::SetActiveTier(Settings::GetInt("graphics.tier", Graphics::HighestTier));
     return app::GameApp(std::move(options)).Run();
 }

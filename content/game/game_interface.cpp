@@ -1,7 +1,6 @@
 #include "content/game/game_interface.hpp"
 
 #include "content/game/interface_parts.hpp"
-#include "content/game/menu_actions.hpp"
 #include "content/ui/game_icons.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/tween_position.hpp"
@@ -11,8 +10,10 @@
 #include "engine/ui/ui_texture.hpp"
 #include "game/ads/display_square_google_banner_self_pos.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/platform/jar_loader.hpp"
 #include "game/ui/bike_select_updater.hpp"
 #include "game/ui/display_miles_driven.hpp"
+#include "game/ui/settings_menu.hpp"
 
 namespace content {
 
@@ -62,11 +63,13 @@ GameInterface GameInterface::Build(Scene& scene, const std::vector<VehicleTile>&
         ui.Screens.push_back(kit.ScreenPanel(
             std::string(game::ScreenManager::AnalyticsName(type)) + " Screen", ScreenDepth(type)));
     }
+    ui.Screens.push_back(kit.ScreenPanel("Settings Screen", 14));
     InterfaceParts::BuildMenus(kit, ui);
     InterfaceParts::BuildOverlays(kit, ui, vehicles);
     InterfaceParts::BuildHud(kit, ui);
     InterfaceParts::BuildOutOfFuel(kit, ui);
     InterfaceParts::BuildPopup(kit, ui);
+    InterfaceParts::BuildSettings(kit, ui);
     return ui;
 }
 
@@ -136,13 +139,13 @@ void BuildMenus(UIKit& kit, GameInterface& ui) {
     kit.FullScreen(menu, UIKit::Dim);
     kit.Label(menu, "[b]DRIVE[/b] [F39F1F]FREE[-]", 84, {0, 235}, 900, 110);
     Body(kit, menu, "Ride the city, mind the fuel, unlock by the mile", {0, 170}, 800, 36);
-    UISprite* play = kit.ActionButton(menu, "Play", {-150, 50}, 380, 88, UIKit::Go, Action::GoLevelSelect);
+    UISprite* play = kit.ActionButton(menu, "Play", {-150, 60}, 380, 88, UIKit::Go, Action::GoLevelSelect);
     WithIcon(kit, play, "Play");
     UISprite* more =
-        kit.ActionButton(menu, "More Games", {-150, -50}, 380, 68, UIKit::Neutral, Action::MoreGames);
+        kit.ActionButton(menu, "More Games", {-150, -36}, 380, 64, UIKit::Neutral, Action::MoreGames);
     WithIcon(kit, more, "Star");
     UISprite* about =
-        kit.ActionButton(menu, "About", {-150, -134}, 380, 68, UIKit::Neutral, Action::ShowAboutDialog);
+        kit.ActionButton(menu, "About", {-150, -110}, 380, 64, UIKit::Neutral, Action::ShowAboutDialog);
     WithIcon(kit, about, "Info");
     UISprite* promo = kit.CardAt(menu, {0, 0}, 260, 320);
     promo->gameObject()->name = "More From Us";
@@ -152,9 +155,10 @@ void BuildMenus(UIKit& kit, GameInterface& ui) {
     promo->bottomAnchor.Set(kit.root, 0.5f, -190);
     kit.Label(promo->transform(), "[b]More from us[/b]", 24, {0, 130}, 230, 36);
     UITexture* menuAdvert = kit.AdvertTile(promo->transform(), {0, -20}, 200, 0);
-    UILabel* hint = Body(kit, menu, "Esc or the back button: leave the game", {0, -300}, 700, 30);
+    UISprite* menuSettings = SettingsButton(kit, menu, {-150, -184}, 380, 64);
+    UILabel* hint = Body(kit, menu, "Esc or the back button: leave the game", {0, -290}, 700, 30);
     hint->SetFontSize(18);
-    UIKit::Navigate(menuPanel, Screen::Menu, {play, more, about}, 0, false, {menuAdvert});
+    UIKit::Navigate(menuPanel, Screen::Menu, {play, more, about, menuSettings}, 0, false, {menuAdvert});
 
     // Map choice.
     Transform* levels = ScreenOf(ui, Screen::LevelSelect);
@@ -199,17 +203,11 @@ void BuildOverlays(UIKit& kit, GameInterface& ui, const std::vector<VehicleTile>
     UISprite* controls =
         kit.ActionButton(p, "Controls", {0, 5}, 360, 64, UIKit::Neutral, Action::ChangeControls);
     WithIcon(kit, controls, "Settings");
-    UISprite* highlight =
-        kit.Button(p, MenuActions::VehicleHighlightCaption(), {0, -80}, 360, 64, UIKit::Neutral, nullptr);
-    UILabel* highlightCaption = UIKit::CaptionOf(highlight);
-    highlight->gameObject()->GetComponent<UIButton>()->onClick.push_back([highlightCaption] {
-        MenuActions::ToggleVehicleHighlight();
-        highlightCaption->SetText(MenuActions::VehicleHighlightCaption());
-    });
+    UISprite* pauseSettings = SettingsButton(kit, p, {0, -80}, 360, 64);
     UISprite* menuButton =
         kit.ActionButton(p, "Main Menu", {0, -165}, 360, 64, UIKit::Stop, Action::GoMainMenu);
     WithIcon(kit, menuButton, "Back");
-    UIKit::Navigate(PanelOf(ui, Screen::Pause), Screen::Pause, {resume, controls, highlight, menuButton});
+    UIKit::Navigate(PanelOf(ui, Screen::Pause), Screen::Pause, {resume, controls, pauseSettings, menuButton});
 
     // Back-screen, over whatever shows: the buttons on the left, a medium
     // rectangle advert and two of the maker's games on the right.
@@ -312,6 +310,65 @@ void BuildOverlays(UIKit& kit, GameInterface& ui, const std::vector<VehicleTile>
     bikeControls.push_back(road);
     UIKit::Navigate(bikePanel, Screen::BikeSelect, bikeControls);
     ui.BikeSelect = updater;
+}
+
+UISprite* SettingsButton(UIKit& kit, Transform* parent, Vector2 pos, int w, int h) {
+    UISprite* button = kit.Button(parent, "Settings", pos, w, h, UIKit::Neutral, [] {
+        if (game::ScreenManager* screens = game::ScreenManager::Instance)
+            screens->SetScreen(static_cast<Screen>(GameInterface::SettingsScreen), false);
+        game::JarLoader::DoHapticFeedback(1);
+    });
+    WithIcon(kit, button, "Settings");
+    return button;
+}
+
+void BuildSettings(UIKit& kit, GameInterface& ui) {
+    using Option = game::GameSettings::Option;
+    GameObject* panel = ui.Screens[GameInterface::SettingsScreen];
+    Transform* screen = panel->transform();
+    kit.FullScreen(screen, Color{0.0f, 0.0f, 0.0f, 0.6f});
+    Transform* card = kit.CardAt(screen, {0, 0}, 900, 560)->transform();
+    kit.Label(card, "[b]Settings[/b]", 42, {0, 235}, 800, 60);
+    auto* menu = panel->AddComponent<game::SettingsMenu>();
+    const struct {
+        const char* heading;
+        float x;
+        std::vector<Option> options;
+    } columns[2] = {
+        {"Display and sound",
+         -220.0f,
+         {Option::Fullscreen, Option::Resolution, Option::Vsync, Option::GraphicsTier, Option::MasterVolume}},
+        {"Driving",
+         220.0f,
+         {Option::ControlMethod, Option::Handedness, Option::TiltEmulation, Option::HighlightEffect}},
+    };
+    std::vector<UISprite*> controls;
+    for (const auto& column : columns) {
+        UILabel* heading =
+            kit.Label(card, std::string("[b]") + column.heading + "[/b]", 22, {column.x, 178}, 400, 32);
+        heading->SetColor(UIKit::Accent);
+        float y = 120.0f;
+        for (Option option : column.options) {
+            UISprite* row = kit.Button(card, "", {column.x, y}, 400, 56, UIKit::Neutral, nullptr);
+            row->gameObject()->name = "Setting";
+            row->gameObject()->GetComponent<UIButton>()->onClick.push_back(
+                [menu, option] { menu->Choose(option); });
+            menu->Rows.push_back({option, UIKit::CaptionOf(row)});
+            controls.push_back(row);
+            y -= 68.0f;
+        }
+    }
+    UILabel* note =
+        kit.Label(card, "V-sync and tilt changes take effect at the next start.", 18, {0, -200}, 800, 28);
+    note->SetColor(UIKit::Muted);
+    UISprite* back = kit.Button(card, "Back", {0, -245}, 260, 56, UIKit::Go, [] {
+        if (game::ScreenManager* screens = game::ScreenManager::Instance)
+            screens->HideScreen(static_cast<Screen>(GameInterface::SettingsScreen));
+        game::JarLoader::DoHapticFeedback(1);
+    });
+    WithIcon(kit, back, "Back");
+    controls.push_back(back);
+    UIKit::Navigate(panel, static_cast<Screen>(GameInterface::SettingsScreen), controls);
 }
 
 }  // namespace InterfaceParts

@@ -31,9 +31,12 @@ struct VehicleTile {
 };
 
 struct GameInterface {
+    // The settings screen's panel follows the eleven of the screen stack.
+    static constexpr int SettingsScreen = 11;
+
     engine::UIRoot* Root = nullptr;
     engine::UICamera* Camera = nullptr;
-    std::vector<engine::GameObject*> Screens;  // index = ScreenType value
+    std::vector<engine::GameObject*> Screens;  // index = ScreenType value, then the settings
 
     // In game.
     engine::UISprite* FuelbarForeground = nullptr;

@@ -39,6 +39,7 @@
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
 #include "game/ui/display_camera_time_info.hpp"
+#include "game/ui/game_settings.hpp"
 #include "game/ui/ingame_label_manager.hpp"
 #include "game/ui/ingame_message_manager.hpp"
 #include "game/ui/message_popup_manager.hpp"
@@ -146,6 +147,7 @@ void WireInterface(GameScene& s) {
     messages->MessageContainer = Ref<UIRect>(ui.MessageStrip);
     messages->MessageLabel = ui.MessageLabel;
     ui.DateTimeLabel->gameObject()->AddComponent<game::DisplayCameraTimeInfo>();
+    s.Services->AddComponent<game::GameSettings>();
     auto* labels = s.Services->AddComponent<game::IngameLabelManager>();
     labels->SpeedLabel = ui.SpeedLabel;
     labels->SirenLabel = ui.SirenLabel;

@@ -14,5 +14,9 @@ void BuildOverlays(UIKit& kit, GameInterface& ui, const std::vector<VehicleTile>
 void BuildHud(UIKit& kit, GameInterface& ui);
 void BuildOutOfFuel(UIKit& kit, GameInterface& ui);
 void BuildPopup(UIKit& kit, GameInterface& ui);
+// The settings screen, opened over the menu or the pause screen.
+void BuildSettings(UIKit& kit, GameInterface& ui);
+// A button that opens the settings screen over the screen it is on.
+engine::UISprite* SettingsButton(UIKit& kit, engine::Transform* parent, engine::Vector2 pos, int w, int h);
 
 }  // namespace content::InterfaceParts

@@ -1,11 +1,6 @@
 #include "content/game/menu_actions.hpp"
 
-#include "engine/core/game_object.hpp"
-#include "engine/platform/player_prefs.hpp"
-#include "engine/render/camera.hpp"
-#include "game/camera/vehicle_highlight.hpp"
 #include "game/core/game_manager.hpp"
-#include "game/platform/jar_loader.hpp"
 #include "game/ui/button_handler.hpp"
 
 namespace content::MenuActions {
@@ -86,18 +81,6 @@ void ToggleHandedMode() {
 
 void ContinuePastAdPersonalisation() {
     if (game::GameManager* gm = game::GameManager::Instance) gm->ContinuePastAdPersonalisation();
-}
-
-void ToggleVehicleHighlight() {
-    engine::Camera* camera = engine::Camera::main();
-    if (auto* highlight = camera ? camera->gameObject()->GetComponent<game::VehicleHighlight>() : nullptr)
-        highlight->Toggle();
-    game::JarLoader::DoHapticFeedback(1);
-}
-
-std::string VehicleHighlightCaption() {
-    const bool on = engine::PlayerPrefs::GetInt(game::VehicleHighlight::PreferenceKey, 0) != 0;
-    return on ? "Highlight vehicle: On" : "Highlight vehicle: Off";
 }
 
 }  // namespace content::MenuActions

@@ -3,8 +3,6 @@
 // plays the game without touching the screen (the autopilot, tests,
 // benchmarks). Each call performs one button action of game::ButtonHandler,
 // which is the only place the actions live.
-#include <string>
-
 #include "game/core/control_methods.hpp"
 
 namespace content::MenuActions {
@@ -25,9 +23,6 @@ void DoRefuel();
 void MoreGames();
 void ShowAboutDialog();
 void ToggleHandedMode();
-// The "highlight vehicle" graphics option on the main camera.
-void ToggleVehicleHighlight();
-std::string VehicleHighlightCaption();
 // The game manager's step past the consent screen, without deciding on consent.
 void ContinuePastAdPersonalisation();
 

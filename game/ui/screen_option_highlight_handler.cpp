@@ -125,6 +125,11 @@ void ScreenOptionHighlightHandler::Update() {
             entry.ButtonEvent->OnControllerSelect();
         } else if (entry.IASHandler) {
             entry.IASHandler->OnControllerSelect();
+        } else if (UIButton* button = entry.ButtonSprite
+                                          ? entry.ButtonSprite->gameObject()->GetComponent<UIButton>()
+                                          : nullptr) {
+            // A control outside the action table (a settings row): its own click.
+            button->OnClick();
         }
     }
 }

@@ -2,8 +2,9 @@
 // Controller navigation of one screen (or of the message popup): while a
 // controller is connected and the screen is on top, the menu axis moves a
 // highlight through the controls, wrapping at both ends, and confirm fires
-// the highlighted button or advert tile. Without a controller every control
-// keeps its own colour.
+// the highlighted button or advert tile (a control that is neither, such as
+// a settings row, gets its UIButton's click). Without a controller every
+// control keeps its own colour.
 #include <vector>
 
 #include "engine/core/component.hpp"

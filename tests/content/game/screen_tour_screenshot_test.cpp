@@ -82,6 +82,15 @@ protected:
     void Click(Action action) {
         UIWidget* widget = Control(action);
         ASSERT_NE(widget, nullptr) << "no control for action " << static_cast<int>(action);
+        ClickAt(widget);
+    }
+    // The first showing widget of this name (the buttons outside the action table).
+    void ClickNamed(const std::string& name) {
+        for (UIWidget* w : game.Interface.Root->gameObject()->GetComponentsInChildren<UIWidget>())
+            if (w->gameObject()->name == name) return ClickAt(w);
+        ADD_FAILURE() << "no showing widget " << name;
+    }
+    void ClickAt(UIWidget* widget) {
         const Vector3 ui = game.Interface.Root->WorldToUI(widget->transform()->position());
         const Vector2 px = game.Interface.Root->UIToScreen({ui.x, ui.y});
         script->Next().MouseMove(px);
@@ -137,6 +146,11 @@ TEST_F(ScreenTourTest, EveryScreenWithTheMouseThenWithAPad) {
     Picture("mouse_about_popup");
     Click(Action::PopupMessageYesButton);
     ASSERT_FALSE(game.Popups->IsOpen());
+    ClickNamed("Settings");
+    ASSERT_TRUE(Top(static_cast<Screen>(content::GameInterface::SettingsScreen)));
+    Picture("mouse_settings");
+    ClickNamed("Back");
+    ASSERT_TRUE(Top(Screen::Menu));
     Click(Action::GoLevelSelect);
     ASSERT_TRUE(Top(Screen::LevelSelect));
     Picture("mouse_level_select");
