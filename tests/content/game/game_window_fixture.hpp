@@ -48,6 +48,7 @@ protected:
         keepDir = dir ? dir : "";
     }
     void TearDown() override {
+        if (!loop) return;  // skipped before anything was set up (no display)
         loop->SetScene(nullptr);
         game.World.reset();
         if (renderer) loop->RemoveModule(renderer.get());

@@ -1,16 +1,21 @@
-// The motorbike ridden in a real window through SDL's own event queue, as a
-// player does it: the on-screen GAS button and the stick with the mouse,
-// the keyboard, a plugged-in pad (with its rumble on the back key), and a
-// finger on the screen handing the game back to the touch controls.
-// Skipped without a display or OpenGL. With DRIVE_SCREENSHOT_DIR set the
-// pictures are kept there for a look.
+// The motorbike ridden through SDL's own event queue, as a player does it:
+// the on-screen GAS button and the stick with the mouse, the keyboard, a
+// plugged-in (virtual) pad with its rumble on the back button, and a finger
+// on the screen handing the game back to the touch controls. No window is
+// opened: SDL ignores pad events for an application whose window lacks the
+// focus, which parallel window tests take from each other.
 #include <SDL2/SDL.h>
 
+#include "../../game/ads/ads_fixture.hpp"
+#include "content/game/game_scene.hpp"
 #include "content/game/menu_actions.hpp"
+#include "engine/app/engine_module.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/input/sdl_input_backend.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/platform/sdl_event_pump.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/screen_manager.hpp"
@@ -21,7 +26,6 @@
 #include "game/ui/message_popup_manager.hpp"
 #include "game/vehicles/bike_control.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
-#include "game_window_fixture.hpp"
 #include "sdk/companion/toasts.hpp"
 #include "support/sdl_virtual_pad.hpp"
 
@@ -32,30 +36,44 @@ using namespace game;
 using Screen = ScreenManager::ScreenType;
 using testing_support::VirtualPad;
 
-class WindowDrivingTest : public testing_support::GameWindowFixture {
+// Drains SDL's queue at the start of each frame, before the input module.
+class PumpModule : public EngineModule {
+public:
+    explicit PumpModule(SdlEventPump& p) : pump(p) {}
+    void BeginFrame() override { pump.Pump(); }
+
+private:
+    SdlEventPump& pump;
+};
+
+class SdlDrivingTest : public testing_support::AdsFixture {
 protected:
-    WindowDrivingTest() : GameWindowFixture("window_driving") {}
     void SetUp() override {
-        GameWindowFixture::SetUp();
-        if (IsSkipped()) return;
+        AdsFixture::SetUp();
+        AudioMixer::Main().Reset();
         Input::Reset();
         JarLoader::ResetBridge();
         sdk::Toasts::Clear();
         auto sdl = std::make_unique<SdlInputBackend>();
+        if (!sdl->controllersAvailable()) GTEST_SKIP() << "SDL game controllers unavailable";
         backend = sdl.get();
-        window->events().AddListener(backend);
+        pump.AddListener(backend);
+        pumpModule = std::make_unique<PumpModule>(pump);
         input = std::make_unique<InputModule>(std::move(sdl));
+        loop->AddModule(pumpModule.get());
         loop->AddModule(input.get());
     }
     void TearDown() override {
+        loop->SetScene(nullptr);
+        game.World.reset();
         if (input) {
-            loop->SetScene(nullptr);
-            game.World.reset();
             loop->RemoveModule(input.get());
-            window->events().RemoveListener(backend);
+            loop->RemoveModule(pumpModule.get());
+            pump.RemoveListener(backend);
             input.reset();
         }
-        GameWindowFixture::TearDown();
+        AdsFixture::TearDown();
+        AudioMixer::Main().Reset();
         Input::Reset();
         JarLoader::ResetBridge();
         sdk::Toasts::Clear();
@@ -109,12 +127,6 @@ protected:
             if (b->ButtonType == type && b->gameObject()->activeInHierarchy()) return b;
         return nullptr;
     }
-    // Frames are drawn only for the pictures: riding needs no drawing.
-    void Picture(const std::string& name) {
-        loop->AddModule(renderer.get());
-        Shoot(name);
-        loop->RemoveModule(renderer.get());
-    }
     BikeControl* Bike() { return game.Roster->GetActiveVehicle()->BikeScript.get(); }
     std::string LastToast() const {
         auto shown = sdk::Toasts::Shown();
@@ -128,17 +140,18 @@ protected:
         ASSERT_TRUE(game.Screens->IsIngame());
     }
 
+    content::GameScene game;
+    SdlEventPump pump;
     SdlInputBackend* backend = nullptr;
+    std::unique_ptr<PumpModule> pumpModule;
     std::unique_ptr<InputModule> input;
 };
 
-TEST_F(WindowDrivingTest, TheBikeRidesFromTheMouseTheKeyboardAndAPad) {
-    if (!backend->controllersAvailable()) GTEST_SKIP() << "SDL game controllers unavailable";
+TEST_F(SdlDrivingTest, TheBikeRidesFromTheMouseTheKeyboardAndAPad) {
     game = content::GameScene::Build();
     loop->SetScene(game.World.get());
     RunFrames(2);
     game.Popups->CleanupStoredFunctions();  // the keyboard help the keyboard device opens
-    loop->RemoveModule(renderer.get());
     content::MenuActions::StartGameMap(0);
     for (int i = 0; i < 300 && !game.Screens->IsIngame(); ++i) {
         if (game.Screens->IsScreenActive(Screen::ControlSelect))
@@ -158,7 +171,6 @@ TEST_F(WindowDrivingTest, TheBikeRidesFromTheMouseTheKeyboardAndAPad) {
     RunFrames(60);
     EXPECT_GT(game.Input->GetAcceleration(), 0.99f);
     EXPECT_GT(Bike()->Speed, 15.0f) << "GAS under the mouse";
-    Picture("gas");
     Mouse(SDL_MOUSEBUTTONUP, gasAt);
     RunFrames(2);
     EXPECT_EQ(game.Input->GetAcceleration(), 0.0f);
@@ -175,7 +187,6 @@ TEST_F(WindowDrivingTest, TheBikeRidesFromTheMouseTheKeyboardAndAPad) {
     RunFrames(10);
     EXPECT_GT(game.Input->GetHorizontalTurn(), 0.9f) << "the stick to the right";
     EXPECT_GT(Bike()->Steer, 0.5f);
-    Picture("stick");
     Mouse(SDL_MOUSEBUTTONUP, {stickAt.x + 60, stickAt.y});
     RunFrames(2);
     EXPECT_EQ(game.Input->GetHorizontalTurn(), 0.0f) << "the stick springs back";
@@ -212,7 +223,6 @@ TEST_F(WindowDrivingTest, TheBikeRidesFromTheMouseTheKeyboardAndAPad) {
     RunFrames(60);
     EXPECT_EQ(LastToast(), "Now using xbox 360 controller for game input!");
     EXPECT_GT(Bike()->Speed, 15.0f) << "the pad's right trigger";
-    Picture("pad");
     pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
     const int rumblesBefore = rumbles;
     // The Xbox 360 mapping SDL knows for this pad has back on raw button 6.
