@@ -1,9 +1,9 @@
 #include "engine/core/main_thread_dispatcher.hpp"
 
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/core/debug.hpp"
 
@@ -15,9 +15,18 @@ std::mutex& QueueMutex() {
     return m;
 }
 
-std::deque<std::function<void()>>& Queue() {
-    static std::deque<std::function<void()>> q;
+using Actions = std::vector<std::function<void()>>;
+
+Actions& Queue() {
+    static Actions q;
     return q;
+}
+
+// The batch a drain runs. It trades places with the queue, so the two buffers
+// keep their capacity and a frame allocates nothing once they have grown.
+Actions& Batch() {
+    static Actions b;
+    return b;
 }
 
 }  // namespace
@@ -29,11 +38,17 @@ void MainThreadDispatcher::Enqueue(std::function<void()> action) {
 }
 
 void MainThreadDispatcher::Drain() {
-    std::deque<std::function<void()>> batch;
+    static bool draining = false;
+    // An action that drains again gets a batch of its own rather than the one being run.
+    Actions nested;
+    Actions& batch = draining ? nested : Batch();
     {
         std::lock_guard lock(QueueMutex());
+        if (Queue().empty()) return;
         batch.swap(Queue());
     }
+    bool outer = !draining;
+    draining = true;
     for (auto& action : batch) {
         try {
             action();
@@ -43,6 +58,8 @@ void MainThreadDispatcher::Drain() {
             Debug::LogError("Exception in a dispatched action");
         }
     }
+    batch.clear();
+    if (outer) draining = false;
 }
 
 std::size_t MainThreadDispatcher::Pending() {
