@@ -198,12 +198,16 @@ void PhysicsWorld::PreLateUpdate() {
     float alpha = w.Alpha();
     for (Rigidbody* rb : w.writeOrder) {
         RigidbodyState& s = StateOf(*rb);
+        bool moved = rb->transform()->changeCount() != s.syncedChanges;
+        // Shows its latest step and nothing moved it since: nothing to write. Its child colliders keep
+        // what they moved by in this frame, for the next step to take into the compound.
+        if (rb->interpolation == RigidbodyInterpolation::None && !moved) continue;
         if (rb->interpolation != RigidbodyInterpolation::None && s.hasHistory) {
             Vector3 p;
             Quaternion q;
             w.VisualPose(*rb, alpha, p, q);
             w.WritePose(*rb, p, q);
-        } else if (rb->transform()->changeCount() != s.syncedChanges) {
+        } else if (moved) {
             // Moved only by an interpolated parent just now: back to its own pose.
             Vector3 p;
             Quaternion q;

@@ -73,8 +73,9 @@ ContactTracker::Key ContactTracker::KeyOf(const Collider* a, const Collider* b) 
 }
 
 void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
-    std::swap(previous, current);
-    current.clear();
+    ++step;
+    touchingNow = 0;
+    lastPair = nullptr;
     int count = dispatcher.getNumManifolds();
     for (int m = 0; m < count; ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -106,11 +107,22 @@ void ContactTracker::Add(Collider* a, Collider* b, const btManifoldPoint& p, boo
         bool dynamicSide = (ra && !StateOf(*ra).appliedKinematic) || (rbB && !StateOf(*rbB).appliedKinematic);
         if (!dynamicSide) return;
     }
-    Pair& pair = current[KeyOf(a, b)];
-    if (!pair.a) {
-        pair.a = a;
-        pair.b = b;
+    Key key = KeyOf(a, b);
+    if (!lastPair || key != lastKey) {
+        lastKey = key;
+        lastPair = &pairs[key];  // nodes stay put, so the pointer holds while pairs are added
+    }
+    Pair& pair = *lastPair;
+    if (pair.seenStep != step) {
+        if (!pair.a) {
+            pair.a = a;
+            pair.b = b;
+        }
         pair.trigger = trigger;
+        pair.contacts.clear();
+        pair.impulse = Vector3::zero();
+        pair.seenStep = step;
+        ++touchingNow;
     }
     if (trigger) return;
     Vector3 normal = FromBt(p.m_normalWorldOnB);
@@ -126,16 +138,15 @@ void ContactTracker::Add(Collider* a, Collider* b, const btManifoldPoint& p, boo
 }
 
 void ContactTracker::Forget(const Collider* collider) {
-    auto drop = [collider](std::unordered_map<Key, Pair>& set) {
-        for (auto it = set.begin(); it != set.end();) {
-            if (it->second.a.get() == collider || it->second.b.get() == collider)
-                it = set.erase(it);
-            else
-                ++it;
+    lastPair = nullptr;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->second.a.get() == collider || it->second.b.get() == collider) {
+            if (it->second.seenStep == step && touchingNow > 0) --touchingNow;
+            it = pairs.erase(it);
+        } else {
+            ++it;
         }
-    };
-    drop(current);
-    drop(previous);
+    }
 }
 
 void ContactTracker::Dispatch() {
@@ -144,12 +155,11 @@ void ContactTracker::Dispatch() {
         bool enter;
         bool trigger;
     };
+    lastPair = nullptr;
     std::vector<Event> events;
-    for (const auto& [key, pair] : current) {
-        if (!previous.count(key)) events.push_back({key, true, pair.trigger});
-    }
-    for (const auto& [key, pair] : previous) {
-        if (!current.count(key)) events.push_back({key, false, pair.trigger});
+    for (auto& [key, pair] : pairs) {
+        bool now = pair.seenStep == step;
+        if (now != pair.touching) events.push_back({key, now, pair.trigger});
     }
     if (events.empty()) return;
     std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
@@ -158,11 +168,17 @@ void ContactTracker::Dispatch() {
         return !x.enter && y.enter;
     });
     // Callbacks may enable, disable or destroy colliders: work on copies and re-check each pair.
-    std::vector<Pair> pairs;
-    pairs.reserve(events.size());
-    for (const Event& e : events) pairs.push_back(e.enter ? current.at(e.key) : previous.at(e.key));
+    // A pair that stopped touching goes now; its copy carries the contacts of its last step.
+    std::vector<Pair> copies;
+    copies.reserve(events.size());
+    for (const Event& e : events) {
+        auto it = pairs.find(e.key);
+        it->second.touching = e.enter;
+        copies.push_back(it->second);
+        if (!e.enter) pairs.erase(it);
+    }
     for (std::size_t i = 0; i < events.size(); ++i) {
-        const Pair& pair = pairs[i];
+        const Pair& pair = copies[i];
         if (!pair.a || !pair.b) continue;
         if (pair.trigger)
             SendTrigger(pair, events[i].enter);

@@ -22,14 +22,18 @@ public:
     void Dispatch();
     // A collider left the world (disabled, destroyed): its pairs end without an exit.
     void Forget(const Collider* collider);
-    std::size_t TouchingPairCount() const { return current.size(); }
+    std::size_t TouchingPairCount() const { return touchingNow; }
 
 private:
+    // A pair lives from the step it first touches to the step after it last touched, so a pair
+    // that keeps touching keeps its node and its contact storage from step to step.
     struct Pair {
         Ref<Collider> a, b;  // a has the lower id
         bool trigger = false;
-        std::vector<ContactPoint> contacts;  // seen from a: normals point toward a
+        std::vector<ContactPoint> contacts;  // seen from a: normals point toward a; the last step touched
         Vector3 impulse;                     // on a
+        std::uint64_t seenStep = 0;          // the last step it touched
+        bool touching = false;               // as last dispatched
     };
     using Key = std::uint64_t;
     static Key KeyOf(const Collider* a, const Collider* b);
@@ -37,8 +41,12 @@ private:
     void SendTrigger(const Pair& pair, bool enter);
     void SendCollision(const Pair& pair, bool enter);
 
-    std::unordered_map<Key, Pair> current, previous;
-    std::vector<Key> order;
+    std::unordered_map<Key, Pair> pairs;
+    std::uint64_t step = 0;
+    std::size_t touchingNow = 0;
+    // The pair the last contact point went to: the points of one manifold mostly share it.
+    Key lastKey = 0;
+    Pair* lastPair = nullptr;
 };
 
 }  // namespace engine

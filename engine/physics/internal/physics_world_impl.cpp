@@ -223,29 +223,47 @@ void PhysicsWorld::Impl::Sync() {
     }
     if (structureDirty) SyncStructure();
     for (Collider* c : colliders) {
-        ColliderState& s = StateOf(*c);
-        if ((c->type() == ColliderType::Wheel)) continue;
-        if (c->gameObject()->layer != s.builtLayer) {
-            // A new layer changes which pairs may exist: let the broadphase ask the filter again.
-            s.builtLayer = c->gameObject()->layer;
-            btCollisionObject* o =
-                s.body ? static_cast<btCollisionObject*>(StateOf(*s.body).body.get()) : s.object.get();
-            if (o && o->getBroadphaseHandle()) world.refreshBroadphaseProxy(o);
+        if (c->type() == ColliderType::Wheel) continue;
+        if (Rigidbody* owner = StateOf(*c).body; owner && Parked(*owner)) {
+            StateOf(*owner).collidersSkipped = true;
+            continue;
         }
-        bool shapeChanged = !s.shapeTried || ShapeKeyOf(*c) != s.builtKey;
-        if (s.body) {
-            if (shapeChanged) StateOf(*s.body).shapesDirty = true;
-        } else if (shapeChanged || c->transform()->changeCount() != s.syncedChanges) {
-            UpdateStaticCollider(*c);
-        }
+        SyncCollider(*c);
     }
     for (Rigidbody* rb : bodies) {
         RigidbodyState& s = StateOf(*rb);
+        if (s.collidersSkipped && !Parked(*rb)) {
+            s.collidersSkipped = false;
+            for (auto* list : {&s.shapes, &s.triggers})
+                for (Collider* c : *list) SyncCollider(*c);
+        }
         if (s.shapesDirty) RebuildBody(*rb);
         ApplySettings(*rb);
         SyncBodyTransform(*rb);
     }
     SyncJoints();
+}
+
+bool PhysicsWorld::Impl::Parked(const Rigidbody& rb) {
+    const RigidbodyState& s = StateOf(rb);
+    return rb.isKinematic && !rb.detectCollisions && s.appliedKinematic && !s.inBulletWorld;
+}
+
+void PhysicsWorld::Impl::SyncCollider(Collider& c) {
+    ColliderState& s = StateOf(c);
+    if (c.gameObject()->layer != s.builtLayer) {
+        // A new layer changes which pairs may exist: let the broadphase ask the filter again.
+        s.builtLayer = c.gameObject()->layer;
+        btCollisionObject* o =
+            s.body ? static_cast<btCollisionObject*>(StateOf(*s.body).body.get()) : s.object.get();
+        if (o && o->getBroadphaseHandle()) world.refreshBroadphaseProxy(o);
+    }
+    bool shapeChanged = !s.shapeTried || ShapeKeyOf(c) != s.builtKey;
+    if (s.body) {
+        if (shapeChanged) StateOf(*s.body).shapesDirty = true;
+    } else if (shapeChanged || c.transform()->changeCount() != s.syncedChanges) {
+        UpdateStaticCollider(c);
+    }
 }
 
 void PhysicsWorld::Impl::SyncBodyTransform(Rigidbody& rb) {
@@ -694,6 +712,13 @@ void PhysicsWorld::Impl::WriteBack() {
 
 void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
     RigidbodyState& s = StateOf(rb);
+    if (s.appliedKinematic && !s.kinematicMoved && s.hasHistory &&
+        rb.transform()->changeCount() == s.syncedChanges) {
+        // A kinematic body nothing moved (a parked car): its pose, history and sync marks stand.
+        s.previousPosition = s.currentPosition;
+        s.previousRotation = s.currentRotation;
+        return;
+    }
     Vector3 p;
     Quaternion q;
     if (s.kinematicMoved) {

@@ -58,6 +58,11 @@ struct PhysicsWorld::Impl {
     // Brings Bullet up to date with the scene: ownership, shapes, settings, moved transforms.
     void Sync();
     void SyncStructure();
+    // Layer and shape changes of one collider (not a wheel) taken in.
+    void SyncCollider(Collider& c);
+    // Kinematic with collisions off and out of the collision world: nothing finds or touches it, so its
+    // colliders are looked at again only when it comes back.
+    static bool Parked(const Rigidbody& rb);
     void RebuildBody(Rigidbody& rb);
     void ApplySettings(Rigidbody& rb);
     void ApplyMassProperties(Rigidbody& rb);

@@ -29,6 +29,7 @@ struct RigidbodyState {
     std::vector<Collider*> triggers;  // trigger volumes that follow the body
     std::vector<WheelCollider*> wheels;
     bool shapesDirty = true;
+    bool collidersSkipped = false;  // parked: its colliders' changes were not looked at
     bool massDirty = true;
 
     // Gathered since the last step.

@@ -336,6 +336,51 @@ TEST_F(KinematicTest, AKinematicBodyMovedEveryStepPushesADynamicBox) {
     EXPECT_NEAR(pusher->velocity().x, 2.0f, 1e-3f) << "the implied velocity";
 }
 
+TEST_F(KinematicTest, AParkedBodyTakesInWhatChangedWhileItWasOut) {
+    Rigidbody* rb = Box("Car", {0, 0.5f, 0});
+    rb->isKinematic = true;
+    Start();
+    Steps(1);
+    rb->detectCollisions = false;
+    Steps(2);
+    // Parked: nothing finds it, so its collider is looked at again only when it comes back.
+    rb->GetComponent<BoxCollider>()->size = {6, 1, 1};
+    rb->gameObject()->layer = 9;
+    rb->transform()->SetPosition({10, 0.5f, 0});
+    Steps(2);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({12, 5, 0}, Vector3::down(), hit, 10.0f));
+    rb->detectCollisions = true;
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({12, 5, 0}, Vector3::down(), hit, 10.0f)) << "the wider box, where it went";
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_FALSE(Physics::Raycast({12, 5, 0}, Vector3::down(), hit, 10.0f, ~(1 << 9))) << "on its new layer";
+}
+
+TEST_F(KinematicTest, AChildColliderMovedInUpdateReachesTheBodysShape) {
+    Rigidbody* rb = Box("Car", {0, 0.5f, 0});
+    rb->isKinematic = true;
+    GameObject* bumper = scene->CreateGameObject("Bumper", rb->transform());
+    bumper->AddComponent<BoxCollider>();
+    bumper->transform()->SetLocalPosition({0, 0, 3});
+    class Slide : public Component {
+    public:
+        bool done = false;
+        void Update() override {
+            if (done || Time::frameCount() < 3) return;
+            transform()->SetLocalPosition({0, 0, 6});
+            done = true;
+        }
+    };
+    bumper->AddComponent<Slide>();
+    Start();
+    Steps(6);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 5, 3}, Vector3::down(), hit, 10.0f));
+    ASSERT_TRUE(Physics::Raycast({0, 5, 6}, Vector3::down(), hit, 10.0f));
+    EXPECT_EQ(hit.collider->gameObject(), bumper);
+}
+
 TEST_F(KinematicTest, KinematicBodiesIgnoreForcesAndGravity) {
     Rigidbody* rb = Box("Car", {0, 5, 0});
     rb->isKinematic = true;
