@@ -5,7 +5,7 @@ Makes a throw-away certificate for 127.0.0.1 with openssl in --dir (the
 game trusts it through the "ias.caFile" setting, --dir/ca.pem), then serves:
   /ad/1.json, /ad/8.json          advert files (--dir/files/ad/1.json etc.
                                   when present, else a built-in sample)
-  /uploads/adverts/<name>.png     a generated picture, one colour per name
+  /uploads/adverts/<name>.png     a generated 96 x 96 icon, its colours from the name
   a few hostile answers for the tests: /hostile/redirect-loop,
   /hostile/endless, /hostile/big.json, /uploads/adverts/huge.png
 Any file under --dir/files is served as it is, with "{base}" replaced by
@@ -34,14 +34,39 @@ def make_certificate(folder):
     return cert, key
 
 
-def png(width, height, rgb):
+def icon_png(size, digest):
+    """A game icon: a rounded square in a two-colour gradient with a white disc
+    and a play mark, on the colour of the game's advert frames."""
+    frame = (51, 61, 82)
+    c1 = [64 + b % 160 for b in digest[0:3]]
+    c2 = [32 + b % 128 for b in digest[3:6]]
+    centre = (size - 1) / 2.0
+    radius, disc = size * 0.19, size * 0.24
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            dx = max(abs(x - centre) - (centre - radius), 0.0)
+            dy = max(abs(y - centre) - (centre - radius), 0.0)
+            if dx * dx + dy * dy > radius * radius:
+                row += bytes(frame)
+                continue
+            t = (x + y) / (2.0 * (size - 1))
+            colour = [int(a + (b - a) * t) for a, b in zip(c1, c2)]
+            ox, oy = x - centre, y - centre
+            if ox * ox + oy * oy <= disc * disc:
+                # The play mark: a triangle pointing right inside the disc.
+                inside = -disc * 0.35 <= ox <= disc * 0.5 and abs(oy) <= (disc * 0.5 - ox) * 0.6
+                colour = c2 if inside else [255, 255, 255]
+            row += bytes(colour)
+        rows.append(b"\x00" + bytes(row))
+
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    row = b"\x00" + bytes(rgb) * width
-    raw = zlib.compress(row * height)
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", raw) + chunk(b"IEND", b"")
+    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows))) +
+            chunk(b"IEND", b""))
 
 
 def huge_png():
@@ -117,7 +142,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send(200, huge_png(), "image/png")
         if path.startswith("/uploads/adverts/") and path.endswith(".png"):
             digest = hashlib.sha256(path.encode()).digest()
-            return self.send(200, png(96, 96, digest[:3]), "image/png")
+            return self.send(200, icon_png(96, digest), "image/png")
         self.send(404, b"not found", "text/plain")
 
 

@@ -160,6 +160,7 @@ void BuildOutOfFuel(UIKit& kit, GameInterface& ui) {
     UISprite* button = kit.ActionButton(card, "Refueling", {0, -90}, 400, 84, UIKit::Go,
                                         game::ButtonHandler::ButtonType::DoRefuel);
     ui.RefuelButton = button->gameObject();
+    UIKit::Navigate(ui.Screens[static_cast<std::size_t>(Screen::OutOfFuel)], Screen::OutOfFuel, {button});
     ui.FuelingLabel = UIKit::CaptionOf(button);
     ui.FuelingLabel->SetDimensions(260, 56);
     ui.FuelingLabel->transform()->SetLocalPosition({30, 0, 0});
