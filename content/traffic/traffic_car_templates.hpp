@@ -11,7 +11,7 @@ namespace content {
 
 class TrafficCarTemplates {
 public:
-    // Sedan, hatchback, van, pickup and taxi.
+    // Saloon, hatchback, van, lorry and taxi, each with wheels, windows, lamps and brake lights.
     static std::vector<engine::Prefab> All(const TrafficLayers& layers);
 };
 

@@ -54,7 +54,7 @@ TrafficDemo TrafficDemo::Add(Scene& scene, int cars) {
                       root.layer = demo.World.Layers.Player;
                       auto* m = root.AddComponent<ScriptedPlayerMarker>();
                       m->Path = TrafficMaps::RingPath();
-                      m->LaneOffset = 5.25f;  // in the middle lane of the ring
+                      m->LaneOffset = 1.75f;  // in the ring's inner lane
                       GameObject* body = root.scene()->CreateGameObject("Body", root.transform());
                       body->layer = root.layer;
                       body->transform()->SetLocalPosition({0, 0.8f, 0});

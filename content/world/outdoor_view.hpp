@@ -1,6 +1,10 @@
-// The open-air look both driving scenes share: distance fog in the sky's
-// colour, a low sun casting shadows, and the main camera that hears the world.
+// The open-air look both driving scenes share: a sky that deepens from the
+// horizon's haze upward, distance fog in that haze, a warm sun, a bright
+// shade, shadows on the higher graphics tiers, and the main camera that
+// hears the world.
 #pragma once
+
+#include "engine/core/component.hpp"
 
 namespace engine {
 class Camera;
@@ -9,9 +13,19 @@ class Scene;
 
 namespace content {
 
+// On the sun: shadows from tier 1 up (nearer on tier 1), none on tier 0;
+// follows a tier changed while playing.
+class ShadowsByTier : public engine::Component {
+public:
+    void Update() override;
+
+private:
+    int seenTier = -1;
+};
+
 class OutdoorView {
 public:
-    // Sets the fog, adds the sun and a "Main Camera" with a listener; returns the camera.
+    // Sets the fog and sky, adds the sun and a "Main Camera" with a listener; returns the camera.
     static engine::Camera* Add(engine::Scene& scene);
 };
 

@@ -133,6 +133,22 @@ std::vector<GameObject*> StaticBatch::Build(Scene& scene, Transform* parent, con
     return out;
 }
 
+std::shared_ptr<Mesh> StaticBatch::Merged(const std::string& name) const {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    for (const auto& [key, source] : chunks) {
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        mesh->vertices.insert(mesh->vertices.end(), source->vertices.begin(), source->vertices.end());
+        mesh->normals.insert(mesh->normals.end(), source->normals.begin(), source->normals.end());
+        mesh->uv.insert(mesh->uv.end(), source->uv.begin(), source->uv.end());
+        mesh->colors.insert(mesh->colors.end(), source->colors.begin(), source->colors.end());
+        for (std::uint32_t t : source->triangles) mesh->triangles.push_back(base + t);
+    }
+    mesh->RecalculateBounds();
+    mesh->MarkModified();
+    return mesh;
+}
+
 std::shared_ptr<Material> StaticBatch::SceneryMaterial() {
     static std::weak_ptr<Material> shared;
     if (auto m = shared.lock()) return m;

@@ -41,6 +41,8 @@ public:
                                            const std::string& name,
                                            std::shared_ptr<engine::Material> material, int layer,
                                            bool castShadows) const;
+    // Every piece in one mesh, whatever its chunk (a small model: a car's body).
+    std::shared_ptr<engine::Mesh> Merged(const std::string& name) const;
     // A material for batched scenery: lit, white, so the vertex colours show.
     static std::shared_ptr<engine::Material> SceneryMaterial();
 

@@ -40,7 +40,7 @@ TEST_F(TrafficWorldTest, FiveCarTemplatesCarryEverythingTrafficReads) {
         for (GameObject* part : {car->transform()->Find("Body")->gameObject()})
             EXPECT_EQ(part->layer, layers.Traffic);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Sedan", "Hatchback", "Van", "Pickup", "Taxi"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Saloon", "Hatchback", "Van", "Lorry", "Taxi"}));
 }
 
 TEST_F(TrafficWorldTest, Map0TakesTwoHundredCarsAndMap1ItsOwnRoads) {
