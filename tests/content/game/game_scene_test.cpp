@@ -242,6 +242,34 @@ TEST_F(GameSceneTest, PadTopAndRightButtonsStepTheCameraAndTheSirenOnlyInGame) {
     EXPECT_EQ(game.Camera->CameraAngle, (angle + 2) % 5);
 }
 
+TEST_F(GameSceneTest, CStepsTheCameraAndTheChosenAngleSurvivesARestart) {
+    Build();
+    EnterMap(0);
+    const int angle = game.Camera->CameraAngle;
+    script->Next().KeyDown(KeyCode::C);  // the keyboard device takes up controller mode and steps
+    RunFrames(1);
+    script->Next().KeyUp(KeyCode::C);
+    RunFrames(1);
+    ASSERT_EQ(game.Camera->CameraAngle, (angle + 1) % 5);
+    script->Next().KeyDown(KeyCode::C);
+    RunFrames(1);
+    script->Next().KeyUp(KeyCode::C);
+    RunFrames(1);
+    const int chosen = (angle + 2) % 5;
+    ASSERT_EQ(game.Camera->CameraAngle, chosen);
+
+    // Quit and start again on the same preference store: the next level
+    // enter uses the angle chosen.
+    loop->Shutdown();
+    loop->SetScene(nullptr);
+    game.World.reset();
+    Build();
+    EXPECT_EQ(game.Camera->CameraAngle, chosen);
+    EnterMap(0);
+    EXPECT_EQ(game.Camera->CameraAngle, chosen);
+    EXPECT_FLOAT_EQ(game.Camera->MainCamera->nearClipPlane, chosen == 1 ? 0.01f : 0.1f);
+}
+
 TEST_F(GameSceneTest, ASunkCarsFlipRunsAWholeLevelEnterBackToTheSpawnPoint) {
     Build();
     EnterMap(0);
