@@ -1,5 +1,5 @@
 // The motorbike ridden through SDL's own event queue, as a player does it:
-// the on-screen GAS button and the stick with the mouse, the keyboard, a
+// the camera button, the on-screen GAS button and the stick with the mouse, the keyboard, a
 // plugged-in (virtual) pad with its rumble on the back button, and a finger
 // on the screen handing the game back to the touch controls. No window is
 // opened: SDL ignores pad events for an application whose window lacks the
@@ -17,12 +17,14 @@
 #include "engine/platform/screen.hpp"
 #include "engine/platform/sdl_event_pump.hpp"
 #include "engine/ui/ui_root.hpp"
+#include "game/camera/camera_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/screen_manager.hpp"
 #include "game/input/input_manager.hpp"
 #include "game/input/on_screen_joystick.hpp"
 #include "game/input/vehicle_accel_button_handler.hpp"
 #include "game/platform/jar_loader.hpp"
+#include "game/ui/button_handler.hpp"
 #include "game/ui/message_popup_manager.hpp"
 #include "game/vehicles/bike_control.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
@@ -162,6 +164,19 @@ TEST_F(SdlDrivingTest, TheBikeRidesFromTheMouseTheKeyboardAndAPad) {
     if (game.Popups->IsOpen()) game.Popups->OnYesClick();
     RunFrames(3);
     ASSERT_FALSE(game.Input->IsControllerActive());
+
+    // The camera button clicked with the mouse steps the angle.
+    ButtonHandler* cameraButton = nullptr;
+    for (auto* b : game.Interface.Root->gameObject()->GetComponentsInChildren<ButtonHandler>())
+        if (b->ButtonActionType == ButtonHandler::ButtonType::NextCameraAngle) cameraButton = b;
+    ASSERT_NE(cameraButton, nullptr);
+    const int angle = game.Camera->CameraAngle;
+    const SDL_Point cameraAt = WindowPoint(cameraButton->transform());
+    Mouse(SDL_MOUSEBUTTONDOWN, cameraAt);
+    RunFrames(2);
+    Mouse(SDL_MOUSEBUTTONUP, cameraAt);
+    RunFrames(2);
+    EXPECT_EQ(game.Camera->CameraAngle, (angle + 1) % 5) << "the camera button";
 
     // The GAS button held with the mouse.
     VehicleAccelButtonHandler* gas = ActiveButton(VehicleAccelButtonHandler::Type::Accelerator);
