@@ -64,10 +64,32 @@ void UIRoot::UpdateScale() {
     if (current.x != s || current.y != s || current.z != s) transform()->SetLocalScale({s, s, s});
 }
 
+UIRoot::UIRoot() {
+    Live().push_back(this);
+}
+
+UIRoot::~UIRoot() {
+    std::vector<const UIRoot*>& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+std::vector<const UIRoot*>& UIRoot::Live() {
+    static std::vector<const UIRoot*> roots;
+    return roots;
+}
+
 UIRoot* UIRoot::Find(const Transform* t) {
+    const std::vector<const UIRoot*>& live = Live();
+    auto holdsRoot = [&live](const GameObject* go) {
+        for (const UIRoot* r : live)
+            if (r->gameObject() == go) return true;
+        return false;
+    };
     UIRoot* found = nullptr;
     for (; t; t = t->parent()) {
-        if (auto* r = t->gameObject()->GetComponent<UIRoot>()) found = r;
+        GameObject* go = t->gameObject();
+        if (!holdsRoot(go)) continue;
+        if (auto* r = go->GetComponent<UIRoot>()) found = r;
     }
     return found;
 }

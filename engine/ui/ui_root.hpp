@@ -3,6 +3,8 @@
 // virtual units span the screen's height (two world units, which the UI
 // camera's orthographic size of 1 shows), and knows how many virtual units
 // one screen pixel is.
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
@@ -11,6 +13,11 @@ namespace engine {
 
 class UIRoot : public Component {
 public:
+    UIRoot();
+    ~UIRoot() override;
+    UIRoot(const UIRoot&) = delete;
+    UIRoot& operator=(const UIRoot&) = delete;
+
     enum class Scaling {
         PixelPerfect,  // one unit per pixel, the height kept between minimum and maximum
         FixedHeight,   // manualHeight units whatever the screen
@@ -47,6 +54,9 @@ public:
 
 private:
     static int ScreenHeight();
+    // Every root that exists, so that Find asks only the objects that hold one what they hold: labels
+    // look their root up every frame, and a component search on each ancestor was most of their cost.
+    static std::vector<const UIRoot*>& Live();
 };
 
 }  // namespace engine

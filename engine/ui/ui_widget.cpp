@@ -1,6 +1,7 @@
 #include "engine/ui/ui_widget.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -130,10 +131,28 @@ void UIWidget::UpdateAnchors() {
 
     Transform* self = transform();
     Transform* parent = self->parent();
+    // The anchors mostly share one target: each target's widget and sides are looked up once.
+    struct Target {
+        Transform* transform = nullptr;
+        UIWidget* widget = nullptr;
+        bool measured = false;
+        UISides sides;
+    };
+    std::array<Target, 4> targets;
+    std::size_t targetCount = 0;
+    auto targetOf = [&](const UIAnchor& a) -> Target& {
+        Transform* t = a.target.get();
+        for (std::size_t i = 0; i < targetCount; ++i)
+            if (targets[i].transform == t) return targets[i];
+        Target& added = targets[targetCount++];
+        added.transform = t;
+        added.widget = t->gameObject()->GetComponent<UIWidget>();
+        return added;
+    };
     // A target that keeps its own anchors goes first, so this frame's layout is read.
     for (UIAnchor* a : {&leftAnchor, &rightAnchor, &bottomAnchor, &topAnchor}) {
         if (!a->isSet()) continue;
-        auto* w = a->target->gameObject()->GetComponent<UIWidget>();
+        UIWidget* w = targetOf(*a).widget;
         if (w && w != this && w->anchoredFrame != anchoredFrame) w->UpdateAnchors();
     }
 
@@ -147,7 +166,13 @@ void UIWidget::UpdateAnchors() {
 
     // Where an anchor puts its side along one axis (0 = x, 1 = y) of the parent.
     auto place = [&](const UIAnchor& a, int axis) {
-        UISides s = TargetSides(a.target.get(), parent);
+        Target& target = targetOf(a);
+        if (!target.measured) {
+            target.sides =
+                target.widget ? target.widget->GetSides(parent) : TargetSides(target.transform, parent);
+            target.measured = true;
+        }
+        const UISides& s = target.sides;
         float lo = axis == 0 ? s.left.x : s.bottom.y;
         float hi = axis == 0 ? s.right.x : s.top.y;
         return Mathf::LerpUnclamped(lo, hi, a.relative) + static_cast<float>(a.absolute);
