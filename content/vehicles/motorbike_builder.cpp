@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "content/vehicles/rider_builder.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_synth.hpp"
 #include "engine/core/game_object.hpp"
@@ -18,6 +20,7 @@
 #include "game/audio/siren_handler.hpp"
 #include "game/vehicles/bike_animation.hpp"
 #include "game/vehicles/bike_control.hpp"
+#include "game/vehicles/crash_collision_handler.hpp"
 
 namespace content {
 
@@ -91,32 +94,6 @@ Transform* Wheel(Transform* axle, const char* name, const Look& l) {
         Part(w, "Spoke", MeshBuilder::Box({0.15f, 0.03f, WheelRadius * 1.42f}), l.frame, {},
              {60.0f * static_cast<float>(i), 0, 0});
     return w;
-}
-
-// The rider, seated with hands on the grips and feet on the pegs.
-Transform* Rider(Transform* body, const Look& l, int layer) {
-    GameObject* rider = Node(body, "Rider", {0.0f, 0.0f, 0.0f});
-    rider->layer = layer;
-    Transform* r = rider->transform();
-    // body-space: MainBody's origin is the rear axle
-    Part(r, "Hips", MeshBuilder::Box({0.34f, 0.18f, 0.3f}), l.suit, {0, 0.72f, 0.5f});
-    Part(r, "Torso", MeshBuilder::Box({0.38f, 0.55f, 0.24f}), l.suit, {0, 1.0f, 0.64f}, {30, 0, 0});
-    Part(r, "Pelvis", MeshBuilder::Box({0.3f, 0.1f, 0.2f}), l.suit, {0, 0.78f, 0.52f});
-    Part(r, "Head", MeshBuilder::Sphere(0.15f, 16), l.helmet, {0, 1.36f, 0.86f});
-    Part(r, "Visor", MeshBuilder::Box({0.22f, 0.08f, 0.05f}), l.visor, {0, 1.37f, 0.99f}, {10, 0, 0});
-    for (float side : {-1.0f, 1.0f}) {
-        Part(r, "UpperArm", MeshBuilder::Capsule(0.055f, 0.36f), l.suit, {0.2f * side, 1.08f, 0.86f},
-             {70, 0, 0});
-        Part(r, "Forearm", MeshBuilder::Capsule(0.05f, 0.3f), l.suit, {0.25f * side, 1.0f, 1.1f},
-             {115, 0, 0});
-        Part(r, "Glove", MeshBuilder::Sphere(0.055f, 10), l.skin, {0.28f * side, 0.98f, 1.25f});
-        Part(r, "Thigh", MeshBuilder::Capsule(0.08f, 0.46f), l.suit, {0.16f * side, 0.72f, 0.72f},
-             {80, 0, 0});
-        Part(r, "Shin", MeshBuilder::Capsule(0.065f, 0.42f), l.suit, {0.2f * side, 0.52f, 0.86f},
-             {-20, 0, 0});
-        Part(r, "Boot", MeshBuilder::Box({0.1f, 0.1f, 0.22f}), l.skin, {0.2f * side, 0.33f, 0.82f});
-    }
-    return r;
 }
 
 std::shared_ptr<Material> ParticleMaterial(bool additive) {
@@ -251,7 +228,15 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     Transform* wheelFront = Wheel(axleFront, "WheelFront", l);
     Transform* axleBack = Node(main, "AxleBack", {0, 0, 0})->transform();
     Transform* wheelBack = Wheel(axleBack, "WheelBack", l);
-    Rider(main, l, layers.Bike);
+    const RiderBuilder::Built rider =
+        RiderBuilder::Build(main, steer, {l.suit, l.helmet, l.visor, l.skin}, layers.Bike);
+
+    // The crash volume around the body: it touches the world only when the bike goes down or hits something.
+    GameObject* volume = Node(t, "CrashVolume", {0, AxleY + 0.55f, 0});
+    auto* volumeBox = volume->AddComponent<BoxCollider>();
+    volumeBox->isTrigger = true;
+    volumeBox->size = {0.62f, 0.75f, 1.95f};
+    auto* crash = volume->AddComponent<game::CrashCollisionHandler>();
 
     GameObject* third = Node(t, "Camera3rdPerson", {0, AxleY + 0.9f, 0});
     GameObject* first = Node(t, "Camera1stPerson", {0, AxleY + 1.4f, 0.36f});
@@ -322,12 +307,17 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
         entry.Siren = flasher;
     }
 
-    auto* rider = root->AddComponent<game::BikeAnimation>();
-    rider->SelfBike = t;
-    rider->Player = main->Find("Rider");
-    rider->Pelvis = main->Find("Rider/Pelvis");
-    rider->CrashSound = s.LowCrash;
-    bike->SelfBikeAnimation = rider;
+    auto* riderScript = root->AddComponent<game::BikeAnimation>();
+    riderScript->SelfBike = t;
+    riderScript->Player = rider.Root;
+    riderScript->Pelvis = rider.Pelvis;
+    riderScript->IKPoints = rider.IKPoints;
+    riderScript->CrashSound = s.LowCrash;
+    if (auto* animator = rider.Root->gameObject()->GetComponent<Animator>())
+        animator->IKReceiver = riderScript;
+    bike->SelfBikeAnimation = riderScript;
+    crash->SelfBikeControl = bike;
+    crash->SelfBikeAnimation = riderScript;
     return entry;
 }
 

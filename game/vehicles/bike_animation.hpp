@@ -1,9 +1,10 @@
 #pragma once
-// The rider of a motorbike: seated on the bike's MainBody while riding,
-// thrown off as a ragdoll (the rigid bodies under Player) on a crash, and
-// seated again after RestTime with the motorbike stood up where it lies.
-// The animator and its inverse-kinematics goals are not here yet: the rider
-// sits still.
+// The rider of a motorbike: drives the rider's animator from the motorbike
+// controller (speed, steer, grounded, wheelie) and pins hands and feet to
+// the motorbike with the animator's IK goals; judges impacts reported by the
+// crash volume and throws the rider off as a ragdoll (the rigid bodies under
+// Player) with the camera on the pelvis; after RestTime seats the rider
+// again with the motorbike stood up where it lies.
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -12,6 +13,7 @@
 #include "engine/math/vector3.hpp"
 
 namespace engine {
+class Animator;
 class AudioSource;
 class Rigidbody;
 class Transform;
@@ -23,7 +25,14 @@ class BikeControl;
 
 class BikeAnimation : public engine::Component {
 public:
+    struct IKPointsClass {
+        engine::Ref<engine::Transform> RightHand, LeftHand, RightFoot, LeftFoot;
+    };
+
+    engine::Ref<engine::Animator> SelfAnimator;  // found on Player at creation
+    bool IKActive = true;
     float RestTime = 5.0f;
+    IKPointsClass IKPoints;
     engine::Ref<engine::Transform> SelfBike;  // the motorbike root
     engine::Ref<engine::Transform> Player;    // the rider's root, a child of MainBody while riding
     engine::Ref<engine::Transform> Pelvis;
@@ -33,7 +42,16 @@ public:
     engine::Vector3 SelfPosition;
     engine::Quaternion SelfRotation;
     float Timer = 0.0f;
+    float Steer = 0.0f;
+    float Speed = 0.0f;
+    float GroundedTime = 0.0f;
+    bool Grounded = false;
+    float CrashSpeed = 0.0f;
+    int FramesSinceCrash = 0;
+    bool IsEvaluatingCrash = false;
 
+    // An impact from the crash volume; TerrainCollision: the collider touched is tagged "Sand".
+    void OnBikeCrash(bool TerrainCollision);
     // Throws the rider off (not in the first 3 s of a level, not twice).
     void DoCrash();
     // Seats the rider again; stands a crashed motorbike upright.
@@ -42,9 +60,10 @@ public:
     void DisableRagdoll(bool Active);
 
     void Awake() override;
-    // After all other per-frame work: the respawn countdown.
+    // After all other per-frame work: the impact judgement, the respawn countdown, the animator.
     int ExecutionOrder() const override { return 100; }
     void LateUpdate() override;
+    void OnAnimatorIK(int layerIndex) override;
 };
 
 }  // namespace game
