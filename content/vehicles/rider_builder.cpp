@@ -127,8 +127,8 @@ RiderBuilder::Built RiderBuilder::Build(Transform* mainBody, Transform* handleba
     Rigidbody* pelvisBody = Ragdoll::AddBody(*pelvis, 0.16f, 0.14f, 12.0f);
     Rigidbody* spineBody = Ragdoll::AddBody(*spine, spineLength, 0.12f, 18.0f);
     Rigidbody* headBody = Ragdoll::AddBody(*head, 0.3f, 0.13f, 5.0f);
-    Ragdoll::AddBallJoint(*spine, *pelvisBody, -20.0f, 20.0f, 30.0f, 20.0f);
-    Ragdoll::AddBallJoint(*head, *spineBody, -40.0f, 40.0f, 35.0f, 25.0f);
+    Ragdoll::AddBallJoint(*spine, *pelvisBody, -20.0f, 20.0f, 25.0f, 25.0f);
+    Ragdoll::AddBallJoint(*head, *spineBody, -40.0f, 40.0f, 30.0f, 30.0f);
     (void)headBody;
     for (int side = 0; side < 2; ++side) {
         const int offset = side == 0 ? 0 : 2;
@@ -137,16 +137,16 @@ RiderBuilder::Built RiderBuilder::Build(Transform* mainBody, Transform* handleba
         Transform* upperLeg = bones[Bone::UpperLegLeft + offset].get();
         Transform* lowerLeg = bones[Bone::LowerLegLeft + offset].get();
         Rigidbody* ua = Ragdoll::AddBody(*upperArm, (lowerArm->position() - upperArm->position()).magnitude(),
-                                         0.055f, 2.5f);
+                                         0.07f, 4.0f);
         Rigidbody* la = Ragdoll::AddBody(
-            *lowerArm, (hands[side]->position() - lowerArm->position()).magnitude(), 0.05f, 2.0f);
+            *lowerArm, (hands[side]->position() - lowerArm->position()).magnitude(), 0.065f, 3.0f);
         Rigidbody* ul = Ragdoll::AddBody(*upperLeg, (lowerLeg->position() - upperLeg->position()).magnitude(),
                                          0.08f, 8.0f);
         Rigidbody* ll = Ragdoll::AddBody(
             *lowerLeg, (feet[side]->position() - lowerLeg->position()).magnitude(), 0.065f, 4.5f);
-        Ragdoll::AddBallJoint(*upperArm, *spineBody, -45.0f, 45.0f, 70.0f, 50.0f);
+        Ragdoll::AddBallJoint(*upperArm, *spineBody, -45.0f, 45.0f, 60.0f, 60.0f);
         Ragdoll::AddHinge(*lowerArm, *ua, -70.0f, 30.0f);
-        Ragdoll::AddBallJoint(*upperLeg, *pelvisBody, -20.0f, 20.0f, 50.0f, 25.0f);
+        Ragdoll::AddBallJoint(*upperLeg, *pelvisBody, -20.0f, 20.0f, 40.0f, 40.0f);
         Ragdoll::AddHinge(*lowerLeg, *ul, -40.0f, 60.0f);
         (void)la;
         (void)ll;

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/character_joint.hpp"
 #include "engine/physics/hinge_joint.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -11,16 +11,16 @@ namespace engine {
 
 Rigidbody* Ragdoll::AddBody(Transform& bone, float length, float radius, float mass) {
     GameObject* go = bone.gameObject();
-    auto* capsule = go->AddComponent<CapsuleCollider>();
-    capsule->direction = 1;
-    capsule->radius = radius;
-    capsule->height = length;
-    capsule->center = {0.0f, length * 0.5f, 0.0f};
+    // Boxes rather than capsules: a limb lying on the ground stays put instead of rolling on.
+    auto* box = go->AddComponent<BoxCollider>();
+    box->size = {radius * 2.0f, length, radius * 2.0f};
+    box->center = {0.0f, length * 0.5f, 0.0f};
     auto* body = go->AddComponent<Rigidbody>();
     body->mass = mass;
     body->drag = LimbDrag;
     body->angularDrag = LimbAngularDrag;
     body->maxDepenetrationVelocity = 1.0f;
+    body->sleepThreshold = SleepThreshold;
     return body;
 }
 

@@ -46,6 +46,10 @@ void BikeAnimation::Awake() {
     DisableRagdoll(true);
 }
 
+void BikeAnimation::Start() {
+    if (!BikeScript || !BikeScript->Crashed) DisableRagdoll(false);
+}
+
 void BikeAnimation::DisableRagdoll(bool Active) {
     if (!Player) return;
     for (engine::Rigidbody* body : Player->gameObject()->GetComponentsInChildren<engine::Rigidbody>(true)) {

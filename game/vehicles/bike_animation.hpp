@@ -60,6 +60,9 @@ public:
     void DisableRagdoll(bool Active);
 
     void Awake() override;
+    // Seats the rider before the first ride: a ragdoll left physical under the animated rider
+    // would drift and push the motorbike until the first respawn.
+    void Start() override;
     // After all other per-frame work: the impact judgement, the respawn countdown, the animator.
     int ExecutionOrder() const override { return 100; }
     void LateUpdate() override;
