@@ -106,6 +106,17 @@ void WithIcon(UIKit& kit, UISprite* button, const std::string& icon) {
     }
 }
 
+// A tall button's icon over its caption.
+void IconAbove(UIKit& kit, UISprite* button, const std::string& icon) {
+    const int size = button->height() / 2 - 6;
+    kit.Icon(button->transform(), icon, {0, button->height() / 2.0f - 12.0f - size / 2.0f}, size,
+             Color::white(), button->depth() + 5);
+    if (UILabel* caption = UIKit::CaptionOf(button)) {
+        caption->SetDimensions(button->width() - 24, 36);
+        caption->transform()->SetLocalPosition({0, -button->height() / 2.0f + 26.0f, 0});
+    }
+}
+
 }  // namespace
 
 void BuildMenus(UIKit& kit, GameInterface& ui) {
@@ -252,6 +263,8 @@ void BuildOverlays(UIKit& kit, GameInterface& ui, const std::vector<VehicleTile>
     UISprite* buttons =
         kit.ActionButton(s, "Buttons", {-150, -40}, 260, 120, UIKit::Go, Action::SelectJoystickControls);
     UISprite* tilt = kit.ActionButton(s, "Tilt", {150, -40}, 260, 120, UIKit::Go, Action::SelectTiltControls);
+    IconAbove(kit, buttons, "Buttons");
+    IconAbove(kit, tilt, "Tilt");
     UIKit::Navigate(PanelOf(ui, Screen::ControlSelect), Screen::ControlSelect, {buttons, tilt});
 
     // Control settings from the pause menu.
@@ -262,6 +275,8 @@ void BuildOverlays(UIKit& kit, GameInterface& ui, const std::vector<VehicleTile>
     UISprite* buttons2 =
         kit.ActionButton(a, "Buttons", {-150, 60}, 260, 100, UIKit::Go, Action::SelectJoystickControls);
     UISprite* tilt2 = kit.ActionButton(a, "Tilt", {150, 60}, 260, 100, UIKit::Go, Action::SelectTiltControls);
+    IconAbove(kit, buttons2, "Buttons");
+    IconAbove(kit, tilt2, "Tilt");
     UISprite* handed = kit.ActionButton(a, "Switch to left handed mode", {0, -60}, 560, 64, UIKit::Neutral,
                                         Action::ToggleHandedMode);
     ui.HandedModeLabel = UIKit::CaptionOf(handed);

@@ -151,6 +151,8 @@ void WireInterface(GameScene& s) {
     auto* labels = s.Services->AddComponent<game::IngameLabelManager>();
     labels->SpeedLabel = ui.SpeedLabel;
     labels->SirenLabel = ui.SirenLabel;
+    // Read every frame too, so the readout follows the siren however it changes.
+    labels->SirenLabelManualUpdate = false;
     s.Roster->IngameTotalDriveDistanceLabel = ui.DistanceLabel;
 
     game::MessagePopupManager& popups = *s.Popups;

@@ -59,6 +59,18 @@ void Paint() {
     P::Paint(a, "Speed", 64, 64,
              P::Union({P::Minus(P::Ring(32, 24, 22, 28), P::RoundedRect(0, 0, 64, 18, 0)),
                        P::Segment(32, 24, 48, 40, 4), P::Disc(32, 24, 5)}));
+    // A phone leaning to one side, for tilt steering.
+    P::Paint(a, "Tilt", 64, 64, [](float x, float y) {
+        const float c = 0.94f, sn = 0.34f;  // about 20 degrees
+        const float u = (x - 32.0f) * c + (y - 32.0f) * sn, v = -(x - 32.0f) * sn + (y - 32.0f) * c;
+        const bool body = std::fabs(u) <= 15.0f && std::fabs(v) <= 26.0f;
+        const bool screen = std::fabs(u) <= 11.0f && v >= -18.0f && v <= 22.0f;
+        return body && !screen;
+    });
+    // Four rounded keys, for the on-screen buttons.
+    P::Paint(a, "Buttons", 64, 64,
+             P::Union({P::RoundedRect(4, 20, 24, 44, 5), P::RoundedRect(40, 20, 60, 44, 5),
+                       P::RoundedRect(22, 44, 42, 62, 5), P::RoundedRect(22, 2, 42, 20, 5)}));
     P::Paint(
         a, "Globe", 64, 64,
         P::Union({P::Ring(32, 32, 25, 29), P::Segment(6, 32, 58, 32, 3), P::Segment(32, 6, 32, 58, 3),

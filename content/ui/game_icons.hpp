@@ -1,7 +1,7 @@
 #pragma once
 // The game's own icons, painted into the interface atlas beside the
 // engine's: "Siren", "Flip", "Settings", "Info", "Play", "Back", "Star",
-// "Speed" and "Globe".
+// "Speed", "Tilt", "Buttons" and "Globe".
 namespace content::GameIcons {
 
 // Safe to call more than once: names already painted are kept.
