@@ -249,6 +249,13 @@ TEST_F(SdlDrivingTest, TheBikeRidesFromTheMouseTheKeyboardAndAPad) {
     EXPECT_TRUE(game.Screens->IsScreenActive(Screen::Pause));
     EXPECT_TRUE(game.Game->IsPaused());
     EXPECT_GT(rumbles, rumblesBefore) << "the back key's haptic pulse rumbles the pad";
+
+    // Unplugged, the keyboard (listed as a controller) takes over.
+    pad.Detach();
+    RunFrames(2);
+    EXPECT_TRUE(game.Input->IsControllerActive());
+    ASSERT_NE(game.Input->MainController(), nullptr);
+    EXPECT_EQ(game.Input->MainController()->RefName, "keyboard");
 }
 
 }  // namespace
