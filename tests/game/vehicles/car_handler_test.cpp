@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "../core/game_fixture.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_synth.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -15,6 +17,7 @@
 #include "game/vehicles/vehicle_handler.hpp"
 #include "game/vehicles/vehicle_nitro.hpp"
 #include "game/water/water_collision_handler.hpp"
+#include "sdk/carphysics/car_audio.hpp"
 #include "sdk/carphysics/car_controller.hpp"
 #include "sdk/carphysics/car_damage.hpp"
 
@@ -79,6 +82,7 @@ protected:
             body->mass = 1000.0f;
             car->AddComponent<BoxCollider>()->size = {1.8f, 1.2f, 4.0f};
             water = car->AddComponent<WaterCollisionHandler>();
+            if (beforeCarAwake) beforeCarAwake();
             handler = car->AddComponent<VehicleHandler>();
             game::VehicleData& entry = roster->Vehicles[0];
             entry.Container = car;
@@ -92,6 +96,7 @@ protected:
     }
     void Ingame(bool on) { screens->ScreenObj[static_cast<std::size_t>(Screen::Ingame)]->SetActive(on); }
 
+    std::function<void()> beforeCarAwake;  // more parts on the car
     GameObject* car = nullptr;
     Rigidbody* body = nullptr;
     WaterCollisionHandler* water = nullptr;
@@ -181,6 +186,30 @@ TEST_F(CarHandlerTest, LeavingTheWaterInTimeSavesTheCarAndRestartsTheLock) {
     water->OnWaterCollisionEnter("Lake");
     RunFrames(24);
     EXPECT_FALSE(water->HasScriptTriggered) << "the lock starts again from 0";
+}
+
+TEST_F(CarHandlerTest, TheRosterReadsTheCarsSpeedAndSirensThroughItsHandler) {
+    beforeCarAwake = [this] {
+        car->AddComponent<sdk::CarController>();
+        auto* audio = car->AddComponent<sdk::CarAudio>();
+        for (auto* siren : {&audio->StingerSiren, &audio->WailSiren, &audio->YelpSiren}) {
+            auto* source = car->AddComponent<AudioSource>();
+            source->clip = AudioSynth::Tone(600.0f, 0.5f);
+            source->playOnAwake = false;
+            *siren = source;
+        }
+    };
+    BuildCar();
+    ASSERT_TRUE(handler->SelfVehicleController && handler->SelfVehicleAudio);
+    body->SetVelocity(car->transform()->forward() * -4.0f);
+    EXPECT_NEAR(handler->GetSpeed(), -4.0f, 1e-3f) << "signed: reversing";
+    EXPECT_NEAR(roster->GetSpeed(), -4.0f * 2.23694f, 1e-3f);
+    EXPECT_TRUE(roster->HasActiveVehicleGotSiren());
+    roster->ChangeSirenType(game::SirenTypes::Wail);
+    EXPECT_TRUE(handler->SelfVehicleAudio->WailSiren->isPlaying());
+    roster->NextSiren();
+    EXPECT_FALSE(handler->SelfVehicleAudio->WailSiren->isPlaying());
+    EXPECT_TRUE(handler->SelfVehicleAudio->YelpSiren->isPlaying());
 }
 
 }  // namespace
