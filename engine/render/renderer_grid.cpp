@@ -47,7 +47,8 @@ void RendererGrid::MarkMoved(MeshRenderer* r) {
 
 void RendererGrid::Refresh() {
     if (moved.empty()) return;
-    std::vector<MeshRenderer*> batch;
+    // The two lists trade places, so neither gives up its storage from frame to frame.
+    std::vector<MeshRenderer*>& batch = refreshing;
     batch.swap(moved);
     for (MeshRenderer* r : batch) {
         r->gridMoved = false;
@@ -64,6 +65,7 @@ void RendererGrid::Refresh() {
         r->gridBounds = WorldBounds(mesh->bounds, t->localToWorldMatrix());
         File(r);
     }
+    batch.clear();
 }
 
 void RendererGrid::File(MeshRenderer* r) {

@@ -58,8 +58,9 @@ private:
     void VisitCell(std::int32_t x, std::int32_t z, const Cell& cell, CellTest& test, Visit& visit) const;
 
     std::unordered_map<Key, Cell> cells;
-    std::vector<MeshRenderer*> aside;  // larger than a cell
-    std::vector<MeshRenderer*> moved;  // to refresh
+    std::vector<MeshRenderer*> aside;       // larger than a cell
+    std::vector<MeshRenderer*> moved;       // to refresh
+    std::vector<MeshRenderer*> refreshing;  // what Refresh is working through
     std::size_t count = 0;
 };
 
