@@ -132,12 +132,10 @@ void CameraManager::SetUnderwaterEffects(bool Active) {
 }
 
 bool CameraManager::FollowsSteps(Transform& target) {
-    if (bodyTarget.get() != &target) {
-        bodyTarget = &target;
-        targetBody = target.gameObject()->GetComponentInParent<Rigidbody>();
-    }
-    return targetBody && !targetBody->isKinematic &&
-           targetBody->interpolation == RigidbodyInterpolation::None && Time::timeScale() > 0.0f;
+    // Looked up each frame: a rider's ragdoll may take the target over at any time.
+    const Rigidbody* body = target.gameObject()->GetComponentInParent<Rigidbody>();
+    return body && !body->isKinematic && body->interpolation == RigidbodyInterpolation::None &&
+           Time::timeScale() > 0.0f;
 }
 
 void CameraManager::LateUpdate() {

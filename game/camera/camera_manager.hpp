@@ -15,7 +15,6 @@
 namespace engine {
 class Camera;
 class GameObject;
-class Rigidbody;
 }  // namespace engine
 
 namespace game {
@@ -105,9 +104,6 @@ private:
     float followTime = 0.0f;
     float followUnscaledTime = 0.0f;
     float lastFixedTime = -1.0f;
-    // The body that carries the follow target, looked up when the target changes.
-    engine::Ref<engine::Transform> bodyTarget;
-    engine::Ref<engine::Rigidbody> targetBody;
 };
 
 }  // namespace game
