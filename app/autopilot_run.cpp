@@ -8,6 +8,7 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/platform/settings.hpp"
 #include "game/autopilot/autopilot.hpp"
 #include "game/autopilot/report_map.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
@@ -71,6 +72,10 @@ void AutopilotRun::Attach(Scene& scene) {
     autopilot = host->AddComponent<game::Autopilot>();
     autopilot->Seed = options.seed;
     autopilot->Minutes = options.minutes;
+    // For demos and the docs' pictures: the map, an early pause, a near-empty tank.
+    autopilot->Map = Settings::GetInt("autopilot.map", 0);
+    autopilot->FirstPause = Settings::GetFloat("autopilot.first_pause", 150.0f);
+    autopilot->StartFuel = Settings::GetFloat("autopilot.start_fuel", -1.0f);
     autopilot->Replay = replay;
     host->SetActive(true);
 }

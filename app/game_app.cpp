@@ -53,7 +53,13 @@ int GameApp::Run() {
 }
 
 bool GameApp::RunWindowed(int& exitCode) {
-    EngineLoop loop(std::make_unique<RealClock>());
+    // The autopilot's demo is the headless run frame for frame, so it keeps the same clock.
+    std::unique_ptr<Clock> clock;
+    if (options.autopilot)
+        clock = std::make_unique<DeterministicClock>(1.0 / 60.0);
+    else
+        clock = std::make_unique<RealClock>();
+    EngineLoop loop(std::move(clock));
     std::unique_ptr<SdlWindow> window = SdlWindow::Open(WindowOptions::FromSettings(), &loop);
     if (!window) return false;
 

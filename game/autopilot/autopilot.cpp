@@ -17,6 +17,7 @@
 #include "game/input/input_manager.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
 #include "game/ui/button_handler.hpp"
+#include "game/ui/message_popup_manager.hpp"
 #include "game/vehicles/bike_control.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 
@@ -66,10 +67,17 @@ void Autopilot::Awake() {
     if (Replay) {
         Seed = Replay->Seed;
         Minutes = Replay->Minutes;
+        Map = Replay->Map;
+        FirstPause = Replay->FirstPause;
+        StartFuel = Replay->StartFuel;
     }
     driver = AutopilotDriver(Seed);
+    pauseAt = FirstPause;
     recorded.Seed = Seed;
     recorded.Minutes = Minutes;
+    recorded.Map = Map;
+    recorded.FirstPause = static_cast<float>(FirstPause);
+    recorded.StartFuel = StartFuel;
 }
 
 void Autopilot::OnDestroy() {
@@ -115,6 +123,11 @@ AutopilotFrame Autopilot::Decide(float dt) {
         leaving = true;
         return f;
     }
+    // A popup (a pad or keyboard noticed, a locked vehicle): OK, as a player would.
+    if (MessagePopupManager* popup = MessagePopupManager::Instance; popup && popup->IsOpen()) {
+        press(Button::PopupMessageYesButton);
+        return f;
+    }
     if (active(Screen::AdPersonalisation)) {
         press(Button::AdPersonalisationContinuePersonalised);
         return f;
@@ -144,12 +157,20 @@ AutopilotFrame Autopilot::Decide(float dt) {
     }
     if (!enteredLevel) {
         if (screens->IsScreenTopmost(Screen::Menu)) press(Button::GoLevelSelect);
-        if (screens->IsScreenTopmost(Screen::LevelSelect)) press(Button::StartGameMap1);
-        if (screens->IsScreenTopmost(Screen::Ingame)) enteredLevel = true;
+        if (screens->IsScreenTopmost(Screen::LevelSelect))
+            press(Map == 1 ? Button::StartGameMap2 : Button::StartGameMap1);
+        if (screens->IsScreenTopmost(Screen::Ingame)) {
+            enteredLevel = true;
+        }
         return f;
     }
     if (!Driving() || !traffic || !traffic->ActiveMapTrafficData) return f;
 
+    // The demo's near-empty tank, once the level-enter sequence has filled it.
+    if (StartFuel >= 0.0f && !startFuelSet && drivingTime >= 1.0) {
+        startFuelSet = true;
+        f.Presses.push_back(FillStartFuel);
+    }
     // Now and then a player pauses or presses back.
     if (drivingTime >= backscreenAt) {
         f.Presses.push_back(OpenBackscreen);
@@ -226,7 +247,9 @@ void Autopilot::Apply(const AutopilotFrame& frame) {
         input->SetAxis("Vertical_TouchInput", frame.Acceleration);
     }
     for (int p : frame.Presses) {
-        if (p == OpenBackscreen) {
+        if (p == FillStartFuel) {
+            if (FuelManager* fuel = FuelManager::Instance) fuel->SetFuel(StartFuel);
+        } else if (p == OpenBackscreen) {
             if (GameManager* gm = GameManager::Instance) gm->SetBackscreenState(true);
             ++backscreens;
         } else {
@@ -256,9 +279,8 @@ void Autopilot::CountCarsInView() {
 void Autopilot::Observe(float dt) {
     ScreenManager* screens = ScreenManager::Instance;
     for (int s = 0; screens && s < kScreens; ++s)
-        if (screens->IsScreenActive(Screen(s)) &&
-            std::find(screensSeen.begin(), screensSeen.end(), s) == screensSeen.end())
-            screensSeen.push_back(s);
+        if (screens->IsScreenActive(Screen(s)) && !screenFrames.contains(s))
+            screenFrames[s] = engine::Time::frameCount();
 
     Vector3 forward;
     const Vector3 position = VehiclePosition(&forward);
@@ -342,6 +364,8 @@ void Autopilot::Update() {
     }
     recorded.Frames.push_back(frame);
     Apply(frame);
+    if (levelFrame < 0 && ScreenManager::Instance && ScreenManager::Instance->IsScreenTopmost(Screen::Ingame))
+        levelFrame = engine::Time::frameCount();
     Observe(dt);
     if (clock >= nextProgress) {
         nextProgress += 60.0;
@@ -386,6 +410,8 @@ nlohmann::json Autopilot::Report() const {
     r["seed"] = Seed;
     r["replayed"] = Replay.has_value();
     r["frames"] = recorded.Frames.size();
+    r["map"] = Map;
+    r["level_entered_frame"] = levelFrame;
     r["simulated_minutes"] = clock / 60.0;
     r["driving_minutes"] = drivingTime / 60.0;
     // The game's own count (what the fuel drains by) and the distance the route measures.
@@ -405,11 +431,15 @@ nlohmann::json Autopilot::Report() const {
     }
     r["pauses"] = pauses;
     r["backscreens"] = backscreens;
+    // Each screen seen, with the frame it first showed on (pictures of a run aim by them).
     nlohmann::json screens = nlohmann::json::array();
-    std::vector<int> sorted = screensSeen;
-    std::sort(sorted.begin(), sorted.end());
-    for (int s : sorted) screens.push_back(ScreenManager::AnalyticsName(Screen(s)));
+    nlohmann::json firstFrames = nlohmann::json::object();
+    for (const auto& [s, frame] : screenFrames) {
+        screens.push_back(ScreenManager::AnalyticsName(Screen(s)));
+        firstFrames[ScreenManager::AnalyticsName(Screen(s))] = frame;
+    }
     r["screens_seen"] = screens;
+    r["screen_first_frames"] = firstFrames;
     r["stuck_over_10s"] = stuckStates;
     nlohmann::json view;
     std::vector<int> counts = carsInView;

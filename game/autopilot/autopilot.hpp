@@ -9,6 +9,7 @@
 // play a recording back instead of deciding (AutopilotRecording).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +33,14 @@ public:
         engine::Vector3 Where;
     };
 
+    // Not a button of the game's: the tank set to StartFuel at the first level start.
+    static constexpr int FillStartFuel = 101;
+
     std::uint32_t Seed = 1;
     double Minutes = 10.0;
+    int Map = 0;                // 0 the city, 1 the countryside
+    double FirstPause = 150.0;  // seconds of driving before the first pause, then every 150
+    float StartFuel = -1.0f;    // miles in the tank at the first level start; below 0: as the game fills it
     // Set to play this back instead of deciding.
     std::optional<AutopilotRecording> Replay;
     // One line per simulated minute; stderr when unset.
@@ -45,6 +52,8 @@ public:
     void Update() override;
 
     bool Finished() const { return finished; }
+    // The frame the level was first entered (-1 before); screenshots of a run aim by it.
+    long long LevelEnteredFrame() const { return levelFrame; }
     const AutopilotRecording& Recorded() const { return recorded; }
     // The report's figures (frame times and memory are the app's).
     nlohmann::json Report() const;
@@ -75,6 +84,7 @@ private:
     double pauseAt = 150.0, backscreenAt = 95.0, crashHuntFrom = 170.0, crashHuntUntil = 0.0;
     double lastPress = -10.0;
     bool enteredLevel = false, finished = false, leaving = false;
+    long long levelFrame = -1;
     int lastUnlocked = 0;
     bool wasCrashed = false;
     int crashes = 0, refuels = 0, unlocks = 0, vehicleChanges = 0, pauses = 0, backscreens = 0;
@@ -85,7 +95,8 @@ private:
     bool stuckCounted = false;
     double stuckAnchorTime = 0.0;
     engine::Vector3 stuckAnchor;
-    std::vector<int> screensSeen;
+    std::map<int, long long> screenFrames;  // screen type: the frame it first showed
+    bool startFuelSet = false;
     std::vector<int> carsInView;
     std::vector<engine::Vector3> route;
     std::vector<MapEvent> events;

@@ -31,7 +31,8 @@ bool ParseFloat(const std::string& token, float& out) {
 
 std::string AutopilotRecording::Write() const {
     std::ostringstream out;
-    out << kMagic << "\nseed " << Seed << "\nminutes " << Hex(static_cast<float>(Minutes)) << "\n";
+    out << kMagic << "\nseed " << Seed << "\nminutes " << Hex(static_cast<float>(Minutes)) << "\nmap " << Map
+        << "\nfirst_pause " << Hex(FirstPause) << "\nstart_fuel " << Hex(StartFuel) << "\n";
     for (std::size_t i = 0; i < Frames.size(); ++i) {
         const AutopilotFrame& f = Frames[i];
         out << i << ' ' << Hex(f.Turn) << ' ' << Hex(f.Acceleration);
@@ -68,6 +69,19 @@ std::optional<AutopilotRecording> AutopilotRecording::Read(const std::string& te
             return fail("no minutes");
         rec.Minutes = minutes;
     }
+    // Named values, one a line, in this order.
+    auto value = [&](const char* name, float& out) {
+        ++number;
+        std::string key, text;
+        if (!std::getline(in, line)) return false;
+        std::istringstream fields(line);
+        return (fields >> key >> text) && key == name && ParseFloat(text, out);
+    };
+    float map = 0.0f;
+    if (!value("map", map) || (map != 0.0f && map != 1.0f)) return fail("no map (0 or 1)");
+    rec.Map = static_cast<int>(map);
+    if (!value("first_pause", rec.FirstPause) || rec.FirstPause < 0.0f) return fail("no first_pause");
+    if (!value("start_fuel", rec.StartFuel)) return fail("no start_fuel");
     bool ended = false;
     while (std::getline(in, line)) {
         ++number;

@@ -7,6 +7,9 @@
 //   drivegame-recording 1
 //   seed 7
 //   minutes 10
+//   map 0
+//   first_pause 0x1.2cp+7
+//   start_fuel -0x1p+0
 //   0 0x0p+0 0x1p-1
 //   1 0x1.8p-3 0x1p+0 19 21
 //   end
@@ -28,6 +31,9 @@ struct AutopilotFrame {
 struct AutopilotRecording {
     std::uint32_t Seed = 1;
     double Minutes = 0.0;
+    int Map = 0;                // the map it rides
+    float FirstPause = 150.0f;  // seconds of driving before the first pause
+    float StartFuel = -1.0f;    // miles in the tank at the first level start; below 0 as the game fills it
     std::vector<AutopilotFrame> Frames;
 
     std::string Write() const;
