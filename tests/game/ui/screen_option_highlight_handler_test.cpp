@@ -176,6 +176,22 @@ TEST_F(HighlightTest, ConfirmFiresTheHighlightedControlButNotTogetherWithNavigat
     EXPECT_TRUE(screens->IsScreenActive(Screen::Menu));  // shown over it
 }
 
+TEST_F(HighlightTest, AControlOutsideTheActionTableGetsItsButtonsClick) {
+    ScreenOptionHighlightHandler* nav = MenuWithButtons(1);
+    GameObject* row = scene->CreateGameObject("Setting", screens->ScreenObj[1]->transform());
+    auto* sprite = row->AddComponent<UISprite>();
+    int clicks = 0;
+    row->AddComponent<UIButton>()->onClick.push_back([&clicks] { ++clicks; });
+    nav->Buttons.push_back({sprite, {}, {}, {}, {}});
+    Start();
+    ConnectPad();
+    ShowMenu();
+    Tap(JoystickLayout::DPadDown);
+    Tap(JoystickLayout::South);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(popups->IsOpen());  // the first button's action did not run
+}
+
 TEST_F(HighlightTest, AnOpenPopupTakesTheInputFromTheScreenUnderIt) {
     ScreenOptionHighlightHandler* nav = MenuWithButtons(3);
     GameObject* ok = scene->CreateGameObject("Ok", popups->Container->transform());
