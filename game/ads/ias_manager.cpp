@@ -7,6 +7,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/render/texture2d.hpp"
+#include "game/ads/ias_web_request.hpp"
 #include "game/platform/firebase_analytics_manager.hpp"
 
 namespace game {
@@ -29,6 +30,9 @@ void IAS_Manager::Awake() {
 
 void IAS_Manager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    // Downloads still under way end within their time-out; none may outlive the game.
+    if (!IAS_WebRequest::WaitForAll(std::chrono::seconds(25)))
+        Debug::LogWarning("IAS: a download was still running when the manager went");
 }
 
 void IAS_Manager::Log(const std::string& message) const {

@@ -1,7 +1,11 @@
 #pragma once
 // A GET to the advert server on its own thread; the waiting routine checks
-// Done() once a frame and reads the answer on the main thread.
+// Done() once a frame and reads the answer on the main thread. The threads
+// are counted so the manager can let the last ones finish before it goes
+// (a transfer still running while the program ends would meet the web
+// client's globals already torn down).
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -28,11 +32,23 @@ public:
         options.connectTimeoutMs = 10000;
         options.totalTimeoutMs = 20000;
         options.maxRedirects = 3;
+        InFlight().fetch_add(1);
         std::thread([request, url, options] {
             request->response = engine::WebClient::Get(url, options);
             request->done = true;
+            InFlight().fetch_sub(1);
         }).detach();
         return request;
+    }
+
+    // Waits up to `limit` for every request thread to end; false if some still run.
+    static bool WaitForAll(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (InFlight().load() > 0) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 
     bool Done() const { return done.load(); }
@@ -45,6 +61,11 @@ public:
     }
 
 private:
+    static std::atomic<int>& InFlight() {
+        static std::atomic<int> count{0};
+        return count;
+    }
+
     std::atomic<bool> done{false};
     engine::WebResponse response;
 };
