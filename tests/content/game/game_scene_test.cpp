@@ -285,21 +285,4 @@ TEST_F(GameSceneTest, ASunkCarsFlipRunsAWholeLevelEnterBackToTheSpawnPoint) {
         0.1f);
 }
 
-TEST_F(GameSceneTest, QuittingLogsTheFourExitStatisticsInOrder) {
-    Build();
-    game.Game->AnalyticsTotalRefuels = 2;
-    game.Roster->TotalDriveDistance = 12.25f;
-    game.Roster->TotalDriveDistanceSession = 0.5f;
-    const std::size_t before = JournalCalls("analytics", "event").size();
-    game.World->BroadcastApplicationQuit();
-    Settle();
-    std::vector<nlohmann::json> stats;
-    const auto events = JournalCalls("analytics", "event");
-    for (std::size_t i = before; i < events.size(); ++i)
-        if (events[i]["name"] == "session_exit_stats") stats.push_back(events[i]["parameters"]["2_refuels"]);
-    const std::vector<nlohmann::json> expected = {"0_interstitial_impressions", "0_banner_impressions",
-                                                  "0.5_miles_driven_(session)", "12.25_miles_driven_(total)"};
-    EXPECT_EQ(stats, expected);
-}
-
 }  // namespace

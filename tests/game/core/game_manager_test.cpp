@@ -201,6 +201,24 @@ TEST_F(GameManagerTest, AMapWithoutAnEntryStopsWithAnErrorAndKeepsTheId) {
     EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "GameManager.SetMap: map 5"));
 }
 
+TEST_F(GameManagerTest, QuittingLogsTheFourExitStatisticsInOrder) {
+    BuildGame();
+    gm->AnalyticsTotalRefuels = 2;
+    roster->TotalDriveDistance = 12.25f;
+    roster->TotalDriveDistanceSession = 0.5f;
+    Settle();
+    const std::size_t before = JournalCalls("analytics", "event").size();
+    scene->BroadcastApplicationQuit();
+    Settle();
+    std::vector<nlohmann::json> stats;
+    const auto events = JournalCalls("analytics", "event");
+    for (std::size_t i = before; i < events.size(); ++i)
+        if (events[i]["name"] == "session_exit_stats") stats.push_back(events[i]["parameters"]["2_refuels"]);
+    const std::vector<nlohmann::json> expected = {"0_interstitial_impressions", "0_banner_impressions",
+                                                  "0.5_miles_driven_(session)", "12.25_miles_driven_(total)"};
+    EXPECT_EQ(stats, expected);
+}
+
 TEST_F(GameManagerTest, StoreLinksUseTheSettings) {
     EXPECT_EQ(GameManager::RateLinkFor("com.zelkin.drivegame"),
               "https://play.google.com/store/apps/details?id=com.zelkin.drivegame");
