@@ -78,7 +78,7 @@ void CarController::UpdateTraction(float h) {
             hit.forwardSlip < -TractionSlip && std::fabs(ForwardSpeed()) > 3.0f)
             spinning = true;
     }
-    traction = spinning ? std::max(0.3f, traction - h * 6.0f) : std::min(1.0f, traction + h * 3.0f);
+    traction = spinning ? std::max(0.5f, traction - h * 3.0f) : std::min(1.0f, traction + h * 3.0f);
 }
 
 void CarController::Shift(float h) {

@@ -49,7 +49,7 @@ public:
     float MaxSpeed = 55.0f;           // m/s where the drive is cut
     float TopSpeedFactor = 1.0f;      // damage lowers it
     // Eases the drive off while a driven wheel spins past this forward slip (0: off).
-    float TractionSlip = 0.35f;
+    float TractionSlip = 0.25f;
     // Eases a wheel's brake off while it slides past this forward slip (0: off); not the handbrake.
     float AntiLockSlip = 0.3f;
 

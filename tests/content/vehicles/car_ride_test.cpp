@@ -13,9 +13,12 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/player_prefs.hpp"
+#include "game/camera/camera_manager.hpp"
 #include "game/vehicles/vehicle_handler.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 #include "game/water/water_collision_handler.hpp"
+#include "sdk/carphysics/car_controller.hpp"
+#include "sdk/carphysics/car_tire_effects.hpp"
 
 namespace {
 
@@ -63,6 +66,21 @@ TEST_F(CarRideTest, TheHatchbackDrivesOffAndSinksInTheLake) {
     EXPECT_GT((car->transform()->position() - start).magnitude(), 15.0f);
     EXPECT_LT(std::fabs(car->GetRollDegrees()), 5.0f);
     script->Next().Key(engine::KeyCode::W, false);
+
+    // Braking hard while steering at speed pulls the handbrake: the tyres skid and the chase
+    // camera turns along the car instead of its slide.
+    ASSERT_GT(car->GetSpeed(), 10.0f);
+    EXPECT_FALSE(game.Camera->UseVelocityOverride);
+    script->Next().Key(engine::KeyCode::S, true).Key(engine::KeyCode::D, true);
+    bool skidded = false;
+    for (int i = 0; i < 60 && !skidded; ++i) {
+        RunFrames(1);
+        skidded = car->SelfVehicleTireEffects->IsSkidding() && game.Camera->UseVelocityOverride;
+    }
+    EXPECT_TRUE(skidded);
+    EXPECT_GT(car->SelfVehicleController->HandbrakeInput(), 0.5f);
+    EXPECT_EQ(car->SelfVehicleController->BrakeInput(), 0.0f);
+    script->Next().Key(engine::KeyCode::S, false).Key(engine::KeyCode::D, false);
 
     // Into the lake at speed.
     engine::GameObject* lake = game.Surroundings.Terrain.Lake;
