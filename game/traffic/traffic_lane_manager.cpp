@@ -270,8 +270,11 @@ void TrafficLaneManager::DespawnAllTraffic() {
         retiring.push_back(std::move(car));
     }
     CarObjects.clear();
-    if (ActiveMapTrafficData) {
-        for (Road& road : ActiveMapTrafficData->RoadData) {
+    // Every map's lanes, not only the active one's: a map started from inside
+    // the other level switches the active map before this runs, and a lane
+    // left naming a car index would read a record that is gone.
+    for (MapTrafficData& map : TrafficData) {
+        for (Road& road : map.RoadData) {
             for (Lane& lane : road.Lanes) {
                 lane.ActiveAIVehicles.clear();
                 lane.TotalActiveAIVehicles = 0;

@@ -119,6 +119,9 @@ private:
             if (action == Action::MoreGames || action == Action::BackscreenRate ||
                 action == Action::BackscreenQuit)
                 continue;
+            if (std::getenv("DRIVE_SOAK_TRACE"))
+                std::fprintf(stderr, "frame %lld: button action %d\n", Time::frameCount(),
+                             static_cast<int>(action));
             game::ButtonHandler::Press(action);
             return;
         }
