@@ -1,6 +1,7 @@
 #include "content/input/button_map_loader.hpp"
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -44,7 +45,12 @@ T Number(const json& object, const char* name, T fallback, const std::string& wh
     auto it = object.find(name);
     if (it == object.end()) return fallback;
     if (!it->is_number()) Fail(where + ": \"" + name + "\" must be a number");
-    return it->get<T>();
+    // Converting a value the type cannot hold is undefined, so it is checked first.
+    const double value = it->get<double>();
+    if (!(value >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+          value <= static_cast<double>(std::numeric_limits<T>::max())))
+        Fail(where + ": \"" + name + "\" is out of range");
+    return static_cast<T>(value);
 }
 
 engine::InputAxis ParseAxis(const json& a, const std::string& where) {

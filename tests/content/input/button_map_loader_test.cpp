@@ -45,6 +45,9 @@ TEST(ButtonMapLoaderTest, FaultyTablesAreRefusedWithTheirPlace) {
     const Case cases[] = {
         {"{\"buttons\": [", "not valid JSON"},
         {"{\"buttons\": [1e999]}", "not valid JSON"},  // past any double: thrown apart from syntax errors
+        {R"({"axes": [{"name": "Horizontal", "axis": 1e45}], "buttons": []})", "\"axis\" is out of range"},
+        {R"({"axes": [{"name": "Horizontal", "gravity": -1e300}], "buttons": []})",
+         "\"gravity\" is out of range"},
         {"[]", "top level"},
         {"{}", "\"buttons\" is missing"},
         {R"({"buttons": [{"RefName": "dpad_up", )" + column + "}]}",
