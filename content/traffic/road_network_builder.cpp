@@ -299,7 +299,7 @@ private:
     bool surfaces;
     BuiltRoadNetwork out;
     std::vector<DirectedRoad> directed;
-    StaticBatch dressing;
+    StaticBatch dressing{400.0f};  // few, large pieces: one draw call each
 };
 
 }  // namespace

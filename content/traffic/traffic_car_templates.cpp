@@ -181,7 +181,9 @@ Transform* HazardLamps(GameObject& root, const CarShape& s, const char* name, co
     group->layer = layer;
     group->transform()->SetLocalPosition({0.0f, ride + s.body.y * 0.45f, -s.body.z * 0.5f - 0.02f});
     for (float side : {-1.0f, 1.0f})
-        Part(*group, "Lamp", a.lamp, paint, {side * (s.body.x * 0.5f - 0.2f), 0, 0}, layer);
+        Part(*group, "Lamp", a.lamp, paint, {side * (s.body.x * 0.5f - 0.2f), 0, 0}, layer)
+            ->GetComponent<MeshRenderer>()
+            ->castShadows = false;
     return group->transform();
 }
 
@@ -232,6 +234,8 @@ Prefab Build(const CarShape& shape, const TrafficLayers& layers) {
                           wheel->transform()->SetLocalPosition(at);
                           GameObject* t = Part(*wheel, "Tyre", a->tyre, a->rubber, Vector3::zero(), layer);
                           t->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 90));
+                          // The body's shadow covers the tyres': one shadow draw per car kind, not three.
+                          t->GetComponent<MeshRenderer>()->castShadows = false;
                           ref->Wheels.emplace_back(wheel->transform());
                       }
 

@@ -33,6 +33,8 @@ constexpr float kVergeOffset = 11.5f;  // from a lane's centre line
 constexpr float kVergeStep = 16.0f;
 constexpr float kStationRadius = 24.0f;
 constexpr float kLakeKeepOut = 150.0f;
+// Scenery is merged into squares this wide: one draw call each, culled whole.
+constexpr float kChunk = 400.0f;
 
 constexpr Color kWalls[] = {{0.82f, 0.74f, 0.62f}, {0.66f, 0.36f, 0.28f}, {0.86f, 0.82f, 0.72f},
                             {0.58f, 0.62f, 0.66f}, {0.76f, 0.55f, 0.38f}, {0.9f, 0.88f, 0.84f},
@@ -191,7 +193,7 @@ CityDressing CityDressing::AddCity(Scene& scene, const game::MapTrafficData& map
     out.Root = MakeRoot(scene, "City");
     LaneClearance lanes(map);
     RandomSource rng(20240611u);
-    StaticBatch batch;
+    StaticBatch batch(kChunk);
     Kit kit;
     const float r = TrafficMaps::RingHalfSize;
     const float ground = -kSink;
@@ -269,7 +271,7 @@ CityDressing CityDressing::AddCountryside(Scene& scene, const game::MapTrafficDa
     out.Root = MakeRoot(scene, "Countryside");
     LaneClearance lanes(map);
     RandomSource rng(19870305u);
-    StaticBatch batch;
+    StaticBatch batch(kChunk);
     Kit kit;
     std::vector<Vector3> barns;
     AlongVerges(map, lanes, kVergeStep, kVergeOffset, [&](Vector3 p, Vector3 road) {

@@ -52,7 +52,8 @@ void ShadowsByTier::Update() {
     if (!sun || tier == seenTier) return;
     seenTier = tier;
     sun->shadows = tier >= 1 ? LightShadows::Simple : LightShadows::None;
-    sun->shadowDistance = tier >= 2 ? 70.0f : 45.0f;
+    // Near shadows only: the shadowed pixels are most of a software-rendered frame.
+    sun->shadowDistance = tier >= 2 ? 45.0f : 30.0f;
 }
 
 Camera* OutdoorView::Add(Scene& scene) {

@@ -19,7 +19,7 @@ namespace content {
 
 class StaticBatch {
 public:
-    explicit StaticBatch(float chunkSize = 200.0f) : chunkSize(chunkSize) {}
+    explicit StaticBatch(float chunkSize = 400.0f) : chunkSize(chunkSize) {}
 
     // A box of `size` centred on `centre`, turned by `rotation`.
     void AddBox(engine::Vector3 centre, engine::Quaternion rotation, engine::Vector3 size,
