@@ -6,11 +6,11 @@
 
 namespace testing_support {
 
+// Counts the pulses that reach the pad; SDL's own stop at a pulse's end is
+// not one.
 inline int CountRumble(void* userdata, Uint16 low, Uint16 high) {
     auto* calls = static_cast<int*>(userdata);
-    ++*calls;
-    (void)low;
-    (void)high;
+    if (low != 0 || high != 0) ++*calls;
     return 0;
 }
 
@@ -50,6 +50,10 @@ public:
             if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
         }
     }
+    // SDL passes on a pulse only when its strength differs from the one still
+    // running, so a test stops the pad first to see the next pulse whatever
+    // the timing.
+    void StopRumble() { SDL_JoystickRumble(joystick, 0, 0, 0); }
     void Button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down); }
     void Axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick, a, v); }
     bool ok() const { return index >= 0 && joystick; }

@@ -239,6 +239,7 @@ TEST_F(SdlDrivingTest, TheBikeRidesFromTheMouseTheKeyboardAndAPad) {
     EXPECT_EQ(LastToast(), "Now using xbox 360 controller for game input!");
     EXPECT_GT(Bike()->Speed, 15.0f) << "the pad's right trigger";
     pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    pad.StopRumble();
     const int rumblesBefore = rumbles;
     // The Xbox 360 mapping SDL knows for this pad has back on raw button 6.
     const auto back = static_cast<SDL_GameControllerButton>(6);
