@@ -38,6 +38,7 @@ constexpr double kCrashRetry = 120.0;
 constexpr double kStuckLimit = 10.0;  // seconds without moving that count as stuck
 constexpr float kHuntReach = 80.0f;
 constexpr double kFlipAfter = 8.0;
+constexpr float kBelowTheWorld = -100.0f;  // the terrain's base lies 60 below the roads
 constexpr double kFlipGap = 5.0;
 constexpr int kScreens = 11;
 
@@ -199,6 +200,15 @@ AutopilotFrame Autopilot::Decide(float dt) {
         }
     }
 
+    // Fallen out of the world (a fault, reported): back to the menu and into the map again.
+    if (VehiclePosition().y < kBelowTheWorld) {
+        f.Presses.push_back(int(Button::GoMainMenu));
+        ++fallsOutOfWorld;
+        enteredLevel = false;
+        lastPress = clock;
+        driver.Reset();
+        return f;
+    }
     // Not moving for a while (fallen over, wedged): the flip button, as a player would.
     if (clock - stuckAnchorTime > kFlipAfter && clock - lastPress >= kFlipGap) {
         f.Presses.push_back(int(Button::FlipVehicle));
@@ -441,6 +451,7 @@ nlohmann::json Autopilot::Report() const {
     r["screens_seen"] = screens;
     r["screen_first_frames"] = firstFrames;
     r["stuck_over_10s"] = stuckStates;
+    r["fell_out_of_world"] = fallsOutOfWorld;
     nlohmann::json view;
     std::vector<int> counts = carsInView;
     std::sort(counts.begin(), counts.end());

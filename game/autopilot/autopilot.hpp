@@ -91,6 +91,7 @@ private:
     int lastRefuelCount = 0;
     int seenUsable = 0;
     int stuckStates = 0;
+    int fallsOutOfWorld = 0;
     int trafficCars = 0;  // the most on the map while driving
     bool stuckCounted = false;
     double stuckAnchorTime = 0.0;

@@ -123,6 +123,7 @@ TEST_F(AutopilotRunTest, TenMinutesRefuelCrashRespawnAndReplay) {
     EXPECT_GE(r["crashes"].get<int>(), 1);
     EXPECT_GE(r["unlocks"].get<int>(), 1);
     EXPECT_EQ(r["stuck_over_10s"], 0);
+    EXPECT_EQ(r["fell_out_of_world"], 0);
     EXPECT_GE(r["traffic"]["in_view"]["median"].get<int>(), 3);
     EXPECT_LE(r["fuel"].get<double>(), r["max_fuel"].get<double>());
     AppOptions replay;
