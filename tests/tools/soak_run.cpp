@@ -7,6 +7,7 @@
 // (AddressSanitizer and UndefinedBehaviorSanitizer) by scripts/soak.
 //
 //   soak_run HOURS SEED [TURN_MINUTES]
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
     GameObject* pilot = nullptr;
     std::size_t errorsSeen = 0;
     int turn = -1;
+    const auto wallStart = std::chrono::steady_clock::now();
     std::printf("soak: %.2f hours of game time, seed %u, turns of %.1f minutes\n", hours, seed, turnMinutes);
     std::fflush(stdout);
     for (long long frame = 0; frame < totalFrames; ++frame) {
@@ -198,7 +200,8 @@ int main(int argc, char** argv) {
             std::printf(
                 "minute %lld: %s, resident %.1f MB, advert textures %zu, error lines %zu, wall %.0f s\n",
                 (frame + 1) / framesPerMinute, turn % 2 == 0 ? "autopilot" : "random player", ResidentMb(),
-                textures, errorsSeen, Time::realtimeSinceStartup());
+                textures, errorsSeen,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
             std::fflush(stdout);
         }
     }
