@@ -3,8 +3,10 @@
 #include "engine/core/game_object.hpp"
 #include "engine/ui/tween_color.hpp"
 #include "engine/ui/ui_panel.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "game/camera/camera_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/ui/top_banner_clearance.hpp"
 
 namespace content::InterfaceParts {
 
@@ -20,7 +22,7 @@ Transform* ScreenOf(const GameInterface& ui, Screen s) {
 // A square icon button in the top-right corner, `slot` buttons in from the right.
 // Returns the icon.
 UISprite* CornerButton(UIKit& kit, Transform* parent, const std::string& icon, int slot,
-                       game::ButtonHandler::ButtonType action) {
+                       game::ButtonHandler::ButtonType action, game::TopBannerClearance& clearance) {
     UISprite* button = kit.ActionButton(parent, "", {0, 0}, 84, 84, Color{0.1f, 0.12f, 0.16f, 0.8f}, action);
     button->gameObject()->name = icon + " Button";
     const int right = -20 - slot * 96;
@@ -28,17 +30,20 @@ UISprite* CornerButton(UIKit& kit, Transform* parent, const std::string& icon, i
     button->rightAnchor.Set(kit.root, 1.0f, right);
     button->topAnchor.Set(kit.root, 1.0f, -20);
     button->bottomAnchor.Set(kit.root, 1.0f, -104);
+    clearance.Widgets.emplace_back(button);
     return kit.Icon(button->transform(), icon, {0, 0}, 52, Color::white(), 8);
 }
 
 // A readout line of the corner card: left-aligned, `down` units below the screen's top.
-UILabel* Readout(UIKit& kit, Transform* parent, int fontSize, int down, int height) {
+UILabel* Readout(UIKit& kit, Transform* parent, int fontSize, int down, int height,
+                 game::TopBannerClearance& clearance) {
     UILabel* label = kit.Label(parent, "", fontSize, {0, 0}, 300, height, 6);
     label->SetAlignment(UITextAlignment::Left);
     label->leftAnchor.Set(kit.root, 0.0f, 84);
     label->rightAnchor.Set(kit.root, 0.0f, 404);
     label->topAnchor.Set(kit.root, 1.0f, -down);
     label->bottomAnchor.Set(kit.root, 1.0f, -down - height);
+    clearance.Widgets.emplace_back(label);
     return label;
 }
 
@@ -46,6 +51,9 @@ UILabel* Readout(UIKit& kit, Transform* parent, int fontSize, int down, int heig
 
 void BuildHud(UIKit& kit, GameInterface& ui) {
     Transform* hud = ScreenOf(ui, Screen::Ingame);
+    // Everything at the top moves down under the in-game banner.
+    auto* clearance = hud->gameObject()->AddComponent<game::TopBannerClearance>();
+    clearance->Root = kit.root->gameObject()->GetComponent<UIRoot>();
 
     // The corner card behind the fuel bar and the readouts.
     UISprite* corner = kit.CardAt(hud, {0, 0}, 404, 236, 1);
@@ -56,6 +64,7 @@ void BuildHud(UIKit& kit, GameInterface& ui) {
     corner->rightAnchor.Set(kit.root, 0.0f, 416);
     corner->topAnchor.Set(kit.root, 1.0f, -20);
     corner->bottomAnchor.Set(kit.root, 1.0f, -256);
+    clearance->Widgets.emplace_back(corner);
 
     // Fuel bar in the top-left corner; the foreground's right edge follows the tank.
     UISprite* bar = kit.CardAt(hud, {0, 0}, 320, 40, 2);
@@ -67,6 +76,7 @@ void BuildHud(UIKit& kit, GameInterface& ui) {
     bar->rightAnchor.Set(kit.root, 0.0f, 404);
     bar->topAnchor.Set(kit.root, 1.0f, -32);
     bar->bottomAnchor.Set(kit.root, 1.0f, -72);
+    clearance->Widgets.emplace_back(bar);
     UISprite* fill = kit.CardAt(bar->transform(), {0, 0}, 310, 30, 3);
     fill->gameObject()->name = "Fuel";
     fill->SetSpriteName("Bar");
@@ -88,6 +98,7 @@ void BuildHud(UIKit& kit, GameInterface& ui) {
     pump->rightAnchor.Set(kit.root, 0.0f, 72);
     pump->topAnchor.Set(kit.root, 1.0f, -28);
     pump->bottomAnchor.Set(kit.root, 1.0f, -76);
+    clearance->Widgets.emplace_back(pump);
 
     // Speed, siren and distance under the fuel bar, each with its icon, then the date and time.
     const struct {
@@ -100,15 +111,16 @@ void BuildHud(UIKit& kit, GameInterface& ui) {
         icon->rightAnchor.Set(kit.root, 0.0f, 65);
         icon->topAnchor.Set(kit.root, 1.0f, -row.down - 4);
         icon->bottomAnchor.Set(kit.root, 1.0f, -row.down - 38);
+        clearance->Widgets.emplace_back(icon);
     }
-    ui.SpeedLabel = Readout(kit, hud, 30, 80, 42);
+    ui.SpeedLabel = Readout(kit, hud, 30, 80, 42, *clearance);
     ui.SpeedLabel->gameObject()->name = "Speed";
-    ui.SirenLabel = Readout(kit, hud, 22, 128, 36);
+    ui.SirenLabel = Readout(kit, hud, 22, 128, 36, *clearance);
     ui.SirenLabel->gameObject()->name = "Siren";
     ui.SirenLabel->SetText("None");
-    ui.DistanceLabel = Readout(kit, hud, 22, 168, 36);
+    ui.DistanceLabel = Readout(kit, hud, 22, 168, 36, *clearance);
     ui.DistanceLabel->gameObject()->name = "Distance";
-    UILabel* clock = Readout(kit, hud, 18, 204, 46);
+    UILabel* clock = Readout(kit, hud, 18, 204, 46, *clearance);
     clock->gameObject()->name = "Date Time";
     clock->SetColor(UIKit::Muted);
     clock->leftAnchor.absolute = 31;
@@ -124,6 +136,7 @@ void BuildHud(UIKit& kit, GameInterface& ui) {
     strip->rightAnchor.Set(kit.root, 0.5f, 260);
     strip->topAnchor.Set(kit.root, 1.0f, -268);
     strip->bottomAnchor.Set(kit.root, 1.0f, -328);
+    clearance->Widgets.emplace_back(strip);
     ui.MessageStrip = strip;
     ui.MessageLabel = kit.Label(strip->transform(), "", 28, {0, 0}, 500, 48, 6);
 
@@ -133,12 +146,12 @@ void BuildHud(UIKit& kit, GameInterface& ui) {
     ui.TouchButtons = kit.Group("Touch Buttons", hud);
     Transform* buttons = ui.TouchButtons->transform();
     using Action = game::ButtonHandler::ButtonType;
-    CornerButton(kit, buttons, "Pause", 0, Action::PauseGame);
-    CornerButton(kit, buttons, "Camera", 1, Action::NextCameraAngle);
-    CornerButton(kit, buttons, "Siren", 3, Action::ToggleSirenStinger);
-    CornerButton(kit, buttons, "Flip", 4, Action::FlipVehicle);
+    CornerButton(kit, buttons, "Pause", 0, Action::PauseGame, *clearance);
+    CornerButton(kit, buttons, "Camera", 1, Action::NextCameraAngle, *clearance);
+    CornerButton(kit, buttons, "Siren", 3, Action::ToggleSirenStinger, *clearance);
+    CornerButton(kit, buttons, "Flip", 4, Action::FlipVehicle, *clearance);
     // The vehicle button's icon flashes when a vehicle unlocks.
-    UISprite* vehicle = CornerButton(kit, buttons, "Motorbike", 2, Action::ShowBikeSelect);
+    UISprite* vehicle = CornerButton(kit, buttons, "Motorbike", 2, Action::ShowBikeSelect, *clearance);
     auto* flash = vehicle->gameObject()->AddComponent<TweenColor>();
     flash->from = Color::white();
     flash->to = UIKit::Accent;
