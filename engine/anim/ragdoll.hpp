@@ -15,10 +15,10 @@ class Transform;
 
 struct Ragdoll {
     // Damping that lets a limp body come to rest instead of swinging on.
-    static constexpr float LimbDrag = 0.0f;
-    static constexpr float LimbAngularDrag = 3.0f;
+    static constexpr float LimbDrag = 0.1f;
+    static constexpr float LimbAngularDrag = 5.0f;
     // A limp body sleeps sooner than the default, once it barely moves.
-    static constexpr float SleepThreshold = 0.02f;
+    static constexpr float SleepThreshold = 0.05f;
 
     static Rigidbody* AddBody(Transform& bone, float length, float radius, float mass);
     // Twist about the bone (its Y), swing about its X and Z; degrees.

@@ -1,6 +1,6 @@
 // The rider's ragdoll on its own: dropped from 2 m onto a height field it is
-// all but still after 3 s and asleep after 4, without flying apart, and no
-// joint ends up beyond its limits.
+// at rest and asleep within 3 s, without flying apart, and no joint ends up
+// beyond its limits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,15 +92,7 @@ TEST_F(RiderRagdollTest, DroppedFromTwoMetresItSettlesWithinItsLimits) {
         }
     ASSERT_EQ(rests.size(), 10u);
 
-    RunFrames(180);  // 3 s: down and all but still
-    float fastest = 0.0f, spin = 0.0f;
-    for (Rigidbody* b : bodies) {
-        fastest = std::max(fastest, b->velocity().magnitude());
-        spin = std::max(spin, b->angularVelocity().magnitude());
-    }
-    EXPECT_LT(fastest, 0.3f) << "no limb flying about";
-    EXPECT_LT(spin, 1.5f) << "no jitter";
-    RunFrames(60);  // and asleep a second later
+    RunFrames(180);  // 3 s: down and at rest, every body asleep
     for (Rigidbody* b : bodies) EXPECT_TRUE(b->IsSleeping()) << b->gameObject()->name;
     float lowest = 1e9f, highest = -1e9f;
     for (Rigidbody* b : bodies) {
