@@ -115,6 +115,8 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
         // Headless without a frame count, the game plays itself: the main job.
         autopiloting = options.autopilot || (headless && options.frames <= 0);
         if (autopiloting && !autopilot.Prepare(options)) return 2;
+        // Its progress lines and the warnings stay readable; the whole log is in log.txt.
+        if (autopiloting) Debug::SetStderrMinimum(LogType::Warning);
         // The same seed and input give the same run.
         Random::InitState(autopiloting ? autopilot.Seed() : options.seed);
         game = content::GameScene::Build();

@@ -1,6 +1,7 @@
 #include "engine/core/debug.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -14,6 +15,7 @@ struct LogState {
     std::vector<LogEntry> capture;
     std::ofstream file;
     bool echo = true;
+    LogType stderrMinimum = LogType::Log;
 };
 
 LogState& State() {
@@ -50,7 +52,7 @@ void Debug::LogError(std::string_view message) {
 void Debug::Write(LogType type, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.echo) {
+    if (s.echo && type >= s.stderrMinimum) {
         std::cerr << Prefix(type) << message << '\n';
     }
     if (s.file.is_open()) {
@@ -67,13 +69,24 @@ void Debug::SetLogFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    if (path.empty()) return;
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) >= kLogFileLimit && !ec) {
+        std::filesystem::rename(path, path + ".1", ec);
+    }
+    s.file.open(path, std::ios::app);
 }
 
 void Debug::SetEchoToStderr(bool echo) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
+}
+
+void Debug::SetStderrMinimum(LogType minimum) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.stderrMinimum = minimum;
 }
 
 std::vector<LogEntry> Debug::Captured() {

@@ -26,6 +26,11 @@ public:
     static void SetLogFile(const std::string& path);
     // Quiet stderr (the capture and the file still receive everything).
     static void SetEchoToStderr(bool echo);
+    // Only messages of this type or graver reach stderr.
+    static void SetStderrMinimum(LogType minimum);
+    // A log file at least this big when opened is moved aside to path + ".1"
+    // first, so a long-lived data folder keeps two bounded files.
+    static constexpr std::size_t kLogFileLimit = 4u << 20;
 
     // Capture for tests: the messages since the last ClearCapture.
     static std::vector<LogEntry> Captured();
