@@ -21,6 +21,7 @@
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
+#include "game/ui/ingame_label_manager.hpp"
 #include "game/ui/ingame_message_manager.hpp"
 #include "game/vehicles/bike_control.hpp"
 #include "game/vehicles/vehicle_handler.hpp"
@@ -270,6 +271,9 @@ void VehicleManager::ChangeSirenType(SirenTypes Type) {
     if (!active) return;
     if (!SirenSound(*active, SirenTypes::Stinger)) Type = SirenTypes::None;
     active->ActiveSirenType = Type;
+    // The readout may refresh only on request, so ask for it here.
+    if (IngameLabelManager* labels = IngameLabelManager::Instance)
+        labels->UpdateLabel(IngameLabelManager::LabelType::Siren, "");
     for (const VehicleData& entry : Vehicles)
         for (SirenTypes t : {SirenTypes::Stinger, SirenTypes::Wail, SirenTypes::Yelp})
             if (engine::AudioSource* s = SirenSound(entry, t)) s->Stop();

@@ -10,9 +10,11 @@
 #include "engine/core/transform.hpp"
 #include "engine/platform/player_prefs.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/ui_label.hpp"
 #include "game/audio/siren_handler.hpp"
 #include "game/camera/camera_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/ui/ingame_label_manager.hpp"
 #include "game/ui/message_popup_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 
@@ -83,6 +85,8 @@ TEST_F(CarScreenshotTest, TheHatchbackStandsInTheChaseViewAndThePoliceCarsLampsF
     const DecodedImage dark = Shoot("police_off");
     for (int lamp = 0; lamp < 4; ++lamp) EXPECT_LT(lit(dark, lamp), 3) << "lamp " << lamp << " dark";
     game.Roster->ChangeSirenType(game::SirenTypes::Wail);
+    const engine::UILabel* readout = game::IngameLabelManager::Instance->SirenLabel.get();
+    EXPECT_EQ(readout->text(), "Wail") << "the in-game siren readout";
     int litBlue = 0, litRed = 0;
     for (int shot = 0; shot < 6; ++shot) {
         const DecodedImage on = Shoot("police_" + std::to_string(shot));
@@ -92,6 +96,7 @@ TEST_F(CarScreenshotTest, TheHatchbackStandsInTheChaseViewAndThePoliceCarsLampsF
     }
     EXPECT_GT(litBlue, 6);
     EXPECT_GT(litRed, 6);
+    EXPECT_EQ(readout->text(), "Wail") << "and it stays so";
 }
 
 }  // namespace

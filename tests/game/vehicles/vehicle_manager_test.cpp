@@ -13,6 +13,7 @@
 #include "game/audio/siren_handler.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/ui/ingame_label_manager.hpp"
 #include "game/vehicles/bike_control.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -176,19 +177,26 @@ TEST_F(VehicleManagerTest, NextSirenStepsThroughTheSoundsAndFromYelpSwitchesAllO
         s->clip = engine::AudioSynth::Tone(440.0f, 0.5f);
     auto* lights = holder->AddComponent<game::SirenHandler>();
     roster->Vehicles[0].Siren = lights;
+    // A readout refreshed only on request: each change asks for it.
+    auto* labels = holder->AddComponent<game::IngameLabelManager>();
+    labels->SirenLabel = scene->CreateGameObject("Siren")->AddComponent<engine::UILabel>();
+    ASSERT_TRUE(labels->SirenLabelManualUpdate);
     EXPECT_TRUE(roster->HasActiveVehicleGotSiren());
     EXPECT_FALSE(roster->IsActiveVehicleSirenOn());
     const SirenTypes order[] = {SirenTypes::Stinger, SirenTypes::Wail, SirenTypes::Yelp};
+    const char* shown[] = {"Stinger", "Wail", "Yelp"};
     engine::AudioSource* playing[] = {sounds.StingerSiren.get(), sounds.WailSiren.get(),
                                       sounds.YelpSiren.get()};
     for (int i = 0; i < 3; ++i) {
         roster->NextSiren();
         EXPECT_EQ(roster->Vehicles[0].ActiveSirenType, order[i]);
+        EXPECT_EQ(labels->SirenLabel->text(), shown[i]);
         for (int j = 0; j < 3; ++j) EXPECT_EQ(playing[j]->isPlaying(), i == j) << i << " " << j;
         EXPECT_TRUE(lights->SirenActive);
     }
     roster->NextSiren();
     EXPECT_EQ(roster->Vehicles[0].ActiveSirenType, SirenTypes::None);
+    EXPECT_EQ(labels->SirenLabel->text(), "None");
     for (engine::AudioSource* s : playing) EXPECT_FALSE(s->isPlaying());
     EXPECT_FALSE(lights->SirenActive);
     EXPECT_FALSE(roster->IsActiveVehicleSirenOn());
