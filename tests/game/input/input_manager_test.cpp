@@ -182,22 +182,24 @@ TEST_F(InputManagerTest, ConfirmAndFaceButtonsAreTrueOncePerPress) {
     PadButton(JoystickLayout::South, true);
     EXPECT_TRUE(manager->GetMenuConfirm());
 
+    // Plain functions, not pointers to members: GCC's vptr check misreads a
+    // member-pointer call on a fixture member and reports a sound object.
     struct Case {
         int button;
-        bool (InputManager::*query)();
+        bool (*query)(InputManager&);
     };
-    for (Case c : {Case{JoystickLayout::Back, &InputManager::GetBackscreenKey},
-                   Case{JoystickLayout::North, &InputManager::GetTopButton},
-                   Case{JoystickLayout::East, &InputManager::GetRightButton}}) {
-        EXPECT_FALSE((manager->*c.query)()) << c.button;
+    for (Case c : {Case{JoystickLayout::Back, [](InputManager& m) { return m.GetBackscreenKey(); }},
+                   Case{JoystickLayout::North, [](InputManager& m) { return m.GetTopButton(); }},
+                   Case{JoystickLayout::East, [](InputManager& m) { return m.GetRightButton(); }}}) {
+        EXPECT_FALSE(c.query(*manager)) << c.button;
         PadButton(c.button, true);
-        EXPECT_TRUE((manager->*c.query)()) << c.button;
+        EXPECT_TRUE(c.query(*manager)) << c.button;
         Frame();
-        EXPECT_FALSE((manager->*c.query)()) << c.button;
+        EXPECT_FALSE(c.query(*manager)) << c.button;
         PadButton(c.button, false);
-        EXPECT_FALSE((manager->*c.query)()) << c.button;
+        EXPECT_FALSE(c.query(*manager)) << c.button;
         PadButton(c.button, true);
-        EXPECT_TRUE((manager->*c.query)()) << c.button;
+        EXPECT_TRUE(c.query(*manager)) << c.button;
     }
 }
 
