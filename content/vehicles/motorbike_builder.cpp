@@ -11,6 +11,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builder.hpp"
@@ -230,6 +231,9 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     Transform* wheelBack = Wheel(axleBack, "WheelBack", l);
     const RiderBuilder::Built rider =
         RiderBuilder::Build(main, steer, {l.suit, l.helmet, l.visor, l.skin}, layers.Bike);
+    // A ragdoll thrown off starts inside the bike: pushing each other apart
+    // would drive the bike down through the road.
+    Physics::IgnoreLayerCollision(layers.Player, layers.Bike);
 
     // The crash volume around the body: it touches the world only when the bike goes down or hits something.
     GameObject* volume = Node(t, "CrashVolume", {0, AxleY + 0.55f, 0});

@@ -3,6 +3,7 @@
 // rest time with the motorbike stood upright where it lay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../../game/ads/ads_fixture.hpp"
@@ -12,6 +13,7 @@
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/physics/collision.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "game/camera/camera_manager.hpp"
@@ -92,6 +94,43 @@ TEST_F(RiderCrashTest, ThrownOffAsARagdollThenSeatedAgainWithTheBikeUprightWhere
     EXPECT_NEAR(std::fabs(Mathf::DeltaAngle(0.0f, e.x)), 0.0f, 2.0f);
     EXPECT_NEAR(Mathf::DeltaAngle(yaw, e.y), 0.0f, 10.0f) << "facing as it lay";
     EXPECT_LT(Vector3::Distance(body->position(), lying), 3.0f) << "where it lay, not back on a road";
+}
+
+// The ragdoll starts inside the bike when the rider is thrown off: the two
+// must not push each other, which drove the bike down through the road.
+class TouchRecorder : public Component {
+public:
+    Transform* Watched = nullptr;
+    int Touches = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        if (c.gameObject && Watched && c.gameObject->transform()->IsChildOf(Watched)) ++Touches;
+    }
+};
+
+TEST_F(RiderCrashTest, TheThrownRiderNeverPushesTheBike) {
+    game = content::GameScene::Build();
+    loop->SetScene(game.World.get());
+    RunFrames(2);
+    content::MenuActions::StartGameMap(0);
+    for (int i = 0; i < 300 && !game.Screens->IsIngame(); ++i) {
+        if (game.Screens->IsScreenActive(game::ScreenManager::ScreenType::ControlSelect))
+            content::MenuActions::SelectControls(game::ControlMethods::Joystick);
+        RunFrames(1);
+    }
+    ASSERT_TRUE(game.Screens->IsIngame());
+    if (game.Popups->IsOpen()) game.Popups->OnYesClick();
+    game::VehicleData* entry = game.Roster->GetActiveVehicle();
+    ASSERT_TRUE(entry && entry->BikeScript && entry->SelfBody);
+    game::BikeAnimation* rider = entry->BikeScript->SelfBikeAnimation.get();
+    ASSERT_TRUE(rider && rider->Player);
+    auto* recorder = entry->SelfBody->gameObject()->AddComponent<TouchRecorder>();
+    recorder->Watched = rider->Player.get();
+    while (game.Game->TimeSinceLevelEnter() <= 3.2f) RunFrames(1);
+    Rigidbody* body = entry->SelfBody.get();
+    body->SetVelocity(body->transform()->forward() * 12.0f);
+    rider->DoCrash();
+    RunFrames(120);
+    EXPECT_EQ(recorder->Touches, 0) << "the rider's bones touched the bike";
 }
 
 }  // namespace
