@@ -236,10 +236,12 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     Physics::IgnoreLayerCollision(layers.Player, layers.Bike);
 
     // The crash volume around the body: it touches the world only when the bike goes down or hits something.
+    // Barely longer than the frame, so a head-on hit is reported as the frame strikes, not a frame
+    // earlier: the impact judgement then sees the speed it loses.
     GameObject* volume = Node(t, "CrashVolume", {0, AxleY + 0.55f, 0});
     auto* volumeBox = volume->AddComponent<BoxCollider>();
     volumeBox->isTrigger = true;
-    volumeBox->size = {0.62f, 0.75f, 1.95f};
+    volumeBox->size = {0.62f, 0.75f, 1.56f};
     auto* crash = volume->AddComponent<game::CrashCollisionHandler>();
 
     GameObject* third = Node(t, "Camera3rdPerson", {0, AxleY + 0.9f, 0});
