@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/vehicles/vehicle_parts.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_synth.hpp"
 #include "engine/core/game_object.hpp"
@@ -33,19 +34,15 @@ using namespace engine;
 
 namespace {
 
+using VehicleParts::Node;
+using VehicleParts::Paint;
+using VehicleParts::Part;
+
 // The root rides this high above the road; wheels hang from y = WheelY.
 constexpr float WheelRadius = 0.33f;
 constexpr float WheelY = -0.1f;
 constexpr float Track = 0.78f;
 constexpr float AxleZ = 1.3f;
-
-std::shared_ptr<Material> Paint(Color c, float gloss = 0.4f, Color emission = Color::black()) {
-    auto m = std::make_shared<Material>(Shader::Find("Standard"));
-    m->SetColor(c);
-    m->SetFloat("_Glossiness", gloss);
-    m->SetColor("_EmissionColor", emission);
-    return m;
-}
 
 // A box whose faces are n x n grids, so a dent bends a panel instead of moving a corner.
 std::shared_ptr<Mesh> PanelBox(Vector3 size, int n) {
@@ -80,22 +77,6 @@ std::shared_ptr<Mesh> PanelBox(Vector3 size, int n) {
     }
     mesh->RecalculateBounds();
     return mesh;
-}
-
-GameObject* Node(Transform* parent, const char* name, Vector3 at, Vector3 euler = Vector3::zero()) {
-    GameObject* go = parent->gameObject()->scene()->CreateGameObject(name, parent);
-    go->layer = parent->gameObject()->layer;
-    go->transform()->SetLocalPosition(at);
-    go->transform()->SetLocalRotation(Quaternion::Euler(euler));
-    return go;
-}
-
-GameObject* Part(Transform* parent, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m,
-                 Vector3 at, Vector3 euler = Vector3::zero()) {
-    GameObject* go = Node(parent, name, at, euler);
-    go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
-    go->AddComponent<MeshRenderer>()->SetMaterial(std::move(m));
-    return go;
 }
 
 struct Look {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/vehicles/rider_builder.hpp"
+#include "content/vehicles/vehicle_parts.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_synth.hpp"
@@ -30,20 +31,16 @@ using game::BikeControl;
 
 namespace {
 
+using VehicleParts::Node;
+using VehicleParts::Paint;
+using VehicleParts::Part;
+
 constexpr float WheelRadius = 0.3f;
 constexpr float FrontZ = 0.72f;
 constexpr float RearZ = -0.68f;
 // Wheel centres sit this far below the root, so the root rides about 0.8 m up and the
 // riding centre of mass (0.6 m below the root) stays just above the ground.
 constexpr float AxleY = -0.38f;
-
-std::shared_ptr<Material> Paint(Color c, float gloss = 0.3f, Color emission = Color::black()) {
-    auto m = std::make_shared<Material>(Shader::Find("Standard"));
-    m->SetColor(c);
-    m->SetFloat("_Glossiness", gloss);
-    m->SetColor("_EmissionColor", emission);
-    return m;
-}
 
 struct Look {
     std::shared_ptr<Material> body, accent, seat, tyre, rim, chrome, frame, headlight, taillight;
@@ -67,22 +64,6 @@ Look LookFor(MotorbikeBuilder::Kind kind) {
     l.visor = Paint({0.05f, 0.06f, 0.08f}, 0.9f);
     l.skin = Paint({0.3f, 0.3f, 0.3f}, 0.2f);  // gloves and boots
     return l;
-}
-
-GameObject* Node(Transform* parent, const char* name, Vector3 at, Vector3 euler = Vector3::zero()) {
-    GameObject* go = parent->gameObject()->scene()->CreateGameObject(name, parent);
-    go->layer = parent->gameObject()->layer;
-    go->transform()->SetLocalPosition(at);
-    go->transform()->SetLocalRotation(Quaternion::Euler(euler));
-    return go;
-}
-
-GameObject* Part(Transform* parent, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m,
-                 Vector3 at, Vector3 euler = Vector3::zero()) {
-    GameObject* go = Node(parent, name, at, euler);
-    go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
-    go->AddComponent<MeshRenderer>()->SetMaterial(std::move(m));
-    return go;
 }
 
 // A visible wheel: its own X is the axle, so spinning it about X rolls it.
