@@ -198,7 +198,13 @@ InputState& Input::state() {
     return G().state;
 }
 void Input::SetBackend(InputBackend* backend) {
-    G().backend = backend;
+    InputGlobals& g = G();
+    // A detached backend sends no more releases: what its devices held is let go.
+    if (!backend && g.backend) {
+        g.state = InputState{};
+        g.axes.ResetValues();
+    }
+    g.backend = backend;
 }
 void Input::UpdateAxes(float dt) {
     G().axes.Update(G().state, dt);

@@ -82,6 +82,7 @@ public:
     // Engine side: the state backends write, the backend in use and the
     // per-frame step of the axes.
     static InputState& state();
+    // Detaching (nullptr) releases every key, button, touch and axis.
     static void SetBackend(InputBackend* backend);
     static void UpdateAxes(float unscaledDeltaTime);
     // Everything back to start-up: no devices, the default axis table.

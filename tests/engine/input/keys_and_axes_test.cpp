@@ -174,4 +174,18 @@ TEST_F(KeysAndAxesTest, MouseMovementAxis) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
 }
 
+// A module taken away sends no more releases: a key it held must not stay
+// held for whatever comes next (the next scene, the next module).
+TEST_F(KeysAndAxesTest, RemovingTheModuleReleasesWhatItsDevicesHeld) {
+    script->At(0).KeyDown(KeyCode::W);
+    RunFrames(30);
+    ASSERT_TRUE(Input::GetKey(KeyCode::W));
+    ASSERT_GT(Input::GetAxis("Vertical"), 0.5f);
+    loop->RemoveModule(module.get());
+    module.reset();
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    EXPECT_FALSE(Input::anyKey());
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+}
+
 }  // namespace
