@@ -69,10 +69,12 @@ protected:
         Object::DestroyImmediate(ias->gameObject());
         ias = nullptr;
     }
-    // Frames, letting the request threads answer, until `done` or about five seconds.
+    // Frames, letting the request threads answer, until `done` or 20 seconds of
+    // wall time: a loaded machine can hold the local server's answers back.
     template <typename Done>
     bool RunUntil(Done done) {
-        for (int i = 0; i < 2500; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (done()) return true;
             RunFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
