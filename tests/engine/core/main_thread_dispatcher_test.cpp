@@ -2,45 +2,8 @@
 // have grown to the traffic they carry.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/main_thread_dispatcher.hpp"
-
-namespace {
-bool countAllocations = false;
-long allocations = 0;
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (countAllocations) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (countAllocations) ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return ::operator new(size, std::nothrow);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/allocation_counter.hpp"
 
 namespace {
 
@@ -54,16 +17,16 @@ TEST(MainThreadDispatcherTest, FramesOfDrainingAllocateNothingOnceWarm) {
         MainThreadDispatcher::Enqueue([&ran] { ++ran; });
         MainThreadDispatcher::Drain();
     }
-    allocations = 0;
-    countAllocations = true;
+    testing_support::allocations = 0;
+    testing_support::countAllocations = true;
     for (int frame = 0; frame < 50; ++frame) {
         MainThreadDispatcher::Drain();  // a frame with nothing queued
         MainThreadDispatcher::Enqueue([&ran] { ++ran; });
         MainThreadDispatcher::Enqueue([&ran] { ++ran; });
         MainThreadDispatcher::Drain();
     }
-    countAllocations = false;
-    EXPECT_EQ(allocations, 0);
+    testing_support::countAllocations = false;
+    EXPECT_EQ(testing_support::allocations, 0);
     EXPECT_EQ(ran, 106);
 }
 

@@ -1,48 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/physics/wheel_collider.hpp"
 #include "physics_test_scene.hpp"
-
-// Counts heap allocations while switched on, for the per-step allocation check.
-namespace {
-bool countAllocations = false;
-long allocations = 0;
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (countAllocations) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (countAllocations) ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return ::operator new(size, std::nothrow);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/allocation_counter.hpp"
 
 namespace physics_test {
 namespace {
@@ -316,11 +279,11 @@ TEST_F(WheelTest, AStepAllocatesNothingOnceRunning) {
     wheels[0]->steerAngle = 5.0f;
     Steps(StepsFor(1.0f));
     PhysicsWorld& world = PhysicsWorld::Of(*scene);
-    allocations = 0;
-    countAllocations = true;
+    testing_support::allocations = 0;
+    testing_support::countAllocations = true;
     for (int i = 0; i < 20; ++i) world.FixedStep(step);
-    countAllocations = false;
-    EXPECT_EQ(allocations, 0);
+    testing_support::countAllocations = false;
+    EXPECT_EQ(testing_support::allocations, 0);
 }
 
 TEST_F(WheelTest, TwoRunsGiveIdenticalPoses) {
