@@ -27,6 +27,7 @@
 #include "game/core/screen_manager.hpp"
 #include "game/input/input_manager.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
+#include "support/enter_map.hpp"
 
 namespace {
 
@@ -179,12 +180,7 @@ TEST_F(WindowFaultsTest, AWindowShrunkToOnePixelAndBackDrawsTheGameAgain) {
     game = content::GameScene::Build();
     loop->SetScene(game.World.get());
     RunFrames(5);
-    content::MenuActions::StartGameMap(0);
-    for (int i = 0; i < 600 && !game.Screens->IsIngame(); ++i) {
-        if (game.Screens->IsScreenActive(Screen::ControlSelect))
-            content::MenuActions::SelectControls(game::ControlMethods::Joystick);
-        RunFrames(1);
-    }
+    testing_support::EnterMap(game, 0, 600, [&](int n) { RunFrames(n); });
     ASSERT_TRUE(game.Screens->IsIngame());
     const int width = window->pixelWidth(), height = window->pixelHeight();
 

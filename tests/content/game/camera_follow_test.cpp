@@ -18,6 +18,7 @@
 #include "game/core/screen_manager.hpp"
 #include "game/vehicles/bike_control.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
+#include "support/enter_map.hpp"
 
 namespace {
 
@@ -47,12 +48,7 @@ protected:
         game = content::GameScene::Build();
         loop->SetScene(game.World.get());
         RunFrames(2);
-        content::MenuActions::StartGameMap(0);
-        for (int i = 0; i < 200 && !game.Screens->IsIngame(); ++i) {
-            if (game.Screens->IsScreenActive(Screen::ControlSelect))
-                content::MenuActions::SelectControls(ControlMethods::Joystick);
-            RunFrames(1);
-        }
+        testing_support::EnterMap(game, 0, 200, [&](int n) { RunFrames(n); });
         ASSERT_TRUE(game.Screens->IsIngame());
     }
     // The followed point in the camera's frame after each of `frames` frames.

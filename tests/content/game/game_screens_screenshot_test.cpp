@@ -20,6 +20,7 @@
 #include "game/ui/ingame_message_manager.hpp"
 #include "game/ui/message_popup_manager.hpp"
 #include "game_window_fixture.hpp"
+#include "support/enter_map.hpp"
 
 namespace {
 
@@ -94,12 +95,7 @@ TEST_F(GameScreensScreenshotTest, InGameTheFuelBarSitsTopLeftOverTheChaseView) {
     game = content::GameScene::Build();
     loop->SetScene(game.World.get());
     RunFrames(2);
-    content::MenuActions::StartGameMap(0);
-    for (int i = 0; i < 300 && !game.Screens->IsIngame(); ++i) {
-        if (game.Screens->IsScreenActive(Screen::ControlSelect))
-            content::MenuActions::SelectControls(ControlMethods::Joystick);
-        RunFrames(1);
-    }
+    testing_support::EnterMap(game, 0, 300, [&](int n) { RunFrames(n); });
     ASSERT_TRUE(game.Screens->IsIngame());
     if (game.Popups->IsOpen()) game.Popups->OnYesClick();  // the keyboard help of the first start
     RunFrames(60);

@@ -29,6 +29,7 @@
 #include "game/vehicles/bike_control.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 #include "sdk/companion/toasts.hpp"
+#include "support/enter_map.hpp"
 #include "support/sdl_virtual_pad.hpp"
 
 namespace {
@@ -154,12 +155,7 @@ TEST_F(SdlDrivingTest, TheBikeRidesFromTheMouseTheKeyboardAndAPad) {
     loop->SetScene(game.World.get());
     RunFrames(2);
     game.Popups->CleanupStoredFunctions();  // the keyboard help the keyboard device opens
-    content::MenuActions::StartGameMap(0);
-    for (int i = 0; i < 300 && !game.Screens->IsIngame(); ++i) {
-        if (game.Screens->IsScreenActive(Screen::ControlSelect))
-            content::MenuActions::SelectControls(ControlMethods::Joystick);
-        RunFrames(1);
-    }
+    testing_support::EnterMap(game, 0, 300, [&](int n) { RunFrames(n); });
     ASSERT_TRUE(game.Screens->IsIngame());
     if (game.Popups->IsOpen()) game.Popups->OnYesClick();
     RunFrames(3);

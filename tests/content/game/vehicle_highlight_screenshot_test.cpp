@@ -11,6 +11,7 @@
 #include "game/ui/message_popup_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 #include "game_window_fixture.hpp"
+#include "support/enter_map.hpp"
 
 namespace {
 
@@ -49,12 +50,7 @@ TEST_F(VehicleHighlightScreenshotTest, ThePlayersBikeStaysInColourOnAGreyWorld) 
     RunFrames(2);
     // Nothing to look at until the level is in: enter it without drawing.
     loop->RemoveModule(renderer.get());
-    content::MenuActions::StartGameMap(0);
-    for (int i = 0; i < 300 && !game.Screens->IsIngame(); ++i) {
-        if (game.Screens->IsScreenActive(Screen::ControlSelect))
-            content::MenuActions::SelectControls(ControlMethods::Joystick);
-        RunFrames(1);
-    }
+    testing_support::EnterMap(game, 0, 300, [&](int n) { RunFrames(n); });
     loop->AddModule(renderer.get());
     ASSERT_TRUE(game.Screens->IsIngame());
     if (game.Popups->IsOpen()) game.Popups->OnYesClick();  // the keyboard help of the first start

@@ -17,6 +17,7 @@
 #include "game/ui/ingame_label_manager.hpp"
 #include "game/ui/message_popup_manager.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
+#include "support/enter_map.hpp"
 
 namespace {
 
@@ -36,12 +37,7 @@ protected:
         loop->SetScene(game.World.get());
         RunFrames(2);
         game.Roster->OnVehicleChanged(id);
-        content::MenuActions::StartGameMap(0);
-        for (int i = 0; i < 300 && !game.Screens->IsIngame(); ++i) {
-            if (game.Screens->IsScreenActive(game::ScreenManager::ScreenType::ControlSelect))
-                content::MenuActions::SelectControls(game::ControlMethods::Joystick);
-            RunFrames(1);
-        }
+        testing_support::EnterMap(game, 0, 300, [&](int n) { RunFrames(n); });
         ASSERT_TRUE(game.Screens->IsIngame());
         if (game.Popups->IsOpen()) game.Popups->OnYesClick();
         RunFrames(90);

@@ -25,6 +25,7 @@
 #include "game/vehicles/crash_collision_handler.hpp"
 #include "game/vehicles/vehicle_manager.hpp"
 #include "sdk/journal_reader.hpp"
+#include "support/enter_map.hpp"
 
 namespace {
 
@@ -56,12 +57,7 @@ protected:
         game = content::GameScene::Build();
         loop->SetScene(game.World.get());
         RunFrames(2);
-        content::MenuActions::StartGameMap(0);
-        for (int i = 0; i < 300 && !game.Screens->IsIngame(); ++i) {
-            if (game.Screens->IsScreenActive(game::ScreenManager::ScreenType::ControlSelect))
-                content::MenuActions::SelectControls(game::ControlMethods::Joystick);
-            RunFrames(1);
-        }
+        testing_support::EnterMap(game, 0, 300, [&](int n) { RunFrames(n); });
         ASSERT_TRUE(game.Screens->IsIngame());
         if (game.Popups->IsOpen()) game.Popups->OnYesClick();
         game::VehicleData* entry = game.Roster->GetActiveVehicle();
