@@ -163,11 +163,31 @@ private:
                 int samples = forward.curved ? 17 : 2;
                 for (int i = 0; i < samples; ++i)
                     centre.push_back(forward.At(static_cast<float>(i) / (samples - 1)));
-                RoadSurfaceBuilder::AddStrip(scene, edgeObj->transform(), centre,
-                                             2.0f * edge.LanesPerDirection * graph.LaneSpacing + 1.0f);
+                RoadSurfaceBuilder::AddStrip(scene, edgeObj->transform(), centre, SurfaceWidth(edge));
                 Dress(edge, forward);
             }
         }
+    }
+
+    float SurfaceWidth(const RoadGraph::Edge& edge) const {
+        return 2.0f * edge.LanesPerDirection * graph.LaneSpacing + 1.0f;
+    }
+
+    // The roads that meet at a node, each leaving it along its end tangent.
+    std::vector<RoadSurfaceBuilder::PadArm> PadArms(int node) const {
+        std::vector<RoadSurfaceBuilder::PadArm> arms;
+        for (const RoadGraph::Edge& e : graph.Edges) {
+            const Vector3 a = graph.Nodes[static_cast<std::size_t>(e.From)].Position;
+            const Vector3 b = graph.Nodes[static_cast<std::size_t>(e.To)].Position;
+            const Vector3 chord = (b - a).normalized();
+            if (e.From == node)
+                arms.push_back(
+                    {e.FromTangent == Vector3::zero() ? chord : e.FromTangent.normalized(), SurfaceWidth(e)});
+            if (e.To == node)
+                arms.push_back(
+                    {e.ToTangent == Vector3::zero() ? -chord : -e.ToTangent.normalized(), SurfaceWidth(e)});
+        }
+        return arms;
     }
 
     int Degree(int node) const {
@@ -238,11 +258,10 @@ private:
         if (in.empty() || outs.empty()) return;
         GameObject* nodeObj = scene.CreateGameObject("Node " + std::to_string(node), out.Root->transform());
         nodeObj->transform()->SetPosition(graph.Nodes[static_cast<std::size_t>(node)].Position);
-        if (surfaces) {
-            float size = 2.0f * graph.JunctionRadius + 2.0f;
+        if (surfaces)
             RoadSurfaceBuilder::AddPad(scene, nodeObj->transform(),
-                                       graph.Nodes[static_cast<std::size_t>(node)].Position, size);
-        }
+                                       graph.Nodes[static_cast<std::size_t>(node)].Position, PadArms(node),
+                                       graph.JunctionRadius);
         if (degree <= 2) {
             // A bend or a change of lane count: one ordinary road per way through.
             for (const DirectedRoad* i : in) {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "content/traffic/traffic_layers.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
+#include "engine/math/vector2.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/mesh_collider.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_filter.hpp"
@@ -24,6 +27,8 @@ constexpr float kSurfaceThickness = 0.5f;
 // Longer slabs are cut into pieces: rays down onto a box hundreds of metres
 // long miss it in places (the physics' box ray test loses precision).
 constexpr float kMaxSlabLength = 50.0f;
+// Convex hull colliders keep this margin round their points.
+constexpr float kHullMargin = 0.01f;
 
 std::shared_ptr<Material> AsphaltMaterial() {
     static std::weak_ptr<Material> shared;
@@ -73,11 +78,75 @@ void RoadSurfaceBuilder::AddStrip(Scene& scene, Transform* parent, const std::ve
     }
 }
 
-void RoadSurfaceBuilder::AddPad(Scene& scene, Transform* parent, Vector3 position, float size) {
-    GameObject* pad = SurfaceObject(scene, parent, "Junction Surface", MeshBuilder::Plane(size, size));
+std::vector<Vector3> RoadSurfaceBuilder::PadOutline(Vector3 position, const std::vector<PadArm>& arms,
+                                                    float reach) {
+    std::vector<Vector2> points;
+    for (const PadArm& arm : arms) {
+        Vector2 along(arm.Direction.x, arm.Direction.z);
+        if (along.sqrMagnitude() < 1e-12f || !(arm.Width > 0.0f)) continue;
+        along = along.normalized();
+        const Vector2 side(along.y, -along.x);
+        const float half = arm.Width * 0.5f;
+        for (float s : {-1.0f, 1.0f}) {
+            points.push_back(along * reach + side * (s * half));
+            points.push_back(along * -half + side * (s * half));
+        }
+    }
+    // Andrew's monotone chain; the lower and upper chains meet at the extremes.
+    std::sort(points.begin(), points.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vector2> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t base = hull.size();
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            Vector2 p = pass == 0 ? points[k] : points[points.size() - 1 - k];
+            while (hull.size() >= base + 2 && cross(hull[hull.size() - 2], hull.back(), p) <= 1e-6f)
+                hull.pop_back();
+            hull.push_back(p);
+        }
+        if (!hull.empty()) hull.pop_back();  // the next chain starts there
+    }
+    std::vector<Vector3> outline;
+    if (hull.size() < 3) return outline;
+    for (Vector2 p : hull) outline.push_back(position + Vector3(p.x, 0.0f, p.y));
+    return outline;
+}
+
+void RoadSurfaceBuilder::AddPad(Scene& scene, Transform* parent, Vector3 position,
+                                const std::vector<PadArm>& arms, float reach) {
+    const std::vector<Vector3> outline = PadOutline(position, arms, reach);
+    if (outline.empty()) return;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Junction Pad";
+    for (const Vector3& p : outline) {
+        mesh->vertices.push_back(p - position);
+        mesh->normals.push_back(Vector3::up());
+        mesh->uv.emplace_back((p.x - position.x) / reach, (p.z - position.z) / reach);
+    }
+    // A fan over the convex outline; counter-clockwise from above is clockwise seen from the front.
+    for (std::uint32_t i = 1; i + 1 < outline.size(); ++i)
+        mesh->triangles.insert(mesh->triangles.end(), {0, i + 1, i});
+    mesh->RecalculateBounds();
+    mesh->MarkModified();
+    GameObject* pad = SurfaceObject(scene, parent, "Junction Surface", mesh);
     pad->transform()->SetPosition(position + Vector3(0.0f, 0.01f, 0.0f));
-    AddSlab(scene, pad->transform(), position - Vector3(0, 0, size * 0.5f),
-            position + Vector3(0, 0, size * 0.5f), size);
+
+    // The collider is the same outline as a slab; the hull's margin brings its top flush with the road.
+    auto slab = std::make_shared<CollisionMesh>();
+    for (const Vector3& p : outline) {
+        slab->vertices.push_back(p - position - Vector3(0.0f, kHullMargin, 0.0f));
+        slab->vertices.push_back(p - position - Vector3(0.0f, kSurfaceThickness - kHullMargin, 0.0f));
+    }
+    GameObject* go = scene.CreateGameObject("Road Collider", parent);
+    go->layer = TrafficLayers::Register().Road;
+    go->tag = "street";
+    go->transform()->SetPosition(position);
+    auto* hull = go->AddComponent<MeshCollider>();
+    hull->convex = true;
+    hull->sharedMesh = std::move(slab);
 }
 
 }  // namespace content
