@@ -73,6 +73,7 @@ const std::vector<engine::SettingKey>& SettingKeys() {
         {"share.open_mail_composer", T::Bool},
         {"ui.font.bold", T::Text},
         {"ui.font.regular", T::Text},
+        {"vehicles.tuningFile", T::Text},
         {"window.fullscreen", T::Bool},
         {"window.height", T::Int, 240, 16384},
         {"window.vsync", T::Bool},

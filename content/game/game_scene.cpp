@@ -7,6 +7,7 @@
 #include "content/traffic/traffic_maps.hpp"
 #include "content/vehicles/car_builder.hpp"
 #include "content/vehicles/motorbike_builder.hpp"
+#include "content/vehicles/vehicle_tuning_reader.hpp"
 #include "content/world/outdoor_view.hpp"
 #include "content/world/props_on_level_start.hpp"
 #include "engine/audio/audio_listener.hpp"
@@ -201,15 +202,19 @@ GameScene GameScene::Build() {
     AddMaps(s, *s.Game);
     AddSurroundings(s);
     // The roster: the street bike from the start, the police bike after a few miles,
+    const VehicleTuning tuning = VehicleTuningReader::Load();
+    s.Fuel->MaxFuel = tuning.MaxFuel;
     for (MotorbikeBuilder::Kind kind : {MotorbikeBuilder::Kind::Street, MotorbikeBuilder::Kind::Police}) {
-        game::VehicleData entry = MotorbikeBuilder::Build(scene, kind, s.Traffic.Layers);
+        game::VehicleData entry =
+            MotorbikeBuilder::Build(scene, kind, s.Traffic.Layers, MotorbikeBuilder::TuningOf(tuning, kind));
         entry.Container->AddComponent<game::VehicleStencilMark>();  // for "highlight vehicle"
         entry.Container->SetActive(false);
         s.Roster->Vehicles.push_back(entry);
     }
     // Then the cars, unlocked by further miles.
     for (CarBuilder::Kind kind : {CarBuilder::Kind::Hatchback, CarBuilder::Kind::Police}) {
-        game::VehicleData entry = CarBuilder::Build(scene, kind, s.Traffic.Layers);
+        game::VehicleData entry =
+            CarBuilder::Build(scene, kind, s.Traffic.Layers, CarBuilder::TuningOf(tuning, kind));
         entry.Container->AddComponent<game::VehicleStencilMark>();
         entry.Container->SetActive(false);
         s.Roster->Vehicles.push_back(entry);

@@ -207,6 +207,11 @@ void LightBar(GameObject& root, Transform* t, const Look& l, float roofY, float 
 }  // namespace
 
 game::VehicleData CarBuilder::Build(Scene& scene, Kind kind, const TrafficLayers& layers) {
+    return Build(scene, kind, layers, TuningOf(VehicleTuning{}, kind));
+}
+
+game::VehicleData CarBuilder::Build(Scene& scene, Kind kind, const TrafficLayers& layers,
+                                    const CarTuning& tuning) {
     const bool police = kind == Kind::Police;
     const Look l = LookFor(kind);
     GameObject* root = scene.CreateGameObject(police ? "PoliceCar" : "Hatchback");
@@ -215,7 +220,7 @@ game::VehicleData CarBuilder::Build(Scene& scene, Kind kind, const TrafficLayers
     Transform* t = root->transform();
 
     auto* body = root->AddComponent<Rigidbody>();
-    body->mass = police ? 1350.0f : 1150.0f;
+    body->mass = tuning.Mass;
     auto* box = root->AddComponent<BoxCollider>();
     box->size = {1.76f, 0.9f, 4.0f};
     box->center = {0, 0.22f, 0};
@@ -223,12 +228,7 @@ game::VehicleData CarBuilder::Build(Scene& scene, Kind kind, const TrafficLayers
 
     std::vector<Ref<MeshFilter>> panels = Shell(t, l, police);
     auto* car = root->AddComponent<sdk::CarController>();
-    car->DriveWheels = police ? sdk::CarController::Drive::Rear : sdk::CarController::Drive::Front;
-    if (police) {
-        car->EngineTorque = {{{800.0f, 190.0f}, {2500.0f, 290.0f}, {4500.0f, 320.0f}, {6500.0f, 250.0f}}};
-        car->MaxSpeed = 62.0f;
-        car->AirDrag = 0.85f;
-    }
+    tuning.ApplyTo(*car);
     const Vector3 corners[4] = {
         {-Track, WheelY, AxleZ}, {Track, WheelY, AxleZ}, {-Track, WheelY, -AxleZ}, {Track, WheelY, -AxleZ}};
     auto* effects = root->AddComponent<sdk::CarTireEffects>();
@@ -236,10 +236,10 @@ game::VehicleData CarBuilder::Build(Scene& scene, Kind kind, const TrafficLayers
         GameObject* go = Node(t, "WheelCollider", corners[i]);
         auto* w = go->AddComponent<WheelCollider>();
         w->radius = WheelRadius;
-        w->suspensionDistance = 0.25f;
-        w->suspensionSpring.damper = 4500.0f;
-        w->forwardFriction.stiffness = 1.3f;  // road tyres
-        w->sidewaysFriction.stiffness = 1.2f;
+        w->suspensionDistance = tuning.SuspensionDistance;
+        w->suspensionSpring.damper = tuning.SuspensionDamper;
+        w->forwardFriction.stiffness = tuning.ForwardStiffness;
+        w->sidewaysFriction.stiffness = tuning.SidewaysStiffness;
         car->Wheels[i] = w;
         car->WheelVisuals[i] = WheelVisual(t, l, corners[i] + Vector3(0, -0.125f, 0));
         effects->Smoke[i] = Smoke(go->transform());
@@ -275,7 +275,7 @@ game::VehicleData CarBuilder::Build(Scene& scene, Kind kind, const TrafficLayers
     entry.SelfBody = body;
     entry.Camera3rdPersonTransform = third->transform();
     entry.Camera1stPersonTransform = first->transform();
-    entry.MilageNeededToUse = police ? 25.0f : 10.0f;
+    entry.MilageNeededToUse = tuning.MilageNeededToUse;
 
     if (police) {
         audio->StingerSiren =

@@ -6,6 +6,7 @@
 // nitro. The police car adds a light bar of flashing blue and red lamps and
 // the three siren sounds.
 #include "content/traffic/traffic_layers.hpp"
+#include "content/vehicles/vehicle_tuning.hpp"
 #include "game/vehicles/vehicle_data.hpp"
 
 namespace engine {
@@ -18,7 +19,13 @@ struct CarBuilder {
     enum class Kind { Hatchback, Police };
 
     // Builds a car at the origin (awake when the scene is) and returns its roster entry.
+    static game::VehicleData Build(engine::Scene& scene, Kind kind, const TrafficLayers& layers,
+                                   const CarTuning& tuning);
+    // With the built-in tuning of that kind.
     static game::VehicleData Build(engine::Scene& scene, Kind kind, const TrafficLayers& layers);
+    static const CarTuning& TuningOf(const VehicleTuning& tuning, Kind kind) {
+        return kind == Kind::Police ? tuning.PoliceCar : tuning.Hatchback;
+    }
 };
 
 }  // namespace content

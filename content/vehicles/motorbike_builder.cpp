@@ -147,6 +147,11 @@ AudioSource* Sound(GameObject& root, std::shared_ptr<AudioClip> clip, bool loop,
 }  // namespace
 
 game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const TrafficLayers& layers) {
+    return Build(scene, kind, layers, TuningOf(VehicleTuning{}, kind));
+}
+
+game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const TrafficLayers& layers,
+                                          const BikeTuning& tuning) {
     const bool police = kind == Kind::Police;
     const Look l = LookFor(kind);
     GameObject* root = scene.CreateGameObject(police ? "PoliceBike" : "StreetBike");
@@ -155,8 +160,8 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     Transform* t = root->transform();
 
     auto* body = root->AddComponent<Rigidbody>();
-    body->mass = 600.0f;
-    body->drag = 0.05f;
+    body->mass = tuning.Mass;
+    body->drag = tuning.Drag;
     auto* frameBox = root->AddComponent<BoxCollider>();
     frameBox->size = {0.4f, 0.45f, 1.5f};
     frameBox->center = {0.0f, AxleY + 0.48f, 0.0f};
@@ -230,15 +235,11 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
 
     auto* bike = root->AddComponent<BikeControl>();
     bike->BikeWheels.Wheels = {wheelFront, wheelBack, axleFront, axleBack};
+    bike->BikeWheels.Setting = tuning.Wheel;
+    bike->BikeSettings = tuning.Setting;
     bike->BikeSettings.MainBody = main;
     bike->BikeSettings.BikeSteer = steer;
     bike->BikeSettings.HitGroundData = SurfaceTable();
-    // Stiffer than the construction defaults: with the wheels' 1000 kg of grip the soft default
-    // springs let the nose rise off the ground under full throttle.
-    bike->BikeSettings.Springs = 25000.0f;
-    bike->BikeSettings.Dampers = 3500.0f;
-    bike->BikeSettings.MaxWheelie = 28.0f;
-    bike->BikeSettings.SpeedWheelie = 30.0f;
     bike->BikeParticles.BrakeParticleTemplate = DustTemplate();
     bike->BikeParticles.ShiftParticle1 = NitroExhaust(exhaustTip);
     bike->BikeParticles.ShiftParticle2 = NitroExhaust(exhaustTip2);
@@ -258,7 +259,7 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     entry.SelfBody = body;
     entry.Camera3rdPersonTransform = third->transform();
     entry.Camera1stPersonTransform = first->transform();
-    entry.MilageNeededToUse = police ? 5.0f : 0.0f;
+    entry.MilageNeededToUse = tuning.MilageNeededToUse;
 
     if (police) {
         s.StingerSiren =

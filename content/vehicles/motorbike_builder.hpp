@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/traffic/traffic_layers.hpp"
+#include "content/vehicles/vehicle_tuning.hpp"
 #include "engine/core/prefab.hpp"
 #include "game/vehicles/vehicle_data.hpp"
 
@@ -26,7 +27,13 @@ struct MotorbikeBuilder {
 
     // Builds a motorbike at the origin (awake when the scene is) and returns
     // its roster entry.
+    static game::VehicleData Build(engine::Scene& scene, Kind kind, const TrafficLayers& layers,
+                                   const BikeTuning& tuning);
+    // With the built-in tuning of that kind.
     static game::VehicleData Build(engine::Scene& scene, Kind kind, const TrafficLayers& layers);
+    static const BikeTuning& TuningOf(const VehicleTuning& tuning, Kind kind) {
+        return kind == Kind::Police ? tuning.PoliceBike : tuning.StreetBike;
+    }
 };
 
 }  // namespace content
