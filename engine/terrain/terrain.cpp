@@ -33,40 +33,70 @@ float Terrain::SampleHeight(Vector3 worldPosition) const {
     return p.y + terrainData->GetInterpolatedHeight(worldPosition.x - p.x, worldPosition.z - p.z);
 }
 
-bool Terrain::WorldSample(int x, int y, float& height) const {
-    const TerrainData& d = *terrainData;
-    const int res = d.heightmapResolution();
-    const Terrain* tile = this;
+Terrain::TileHeights Terrain::LinkedTileHeights() const {
+    // World heights are the tiles' positions plus their samples: read each
+    // position once, not once per sample (each read walks the parents).
+    TileHeights h;
+    const Terrain* tiles[5] = {this, left.get(), right.get(), bottom.get(), top.get()};
+    const int res = terrainData ? terrainData->heightmapResolution() : 0;
+    for (int i = 0; i < 5; ++i) {
+        const Terrain* t = tiles[i];
+        if (!t || !t->terrainData || t->terrainData->heightmapResolution() != res) continue;
+        h.data[i] = t->terrainData.get();
+        h.baseY[i] = t->GetPosition().y;
+    }
+    return h;
+}
+
+bool Terrain::WorldSample(const TileHeights& h, int x, int y, float& height) const {
+    const int res = terrainData->heightmapResolution();
+    int tile = 0;
     if (x < 0 || x >= res || y < 0 || y >= res) {
         // One step past an edge is the neighbour's second sample from its shared edge.
         if (x == -1 && y >= 0 && y < res)
-            tile = left.get(), x = res - 2;
+            tile = 1, x = res - 2;
         else if (x == res && y >= 0 && y < res)
-            tile = right.get(), x = 1;
+            tile = 2, x = 1;
         else if (y == -1 && x >= 0 && x < res)
-            tile = bottom.get(), y = res - 2;
+            tile = 3, y = res - 2;
         else if (y == res && x >= 0 && x < res)
-            tile = top.get(), y = 1;
+            tile = 4, y = 1;
         else
             return false;
-        if (!tile || !tile->terrainData || tile->terrainData->heightmapResolution() != res) return false;
     }
-    height = tile->GetPosition().y + tile->terrainData->GetHeight(x, y);
+    const TerrainData* d = h.data[tile];
+    if (!d) return false;
+    height = h.baseY[tile] + d->GetHeight(x, y);
     return true;
 }
 
 Vector3 Terrain::GetSampleNormal(int x, int y) const {
     if (!terrainData || terrainData->heightmapResolution() < 2) return Vector3::up();
+    return SampleNormal(LinkedTileHeights(), x, y);
+}
+
+std::vector<Vector3> Terrain::GetSampleNormals() const {
+    if (!terrainData || terrainData->heightmapResolution() < 2) return {};
+    const int res = terrainData->heightmapResolution();
+    const TileHeights h = LinkedTileHeights();
+    std::vector<Vector3> normals;
+    normals.reserve(std::size_t(res) * std::size_t(res));
+    for (int y = 0; y < res; ++y)
+        for (int x = 0; x < res; ++x) normals.push_back(SampleNormal(h, x, y));
+    return normals;
+}
+
+Vector3 Terrain::SampleNormal(const TileHeights& h, int x, int y) const {
     const int res = terrainData->heightmapResolution();
     const float dx = terrainData->size.x / float(res - 1), dz = terrainData->size.z / float(res - 1);
     float centre = 0.0f;
-    WorldSample(x, y, centre);
+    WorldSample(h, x, y, centre);
     // Central differences, one-sided where there is nothing beyond the edge.
     auto slope = [&](int ax, int ay, int bx, int by, float step) {
         float a = centre, b = centre;
         float span = 0.0f;
-        if (WorldSample(ax, ay, a)) span += step;
-        if (WorldSample(bx, by, b)) span += step;
+        if (WorldSample(h, ax, ay, a)) span += step;
+        if (WorldSample(h, bx, by, b)) span += step;
         return span > 0.0f ? (b - a) / span : 0.0f;
     };
     float sx = slope(x - 1, y, x + 1, y, dx);
@@ -84,14 +114,13 @@ void Terrain::Flush() {
     mesh->Clear();
     const std::size_t count = std::size_t(res) * std::size_t(res);
     mesh->vertices.reserve(count);
-    mesh->normals.reserve(count);
+    mesh->normals = GetSampleNormals();
     mesh->uv.reserve(count);
     const float step = 1.0f / float(res - 1);
     for (int y = 0; y < res; ++y) {
         for (int x = 0; x < res; ++x) {
             mesh->vertices.emplace_back(float(x) * step * d.size.x, d.GetHeight(x, y),
                                         float(y) * step * d.size.z);
-            mesh->normals.push_back(GetSampleNormal(x, y));
             mesh->uv.emplace_back(float(x) * step, float(y) * step);
         }
     }

@@ -5,6 +5,7 @@
 // has no seam where tiles meet. The mesh, mesh filter, renderer and
 // height-field collider on the same object are made and kept by the tile.
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -37,6 +38,8 @@ public:
     float SampleHeight(Vector3 worldPosition) const;
     // Surface normal at column x, row y, using the neighbours' samples across the edges.
     Vector3 GetSampleNormal(int x, int y) const;
+    // Every sample's normal, index row * resolution + column (empty without data).
+    std::vector<Vector3> GetSampleNormals() const;
 
     // Rebuilds the mesh and the collider from terrainData: call it after
     // changing the data (the physics world takes the new heights at its next step).
@@ -45,8 +48,16 @@ public:
     unsigned builtRevision() const { return built; }
 
 private:
+    // This tile's data and world height, then the left, right, bottom and
+    // top neighbours' (null where missing or of another resolution).
+    struct TileHeights {
+        const TerrainData* data[5] = {};
+        float baseY[5] = {};
+    };
+    TileHeights LinkedTileHeights() const;
     // World height at column x, row y; x or y one step past the edge reads the neighbour there.
-    bool WorldSample(int x, int y, float& height) const;
+    bool WorldSample(const TileHeights& h, int x, int y, float& height) const;
+    Vector3 SampleNormal(const TileHeights& h, int x, int y) const;
 
     Ref<Terrain> left, top, right, bottom;
     std::shared_ptr<Mesh> mesh;

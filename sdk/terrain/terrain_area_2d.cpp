@@ -151,10 +151,13 @@ void TerrainArea2D::PaintAndFlush(Terrain& tile) {
         const float step = data.size.x / float(res - 1);
         std::vector<Color> colors(std::size_t(res) * std::size_t(res));
         std::map<int, int> cover;
+        const std::vector<Vector3> normals = tile.GetSampleNormals();
         for (int row = 0; row < res; ++row) {
             for (int column = 0; column < res; ++column) {
                 const float slope =
-                    std::acos(std::clamp(tile.GetSampleNormal(column, row).y, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+                    std::acos(std::clamp(normals[std::size_t(row) * std::size_t(res) + std::size_t(column)].y,
+                                         -1.0f, 1.0f)) *
+                    Mathf::Rad2Deg;
                 const float height = corner.y + data.GetHeight(column, row);
                 int strongest = -1;
                 Color c = layer->Paint(height, slope, strongest);

@@ -112,6 +112,22 @@ TEST_F(Generator, InnerTileEdgesMatchInHeightAndNormal) {
     }
 }
 
+TEST_F(Generator, MeshNormalsAreTheSampleNormalsAcrossLinkedEdges) {
+    Build(2);
+    scene->Awaken();
+    gen->Generate(true, 6);
+    const int res = area->TileResolution;
+    for (Terrain* tile : {area->TileAt(0, 0), area->TileAt(1, 1)}) {
+        const auto mesh = tile->GetComponent<MeshFilter>()->mesh;
+        ASSERT_EQ(mesh->normals.size(), std::size_t(res * res));
+        for (int y = 0; y < res; ++y)
+            for (int x = 0; x < res; ++x)
+                EXPECT_LT((mesh->normals[std::size_t(y * res + x)] - tile->GetSampleNormal(x, y)).magnitude(),
+                          1e-6f)
+                    << x << ", " << y;
+    }
+}
+
 TEST_F(Generator, GroundLiesFlatUnderRoadsDiscsAndLeavesRoomForHollows) {
     Build(2, 1000.0f);
     TerrainShaping& s = area->Shaping;
