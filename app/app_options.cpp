@@ -76,6 +76,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     cli.add_option("--report-map", o.reportMap, "After the autopilot: a PNG of the roads and the route")
         ->type_name("FILE.png")
         ->check(fileName);
+    cli.add_flag("--quit-at-menu", o.quitAtMenu,
+                 "Quit once the main menu is on screen, saying how long that took from the process's start");
     cli.failure_message(CLI::FailureMessage::help);
 
     try {

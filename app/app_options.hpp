@@ -20,11 +20,12 @@ struct AppOptions {
     // --autopilot: the game plays itself (headless, or as a demo in a window);
     // also the headless game scene's default when --frames is not given.
     bool autopilot = false;
-    double minutes = 10.0;  // --minutes N: simulated minutes the autopilot drives
-    unsigned int seed = 1;  // --seed S: the game's random source and the autopilot's
-    std::string record;     // --record FILE: write the autopilot's per-frame input
-    std::string replay;     // --replay FILE: play a recording back instead of deciding
-    std::string reportMap;  // --report-map FILE.png: the roads, the route and its events
+    double minutes = 10.0;    // --minutes N: simulated minutes the autopilot drives
+    unsigned int seed = 1;    // --seed S: the game's random source and the autopilot's
+    std::string record;       // --record FILE: write the autopilot's per-frame input
+    std::string replay;       // --replay FILE: play a recording back instead of deciding
+    std::string reportMap;    // --report-map FILE.png: the roads, the route and its events
+    bool quitAtMenu = false;  // --quit-at-menu: quit once the main menu is on screen (start-up timing)
     // --set key=value, in command-line order; applied over settings.json.
     std::vector<std::pair<std::string, std::string>> settings;
 };

@@ -6,6 +6,7 @@
 
 #include "app/autopilot_run.hpp"
 #include "app/frame_time_toggle.hpp"
+#include "app/menu_drawn_probe.hpp"
 #include "app/screenshot_capture.hpp"
 #include "content/demo/demo_scene.hpp"
 #include "content/game/game_scene.hpp"
@@ -25,6 +26,7 @@
 #include "engine/render/renderer.hpp"
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/screen_manager.hpp"
 #include "game/ui/game_settings.hpp"
 
 namespace app {
@@ -113,7 +115,7 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
         scene = content::BuildDemoScene(stats);
     } else if (options.scene == "game") {
         // Headless without a frame count, the game plays itself: the main job.
-        autopiloting = options.autopilot || (headless && options.frames <= 0);
+        autopiloting = options.autopilot || (headless && options.frames <= 0 && !options.quitAtMenu);
         if (autopiloting && !autopilot.Prepare(options)) return 2;
         // Its progress lines and the warnings stay readable; the whole log is in log.txt.
         if (autopiloting) Debug::SetStderrMinimum(LogType::Warning);
@@ -128,16 +130,25 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
         traffic = built.Demo;
     }
     loop.SetScene(scene.get());
+    std::optional<MenuDrawnProbe> menuProbe;
+    if (options.quitAtMenu) {
+        game::ScreenManager* screens = game.Screens;
+        menuProbe.emplace(
+            [screens] { return screens && screens->IsScreenActive(game::ScreenManager::ScreenType::Menu); },
+            headless ? "headless" : "window");
+        loop.AddModule(&*menuProbe);
+    }
 
     // The same report headless and in a window (there on real frame times).
     const long long frames = options.frames > 0 ? options.frames
                              : autopiloting     ? autopilot.FrameLimit()
-                                                : (headless ? HeadlessFrames : 0);
+                                                : (headless || options.quitAtMenu ? HeadlessFrames : 0);
     RunReport report = HeadlessRunner::Run(loop, frames);
     loop.Shutdown();
     if (autopiloting) {
         const int code = autopilot.Finish(report);
         loop.SetScene(nullptr);
+        if (menuProbe) loop.RemoveModule(&*menuProbe);
         if (screenshot) loop.RemoveModule(&*screenshot);
         loop.RemoveModule(&renderer);
         loop.RemoveModule(audio.get());
@@ -164,9 +175,11 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
                     sounding);
     }
     loop.SetScene(nullptr);
+    if (menuProbe) loop.RemoveModule(&*menuProbe);
     if (screenshot) loop.RemoveModule(&*screenshot);
     loop.RemoveModule(&renderer);
     loop.RemoveModule(audio.get());
+    if (menuProbe && !menuProbe->reported()) return 1;
     return screenshot && !screenshot->saved() ? 1 : 0;
 }
 
