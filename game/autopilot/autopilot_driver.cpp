@@ -25,6 +25,8 @@ constexpr float kReverseSeconds = 1.6f;
 constexpr float kQueuePatience = 2.5f;  // seconds behind a stopped car before going round it
 constexpr float kPassSeconds = 5.0f;
 constexpr float kPassOffset = 3.5f;  // one lane over
+constexpr float kPassStep = 4.0f;    // metres between the samples of the pass line
+constexpr float kPassBehind = 6.0f;  // the pass line starts this far back, beside us
 
 Vector3 Flat(Vector3 v) {
     return {v.x, 0.0f, v.z};
@@ -170,6 +172,34 @@ Vector3 AutopilotDriver::Ahead(const MapTrafficData& map, float distance, float&
     return point;
 }
 
+bool AutopilotDriver::PassLaneClear(const MapTrafficData& map, const std::vector<Vector3>& cars) const {
+    // What we ride in the other lane while passing, and what an oncoming car covers meanwhile.
+    const float reach = kPassSeconds * (BendSpeed + CruiseSpeed);
+    auto blocks = [&](Vector3 a, Vector3 b) {
+        const Vector3 ab = Flat(b - a);
+        const float length2 = std::max(ab.sqrMagnitude(), 1e-6f);
+        for (Vector3 car : cars) {
+            const float u = std::clamp(Vector3::Dot(Flat(car - a), ab) / length2, 0.0f, 1.0f);
+            if ((Flat(car - a) - ab * u).magnitude() <= kCorridor) return true;
+        }
+        return false;
+    };
+    float turn = 0.0f;
+    Vector3 prev = Ahead(map, 0.0f, turn);
+    bool first = true;
+    for (float d = kPassStep; d < reach + kPassStep; d += kPassStep) {
+        const Vector3 next = Ahead(map, d, turn);
+        const Vector3 along = Flat(next - prev);
+        if (along.sqrMagnitude() < 1e-6f) break;  // the lanes we know end here
+        const Vector3 left = Vector3::Cross(along.normalized(), Vector3::up()) * kPassOffset;
+        if (first && blocks(prev + left - along.normalized() * kPassBehind, prev + left)) return false;
+        if (blocks(prev + left, next + left)) return false;
+        first = false;
+        prev = next;
+    }
+    return true;
+}
+
 AutopilotDriver::Controls AutopilotDriver::Step(const MapTrafficData& map, Vector3 position, Vector3 forward,
                                                 float speed, const std::vector<Vector3>& cars, float dt,
                                                 const Vector3* aimAt) {
@@ -216,13 +246,16 @@ AutopilotDriver::Controls AutopilotDriver::Step(const MapTrafficData& map, Vecto
             desired = std::min(desired, std::max(0.0f, (along - FollowGap) * 0.8f));
             blocked = blocked || along < FollowGap + 4.0f;
         }
-        // Held up behind a car: change lane where the road has another, else pass on the left.
+        // Held up behind a car: change lane where the road has another, else pass on the left
+        // once the oncoming lane is clear for the whole pass (until then, wait).
         queuedFor = blocked ? queuedFor + dt : 0.0f;
-        if (queuedFor > kQueuePatience && passLeft <= 0.0f) {
+        const Road* rd = road >= 0 ? &map.RoadData[std::size_t(road)] : nullptr;
+        const bool sameWayLane = rd && rd->IntersectionID < 0 && rd->Lanes.size() > 1;
+        if (queuedFor > kQueuePatience && passLeft <= 0.0f && rd &&
+            (sameWayLane || PassLaneClear(map, cars))) {
             queuedFor = 0.0f;
             passLeft = kPassSeconds;
-            const Road& rd = map.RoadData[std::size_t(road)];
-            passOnLane = rd.IntersectionID < 0 && rd.Lanes.size() > 1;
+            passOnLane = sameWayLane;
             if (passOnLane) {
                 // Lane 0 is nearest the centre line: a higher lane lies to the right.
                 passOffset = lane == 0 ? -kPassOffset : kPassOffset;

@@ -47,6 +47,8 @@ private:
     void ChooseNext(const MapTrafficData& map);
     // The point `distance` metres on along the lane chain, and the heading change on the way.
     engine::Vector3 Ahead(const MapTrafficData& map, float distance, float& turnDegrees) const;
+    // No traffic on the line one lane to the left, from beside us to as far as a pass needs.
+    bool PassLaneClear(const MapTrafficData& map, const std::vector<engine::Vector3>& cars) const;
 
     engine::RandomSource random;
     int road = -1, lane = -1;

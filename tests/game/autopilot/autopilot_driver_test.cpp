@@ -95,6 +95,43 @@ TEST_F(AutopilotDriverTest, PassesACarThatDoesNotMoveOnAOneLaneRoad) {
     EXPECT_LT(c.Turn, 0.0f) << "on the left";
 }
 
+TEST_F(AutopilotDriverTest, WaitsBehindAStoppedCarWhileTheOncomingLaneIsNotClearForThePass) {
+    struct Case {
+        const char* what;
+        Vector3 oncoming;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"oncoming 60 m ahead", {-3.5f, 0, 70}, false},
+        {"oncoming round the bend", {2, 0, 121}, false},
+        {"beside us", {-3.5f, 0, 8}, false},
+        {"already behind us", {-3.5f, 0, -10}, true},
+        {"in a lane further over", {-8, 0, 40}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        AutopilotDriver driver(1);
+        const std::vector<Vector3> cars{{0, 0, 20}, k.oncoming};
+        AutopilotDriver::Controls c;
+        for (int i = 0; i < 150; ++i) c = driver.Step(map, {0, 0, 10}, Vector3::forward(), 0.0f, cars, 0.02f);
+        if (k.passes) {
+            EXPECT_GT(c.Acceleration, 0.0f);
+            EXPECT_LT(c.Turn, 0.0f);
+        } else {
+            EXPECT_EQ(c.Acceleration, 0.0f) << "held behind the stopped car";
+            EXPECT_NEAR(c.Turn, 0.0f, 0.05f) << "in its own lane";
+        }
+        // Once the oncoming car has gone by, it goes round.
+        if (!k.passes) {
+            const std::vector<Vector3> gone{{0, 0, 20}, {-3.5f, 0, -10}};
+            for (int i = 0; i < 5; ++i)
+                c = driver.Step(map, {0, 0, 10}, Vector3::forward(), 0.0f, gone, 0.02f);
+            EXPECT_GT(c.Acceleration, 0.0f);
+            EXPECT_LT(c.Turn, 0.0f);
+        }
+    }
+}
+
 TEST_F(AutopilotDriverTest, BacksOutWhenThrottleMovesItNowhere) {
     AutopilotDriver driver(1);
     AutopilotDriver::Controls c;
