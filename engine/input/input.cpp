@@ -15,6 +15,10 @@ struct InputGlobals {
     InputBackend* backend = nullptr;
     std::optional<Vector3> accelerationOverride;
     std::set<std::string, std::less<>> reportedNames;
+    // While an overlay holds the focus the game reads `neutral` instead of `state`.
+    const void* focusHolder = nullptr;
+    bool focusReleased = false;
+    InputState neutral;
 
     InputGlobals() { axes.SetTable(InputAxis::DefaultTable()); }
 };
@@ -22,6 +26,11 @@ struct InputGlobals {
 InputGlobals& G() {
     static InputGlobals g;
     return g;
+}
+
+// What the game's queries read.
+const InputState& Reading() {
+    return G().focusHolder ? G().neutral : G().state;
 }
 
 void ReportUnknownAxis(std::string_view operation, std::string_view name) {
@@ -34,13 +43,13 @@ void ReportUnknownAxis(std::string_view operation, std::string_view name) {
 
 float AxisValue(std::string_view operation, std::string_view name, bool raw) {
     float v = 0.0f;
-    if (!G().axes.Value(name, G().state, raw, v)) ReportUnknownAxis(operation, name);
+    if (!G().axes.Value(name, Reading(), raw, v)) ReportUnknownAxis(operation, name);
     return v;
 }
 
 bool ButtonValue(std::string_view operation, std::string_view name, InputAxes::Edge edge) {
     bool b = false;
-    if (!G().axes.Button(name, G().state, edge, b)) ReportUnknownAxis(operation, name);
+    if (!G().axes.Button(name, Reading(), edge, b)) ReportUnknownAxis(operation, name);
     return b;
 }
 
@@ -51,19 +60,19 @@ bool IsMouseButton(int button) {
 }  // namespace
 
 bool Input::GetKey(KeyCode key) {
-    return G().state.KeyHeld(key);
+    return Reading().KeyHeld(key);
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return G().state.KeyPressed(key);
+    return Reading().KeyPressed(key);
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return G().state.KeyReleased(key);
+    return Reading().KeyReleased(key);
 }
 bool Input::anyKey() {
-    return G().state.AnyKeyHeld();
+    return Reading().AnyKeyHeld();
 }
 bool Input::anyKeyDown() {
-    return G().state.AnyKeyPressed();
+    return Reading().AnyKeyPressed();
 }
 
 bool Input::GetButton(std::string_view n) {
@@ -110,7 +119,7 @@ const std::vector<JoystickEvent>& Input::joystickEvents() {
 }
 
 int Input::touchCount() {
-    return G().state.touchCount();
+    return Reading().touchCount();
 }
 
 Touch Input::GetTouch(int index) {
@@ -119,13 +128,13 @@ Touch Input::GetTouch(int index) {
                         std::to_string(touchCount()) + ")");
         return Touch{};
     }
-    return G().state.GetTouch(index);
+    return Reading().GetTouch(index);
 }
 
 namespace {
 
 bool MousePointerActive() {
-    const InputState& s = G().state;
+    const InputState& s = Reading();
     return Input::simulateTouchWithMouse && (s.KeyHeld(KeyCode::Mouse0) || s.KeyReleased(KeyCode::Mouse0));
 }
 
@@ -136,9 +145,9 @@ int Input::pointerCount() {
 }
 
 Touch Input::GetPointer(int index) {
-    if (index >= 0 && index < touchCount()) return G().state.GetTouch(index);
+    if (index >= 0 && index < touchCount()) return Reading().GetTouch(index);
     if (index == touchCount() && MousePointerActive()) {
-        const InputState& s = G().state;
+        const InputState& s = Reading();
         Touch t;
         t.fingerId = -1;
         t.position = s.mousePosition();
@@ -161,7 +170,7 @@ Vector3 Input::mousePosition() {
     return Vector3(G().state.mousePosition());
 }
 Vector2 Input::mouseScrollDelta() {
-    return G().state.mouseScrollDelta();
+    return Reading().mouseScrollDelta();
 }
 bool Input::mousePresent() {
     return G().state.mousePresent();
@@ -194,6 +203,42 @@ bool Input::RumbleMainController(float low, float high, int milliseconds) {
     return false;
 }
 
+void Input::CaptureFocus(const void* holder) {
+    InputGlobals& g = G();
+    if (!holder) return;
+    if (g.focusHolder && !g.focusReleased) {
+        g.focusHolder = holder;
+        return;
+    }
+    const bool wasNeutral = g.focusHolder != nullptr;
+    g.focusHolder = holder;
+    g.focusReleased = false;
+    // Taken from the game: what it saw held is let go now.
+    if (!wasNeutral) g.neutral = g.state.WithNothingHeld(true);
+}
+
+void Input::ReleaseFocus(const void* holder) {
+    InputGlobals& g = G();
+    // Kept to the end of the frame, so no key or click the holder took reaches the game.
+    if (holder && g.focusHolder == holder) g.focusReleased = true;
+}
+
+bool Input::focusCaptured() {
+    return G().focusHolder != nullptr;
+}
+
+void Input::UpdateFocus() {
+    InputGlobals& g = G();
+    if (!g.focusHolder) return;
+    if (g.focusReleased) {
+        g.focusHolder = nullptr;
+        g.focusReleased = false;
+        g.neutral = InputState{};
+        return;
+    }
+    g.neutral = g.state.WithNothingHeld(false);
+}
+
 InputState& Input::state() {
     return G().state;
 }
@@ -207,12 +252,15 @@ void Input::SetBackend(InputBackend* backend) {
     g.backend = backend;
 }
 void Input::UpdateAxes(float dt) {
-    G().axes.Update(G().state, dt);
+    G().axes.Update(Reading(), dt);
 }
 
 void Input::Reset() {
     InputGlobals& g = G();
     g.state = InputState{};
+    g.focusHolder = nullptr;
+    g.focusReleased = false;
+    g.neutral = InputState{};
     g.axes.SetTable(InputAxis::DefaultTable());
     g.accelerationOverride.reset();
     g.reportedNames.clear();

@@ -79,6 +79,18 @@ public:
     // there is none or it has no rumble. Strengths 0..1.
     static bool RumbleMainController(float lowFrequency, float highFrequency, int milliseconds);
 
+    // A modal overlay (a full-screen advert) takes the input's focus: until the
+    // frame after it lets go, every reading above sees nothing held, as after a
+    // focus loss (what was held is released once), while pads stay connected and
+    // the mouse keeps its place. The holder reads the real input through state().
+    // A second holder takes the focus over; letting go is only the holder's.
+    static void CaptureFocus(const void* holder);
+    static void ReleaseFocus(const void* holder);
+    static bool focusCaptured();
+    // Once a frame after the devices were read (InputModule): renews what a
+    // captured focus shows and ends a released one.
+    static void UpdateFocus();
+
     // Engine side: the state backends write, the backend in use and the
     // per-frame step of the axes.
     static InputState& state();

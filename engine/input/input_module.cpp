@@ -21,6 +21,7 @@ void InputModule::BeginFrame() {
     if (source) source->Poll(state);
     float dt = Time::unscaledDeltaTime();
     if (tilt && !(source && source->HasAccelerometer())) tilt->Update(state, dt, Screen::width);
+    Input::UpdateFocus();
     Input::UpdateAxes(dt);
 }
 

@@ -193,6 +193,31 @@ void InputState::CancelTouches() {
     }
 }
 
+InputState InputState::WithNothingHeld(bool releaseEdges) const {
+    InputState s = *this;
+    s.keys.NewFrame();
+    if (releaseEdges)
+        s.keys.ReleaseAll();
+    else
+        s.keys = ButtonSet(keys.size());
+    for (Pad& p : s.pads) {
+        p.buttons.NewFrame();
+        if (releaseEdges)
+            p.buttons.ReleaseAll();
+        else
+            p.buttons = ButtonSet(p.buttons.size());
+        p.axes.fill(0.0f);
+    }
+    if (releaseEdges) {
+        s.CancelTouches();
+    } else {
+        s.touches.clear();
+    }
+    s.mouseAtFrameStart = s.mouse;
+    s.scroll = Vector2::zero();
+    return s;
+}
+
 Touch InputState::GetTouch(int index) const {
     if (index < 0 || index >= touchCount()) return Touch{};
     return touches[static_cast<std::size_t>(index)].touch;

@@ -79,6 +79,11 @@ public:
     int touchCount() const { return static_cast<int>(touches.size()); }
     Touch GetTouch(int index) const;
 
+    // This state with nothing held: keys, mouse buttons, pad buttons and axes up and no
+    // fingers, the pads, the mouse's place and the acceleration kept. With `releaseEdges`
+    // what was held shows as released this frame (as on focus loss), else there are no edges.
+    InputState WithNothingHeld(bool releaseEdges) const;
+
     void SetAcceleration(Vector3 g) { accel = g; }
     Vector3 acceleration() const { return accel; }
 

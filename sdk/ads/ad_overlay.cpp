@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/input/input.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_event_handler.hpp"
+#include "engine/ui/ui_input_source.hpp"
 #include "engine/ui/ui_panel.hpp"
 #include "sdk/ads/mediation_test_suite.hpp"
 #include "sdk/ads/mobile_ads.hpp"
@@ -28,6 +30,20 @@ public:
     void OnClick() override {
         if (onClick) onClick();
     }
+};
+
+// The overlay's own pointers: the real input, which the game does not see while a
+// full-screen advert holds the focus.
+class FocusHolderInput : public UIInputSource {
+public:
+    bool mousePresent() const override { return Input::state().mousePresent(); }
+    Vector2 mousePosition() const override { return Input::state().mousePosition(); }
+    bool GetMouseButton(int button) const override {
+        return button >= 0 && button < KeyCodes::MouseButtons &&
+               Input::state().KeyHeld(KeyCodes::Mouse(button));
+    }
+    int touchCount() const override { return Input::state().touchCount(); }
+    Touch GetTouch(int index) const override { return Input::state().GetTouch(index); }
 };
 
 UISprite* MakeSprite(Scene& scene, Transform* parent, const char* name, const char* sprite, Color color,
@@ -56,6 +72,7 @@ AdOverlay* AdOverlay::AddTo(Scene& scene) {
     auto* root = rootObj->AddComponent<UIRoot>();
     auto* camera = scene.CreateGameObject("Ads SDK Camera", rootObj->transform())->AddComponent<UICamera>();
     camera->drawOrder = OverlayDepth;
+    camera->inputSource = std::make_shared<FocusHolderInput>();
     GameObject* panelObj = scene.CreateGameObject("Ads SDK Panel", rootObj->transform());
     panelObj->AddComponent<UIPanel>()->SetDepth(OverlayDepth);
     Transform* panel = panelObj->transform();
@@ -144,8 +161,18 @@ void AdOverlay::PlaceInPoints(UIWidget& widget, float x, float y, float w, float
     widget.transform()->SetLocalPosition(Vector3(left, top, 0.0f));
 }
 
+void AdOverlay::OnDisable() {
+    Input::ReleaseFocus(this);
+}
+
 void AdOverlay::Update() {
     const AdScreenState state = AdScreen::Snapshot();
+    // A full-screen advert takes the player's keys and clicks: the game sees none until it closes.
+    if (state.FullScreen) {
+        Input::CaptureFocus(this);
+    } else {
+        Input::ReleaseFocus(this);
+    }
     ShowBanners(state);
     ShowFullScreen(state);
 
@@ -218,7 +245,7 @@ void AdOverlay::ShowFullScreen(const AdScreenState& state) {
         text = "Closes in " + std::to_string(left) + (left == 1 ? " second" : " seconds");
     }
     if (FullScreenText && FullScreenText->text() != text) FullScreenText->SetText(text);
-    if (Input::GetKeyDown(KeyCode::Escape)) full.Ad->Close();
+    if (Input::state().KeyPressed(KeyCode::Escape)) full.Ad->Close();
 }
 
 }  // namespace sdk

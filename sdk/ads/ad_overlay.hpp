@@ -5,7 +5,9 @@
 // their anchored place and size in density points; a full-screen advert
 // covers the window with a close button (Escape closes it too), the
 // rewarded one counting down to its reward; the mediation test suite lists
-// the adapters. Headless the same objects update and nothing is drawn.
+// the adapters. While a full-screen advert shows it holds the input's focus
+// (engine::Input::CaptureFocus), so the game reads no key or click meant for it. Headless the same objects
+// update and nothing is drawn.
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -40,6 +42,7 @@ public:
 
     int ExecutionOrder() const override { return 50; }
     void Update() override;
+    void OnDisable() override;
 
 private:
     void PlaceInPoints(engine::UIWidget& widget, float x, float y, float w, float h) const;
