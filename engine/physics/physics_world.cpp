@@ -15,6 +15,7 @@
 #include "engine/physics/internal/physics_access.hpp"
 #include "engine/physics/internal/physics_world_impl.hpp"
 #include "engine/physics/internal/ray_cast_callback.hpp"
+#include "engine/physics/internal/ray_caster.hpp"
 #include "engine/physics/internal/rigidbody_state.hpp"
 #include "engine/physics/internal/shape_query.hpp"
 #include "engine/physics/internal/wheel_vehicle.hpp"
@@ -243,7 +244,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     if (!PrepareRay(origin, direction, maxDistance, triggers, from, to, hitTriggers)) return false;
     if (impl->structureDirty && !impl->stepping) impl->Sync();
     RayCastCallback cb(from, to, layerMask, hitTriggers, ignoreHierarchy, false);
-    impl->world.rayTest(from, to, cb);
+    CastRay(impl->world, from, to, cb);
     if (!cb.found) return false;
     hit = cb.closest;
     return true;
@@ -256,7 +257,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     if (!PrepareRay(origin, direction, maxDistance, triggers, from, to, hitTriggers)) return {};
     if (impl->structureDirty && !impl->stepping) impl->Sync();
     RayCastCallback cb(from, to, layerMask, hitTriggers, nullptr, true);
-    impl->world.rayTest(from, to, cb);
+    CastRay(impl->world, from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return cb.hits;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/layer_mask.hpp"
 #include "engine/physics/capsule_collider.hpp"
@@ -215,6 +217,58 @@ TEST_F(ShapeTest, PrimitivesAreHitAtTheirSurfaceWithScaleAndCentre) {
         ASSERT_TRUE(Physics::Raycast(k.origin, Vector3::forward(), hit)) << k.origin.x;
         EXPECT_NEAR(hit.distance, k.distance, 1e-3f) << k.origin.x;
     }
+}
+
+TEST_F(ShapeTest, BoxesAreHitOnTheFaceTheRayEntersAndABodyReportsTheChildItHit) {
+    // A slab tilted 30 degrees about X, as a road up a hill: hit on its top face, normal tilted with it.
+    GameObject* slab = scene->CreateGameObject("Slab");
+    slab->transform()->SetPositionAndRotation({0, 0, 0}, Quaternion::Euler(-30.0f, 0.0f, 0.0f));
+    auto* slabBox = slab->AddComponent<BoxCollider>();
+    slabBox->size = {4, 0.5f, 20};
+    slabBox->center = {0, -0.25f, 0};
+    // A car body of two boxes side by side, away from the slab.
+    GameObject* car = scene->CreateGameObject("Car");
+    car->transform()->SetPosition({20, 0, 0});
+    for (float x : {-1.0f, 1.0f}) {
+        GameObject* part = scene->CreateGameObject(x < 0 ? "Left" : "Right", car->transform());
+        part->transform()->SetLocalPosition({x, 0, 0});
+        part->AddComponent<BoxCollider>()->size = {1, 2, 1};
+    }
+    car->AddComponent<Rigidbody>()->isKinematic = true;
+    Start();
+    Steps(1);
+    Vector3 up = Quaternion::Euler(-30.0f, 0.0f, 0.0f) * Vector3::up();
+    struct Case {
+        Vector3 origin, direction;
+        const char* collider;  // nullptr: no hit
+        Vector3 point, normal;
+    };
+    const float rise = std::tan(30.0f * Mathf::Deg2Rad) * 5.0f;  // height of the face 5 m up the slope
+    for (const Case& k : {
+             Case{{0, 10, 5}, Vector3::down(), "Slab", {0, rise, 5}, up},
+             Case{{0, 10, -5}, Vector3::down(), "Slab", {0, -rise, -5}, up},
+             Case{{3, 10, 0}, Vector3::down(), nullptr, {}, {}},     // beside it
+             Case{{0, -0.1f, 0}, Vector3::down(), nullptr, {}, {}},  // starts inside
+             Case{{0, 10, 0}, Vector3::up(), nullptr, {}, {}},       // points away
+             Case{{21, 0, -5}, Vector3::forward(), "Right", {21, 0, -0.5f}, {0, 0, -1}},
+             Case{{15, 0.5f, 0}, Vector3::right(), "Left", {18.5f, 0.5f, 0}, {-1, 0, 0}},
+         }) {
+        RaycastHit hit;
+        bool found = Physics::Raycast(k.origin, k.direction, hit, 100.0f);
+        if (!k.collider) {
+            EXPECT_FALSE(found) << k.origin.x << "," << k.origin.y << "," << k.origin.z;
+            continue;
+        }
+        ASSERT_TRUE(found) << k.collider;
+        EXPECT_EQ(hit.collider->name(), k.collider);
+        EXPECT_NEAR(Vector3::Distance(hit.point, k.point), 0.0f, 1e-4f) << k.collider;
+        EXPECT_NEAR(Vector3::Distance(hit.normal, k.normal), 0.0f, 1e-4f) << k.collider;
+        EXPECT_NEAR(hit.distance, Vector3::Distance(k.origin, k.point), 1e-4f) << k.collider;
+    }
+    std::vector<RaycastHit> all = Physics::RaycastAll({15, 0.5f, 0}, Vector3::right(), 100.0f);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->name(), "Left");
+    EXPECT_EQ(all[1].collider->name(), "Right");
 }
 
 TEST_F(ShapeTest, ChangingAColliderSizeRebuildsItsShape) {

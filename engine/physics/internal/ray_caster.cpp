@@ -1,0 +1,111 @@
+#include "engine/physics/internal/ray_caster.hpp"
+
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+
+#include <utility>
+
+namespace engine {
+namespace {
+
+// Compounds with more children than this go to Bullet, which walks them by their own tree.
+constexpr int MaxLoopedChildren = 8;
+
+class BroadphaseRay : public btBroadphaseRayCallback {
+public:
+    BroadphaseRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& cb)
+        : from(f), to(t), results(cb) {
+        fromTransform.setIdentity();
+        fromTransform.setOrigin(from);
+        toTransform.setIdentity();
+        toTransform.setOrigin(to);
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (results.m_closestHitFraction == 0.0f) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!results.needsCollision(object->getBroadphaseHandle())) return true;
+        if (!TestBoxes(*object))
+            btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), results);
+        return true;
+    }
+
+private:
+    // False when the object is not made of boxes.
+    bool TestBoxes(const btCollisionObject& object) {
+        const btCollisionShape* shape = object.getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            TestBox(object, object.getWorldTransform(), static_cast<const btBoxShape&>(*shape), nullptr);
+            return true;
+        }
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+        const auto& compound = static_cast<const btCompoundShape&>(*shape);
+        int count = compound.getNumChildShapes();
+        if (count > MaxLoopedChildren || !(compound.getLocalScaling() == btVector3(1, 1, 1))) return false;
+        for (int i = 0; i < count; ++i) {
+            if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            // As Bullet reports a compound's child: the child index where a triangle index would go.
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = -1;
+            info.m_triangleIndex = i;
+            TestBox(object, object.getWorldTransform() * compound.getChildTransform(i),
+                    static_cast<const btBoxShape&>(*compound.getChildShape(i)), &info);
+        }
+        return true;
+    }
+
+    // Slab test in the box's frame. A ray starting inside reports nothing, as Bullet's cast from inside.
+    void TestBox(const btCollisionObject& object, const btTransform& pose, const btBoxShape& box,
+                 btCollisionWorld::LocalShapeInfo* info) {
+        btVector3 a = pose.invXform(from), d = pose.invXform(to) - a;
+        btVector3 half = box.getHalfExtentsWithMargin();
+        btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+        int axis = -1;
+        btScalar side = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] == 0.0f) {
+                if (a[i] < -half[i] || a[i] > half[i]) return;
+                continue;
+            }
+            btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+            btScalar s = d[i] > 0.0f ? -1.0f : 1.0f;  // the face the ray comes in through
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+                side = s;
+            }
+            if (t1 < exit) exit = t1;
+            if (enter > exit) return;
+        }
+        if (axis < 0 || enter < 0.0f || enter > 1.0f || enter >= results.m_closestHitFraction) return;
+        btVector3 normal(0, 0, 0);
+        normal[axis] = side;
+        btCollisionWorld::LocalRayResult hit(&object, info, pose.getBasis() * normal, enter);
+        results.addSingleResult(hit, true);
+    }
+
+    btVector3 from, to;
+    btTransform fromTransform, toTransform;
+    btCollisionWorld::RayResultCallback& results;
+};
+
+}  // namespace
+
+void CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& results) {
+    BroadphaseRay ray(from, to, results);
+    world.getBroadphase()->rayTest(from, to, ray);
+}
+
+}  // namespace engine
