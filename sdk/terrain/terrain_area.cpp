@@ -15,6 +15,13 @@ engine::Terrain* TerrainArea::TileAt(int column, int row) const {
     return k < Tiles.size() ? Tiles[k].get() : nullptr;
 }
 
+void TerrainArea::OnEnable() {
+    if (!GenerateWhenShown) return;
+    auto generate = std::move(GenerateWhenShown);
+    GenerateWhenShown = nullptr;
+    generate(*this);
+}
+
 void TerrainArea::CreateTerrains() {
     if (TilesPerSide < 1 || TileResolution < 2 || Size <= 0.0f) {
         Debug::LogError("TerrainArea.CreateTerrains on '" + name() + "': " + std::to_string(TilesPerSide) +

@@ -3,6 +3,7 @@
 // TileResolution samples each, covering Size x Size from Corner. Neighbouring
 // tiles share their edge samples. A wrapping area links its opposite edges
 // as neighbours too, so a world that repeats has no seam.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,12 +35,17 @@ public:
     // Row-major: index row * TilesPerSide + column; row grows along +Z.
     std::vector<engine::Ref<engine::Terrain>> Tiles;
 
+    // Set by a generator that left this area for later: runs (once) when the area is first enabled.
+    std::function<void(TerrainArea&)> GenerateWhenShown;
+
     // Replaces the tiles with new flat ones (heights at Corner.y), linked to their neighbours.
     void CreateTerrains();
     bool HasTiles() const { return !Tiles.empty(); }
     engine::Terrain* TileAt(int column, int row) const;
     float TileSize() const { return Size / float(TilesPerSide); }
     float SampleStep() const { return TileSize() / float(TileResolution - 1); }
+
+    void OnEnable() override;
 };
 
 }  // namespace sdk

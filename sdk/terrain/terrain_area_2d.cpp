@@ -61,13 +61,24 @@ void TerrainArea2D::Generate(bool instant, int outputId) {
         TerrainArea* area = ref.get();
         if (!area) continue;
         if (!area->HasTiles()) area->CreateTerrains();
+        if (!area->gameObject()->activeInHierarchy()) {
+            // Generated when first shown, with this call's outputs.
+            const bool paintLayers = paint;
+            area->GenerateWhenShown = [self = Ref<TerrainArea2D>(this), heights,
+                                       paintLayers](TerrainArea& a) {
+                if (TerrainArea2D* generator = self.get()) generator->GenerateArea(a, heights, paintLayers);
+            };
+            continue;
+        }
+        area->GenerateWhenShown = nullptr;
         if (!heights) continue;
         flatByTile[area] = area->Shaping.SegmentsByTile(area->Corner, area->TileSize(), area->TilesPerSide,
                                                         area->Wrap ? area->Size : 0.0f);
         for (int i = 0; i < int(area->Tiles.size()); ++i) tasks.push_back({ref, i, true});
     }
     for (Ref<TerrainArea>& ref : TerrainAreas) {
-        if (TerrainArea* area = ref.get())
+        TerrainArea* area = ref.get();
+        if (area && !area->GenerateWhenShown)
             for (int i = 0; i < int(area->Tiles.size()); ++i) tasks.push_back({ref, i, false});
     }
     if (tasks.empty()) return;
@@ -114,22 +125,45 @@ void TerrainArea2D::RunTask(const Task& task) {
     Terrain* tile = area->Tiles[std::size_t(task.tile)].get();
     if (!tile || !tile->terrainData) return;
     if (task.heights) {
-        BuildHeights(*area, task.tile, *tile);
+        auto flat = flatByTile.find(area);
+        BuildHeights(*area, task.tile, *tile, flat != flatByTile.end() ? &flat->second : nullptr);
     } else {
         PaintAndFlush(*tile);
         ++tilesDone;
     }
 }
 
-void TerrainArea2D::BuildHeights(TerrainArea& area, int tileIndex, Terrain& tile) {
+void TerrainArea2D::GenerateArea(TerrainArea& area, bool heights, bool paintLayers) {
+    if (!area.HasTiles()) area.CreateTerrains();
+    const int count = int(area.Tiles.size());
+    if (heights) {
+        const SegmentsByTile flat = area.Shaping.SegmentsByTile(
+            area.Corner, area.TileSize(), area.TilesPerSide, area.Wrap ? area.Size : 0.0f);
+        for (int i = 0; i < count; ++i)
+            if (Terrain* tile = area.Tiles[std::size_t(i)].get(); tile && tile->terrainData)
+                BuildHeights(area, i, *tile, &flat);
+    }
+    // Painting reads the switch the last Generate set; this area keeps its own.
+    const bool generalPaint = paint;
+    paint = paintLayers;
+    for (int i = 0; i < count; ++i) {
+        if (Terrain* tile = area.Tiles[std::size_t(i)].get(); tile && tile->terrainData) {
+            PaintAndFlush(*tile);
+            ++tilesDone;
+        }
+    }
+    paint = generalPaint;
+}
+
+void TerrainArea2D::BuildHeights(TerrainArea& area, int tileIndex, Terrain& tile,
+                                 const SegmentsByTile* segments) {
     TerrainData& data = *tile.terrainData;
     const int res = data.heightmapResolution();
     const Vector3 corner = tile.GetPosition();
     const float step = data.size.x / float(res - 1);
     FlatGroundField flat(corner.x, corner.z, step, res, res);
-    auto sorted = flatByTile.find(&area);
-    if (sorted != flatByTile.end() && std::size_t(tileIndex) < sorted->second.size())
-        flat.Add(sorted->second[std::size_t(tileIndex)], area.Shaping.Shoulder + area.Shaping.Blend);
+    if (segments && std::size_t(tileIndex) < segments->size())
+        flat.Add((*segments)[std::size_t(tileIndex)], area.Shaping.Shoulder + area.Shaping.Blend);
     std::vector<float> heights(std::size_t(res) * std::size_t(res));
     for (int row = 0; row < res; ++row) {
         for (int column = 0; column < res; ++column) {

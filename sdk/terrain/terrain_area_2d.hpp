@@ -4,7 +4,9 @@
 // from. Generate builds every area's tiles at once or spread over frames
 // (a few milliseconds of each frame), in two passes: heights for every
 // tile, then paint, mesh and collider for every tile, so that edge normals
-// see finished neighbours.
+// see finished neighbours. An area that is not active when Generate runs is
+// generated at once when it is first shown: a map nobody visits costs no
+// height fields, meshes or colliders.
 #include <chrono>
 #include <map>
 #include <vector>
@@ -39,7 +41,10 @@ public:
     // Areas without tiles get them first. A new call replaces one in progress.
     void Generate(bool instant, int outputId);
     bool IsGenerating() const { return next < tasks.size(); }
-    // Tiles finished (painted and flushed) by the last Generate, and the frames it spread over.
+    // Areas left for when they are first shown.
+    bool IsDeferred(const TerrainArea& area) const { return area.GenerateWhenShown != nullptr; }
+    // Tiles finished (painted and flushed) by the last Generate and the areas
+    // it left for later, and the frames it spread over.
     int TilesDone() const { return tilesDone; }
     int FramesUsed() const { return framesUsed; }
     // The longest slice of one frame the last Generate took, in milliseconds.
@@ -59,8 +64,12 @@ private:
         bool heights = false;  // else paint and flush
     };
 
+    using SegmentsByTile = std::vector<std::vector<TerrainShaping::Segment>>;
+
     void RunTask(const Task& task);
-    void BuildHeights(TerrainArea& area, int tileIndex, engine::Terrain& tile);
+    // Heights, then paint and flush, for one area in one go.
+    void GenerateArea(TerrainArea& area, bool heights, bool paintLayers);
+    void BuildHeights(TerrainArea& area, int tileIndex, engine::Terrain& tile, const SegmentsByTile* flat);
     void PaintAndFlush(engine::Terrain& tile);
     // Runs tasks until the budget is spent (or all, for an instant run).
     void RunSlice(bool instant);
@@ -68,7 +77,7 @@ private:
 
     std::vector<Task> tasks;
     // Per area being generated, its flat ground sorted by tile.
-    std::map<const TerrainArea*, std::vector<std::vector<TerrainShaping::Segment>>> flatByTile;
+    std::map<const TerrainArea*, SegmentsByTile> flatByTile;
     std::size_t next = 0;
     bool paint = true;
     int tilesDone = 0;

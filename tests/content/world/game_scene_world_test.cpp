@@ -61,7 +61,8 @@ TEST_F(GameSceneWorld, EachMapOwnsItsTerrainAndItsPropsShowWhenItsLevelStarts) {
     const WorldTerrain& terrain = game.Surroundings.Terrain;
     ASSERT_EQ(terrain.Areas.size(), 2u);
     EXPECT_FALSE(terrain.Generator->IsGenerating());
-    EXPECT_EQ(terrain.Generator->TilesDone(), 2 * 16 * 16);
+    EXPECT_EQ(terrain.Generator->TilesDone(), 16 * 16) << "map 0, which the menu looks over";
+    EXPECT_TRUE(terrain.Generator->IsDeferred(*terrain.Areas[1])) << "map 1 waits until it is shown";
     for (int map = 0; map < 2; ++map) {
         GameObject* root = game.Game->MapObjects[std::size_t(map)].get();
         EXPECT_EQ(terrain.Areas[std::size_t(map)]->transform()->parent(), root->transform());

@@ -128,6 +128,29 @@ TEST_F(Generator, MeshNormalsAreTheSampleNormalsAcrossLinkedEdges) {
     }
 }
 
+TEST_F(Generator, AnAreaNotShownIsGeneratedWhenFirstShown) {
+    Build(2);
+    area->gameObject()->SetActive(false);
+    scene->Awaken();
+    gen->Generate(true, 6);
+    EXPECT_TRUE(gen->IsDeferred(*area));
+    EXPECT_EQ(gen->TilesDone(), 0);
+    ASSERT_EQ(area->Tiles.size(), 4u);
+    EXPECT_EQ(area->TileAt(1, 1)->GetComponent<MeshFilter>(), nullptr) << "no mesh yet";
+
+    area->gameObject()->SetActive(true);
+    EXPECT_FALSE(gen->IsDeferred(*area));
+    EXPECT_EQ(gen->TilesDone(), 4);
+    const Terrain* tile = area->TileAt(1, 1);
+    ASSERT_NE(tile->GetComponent<MeshFilter>(), nullptr);
+    EXPECT_EQ(tile->builtRevision(), tile->terrainData->revision());
+    EXPECT_EQ(tile->terrainData->colors.size(), std::size_t(33 * 33)) << "painted";
+    EXPECT_NE(tile->terrainData->GetHeight(16, 16), 0.0f) << "shaped by the noise";
+    area->gameObject()->SetActive(false);
+    area->gameObject()->SetActive(true);
+    EXPECT_EQ(gen->TilesDone(), 4) << "once";
+}
+
 TEST_F(Generator, GroundLiesFlatUnderRoadsDiscsAndLeavesRoomForHollows) {
     Build(2, 1000.0f);
     TerrainShaping& s = area->Shaping;
