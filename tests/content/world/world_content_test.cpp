@@ -180,6 +180,7 @@ TEST_F(WorldContentTest, TheCityStandsOnFlatGroundAndTheCountryOnHills) {
     for (float z = -r; z <= r; z += 37.0f)
         for (float x = -r; x <= r; x += 37.0f)
             EXPECT_NEAR(TerrainHeight(*world.Terrain.Areas[0], x, z), -0.3f, 0.15f) << x << ", " << z;
+    Show(1);  // map 1's ground is made when it is first shown
     float lo = 1e9f, hi = -1e9f;
     for (float z = -1000.0f; z <= 1000.0f; z += 50.0f)
         for (float x = -1000.0f; x <= 1000.0f; x += 50.0f) {
@@ -187,6 +188,7 @@ TEST_F(WorldContentTest, TheCityStandsOnFlatGroundAndTheCountryOnHills) {
             hi = std::max(hi, TerrainHeight(*world.Terrain.Areas[1], x, z));
         }
     EXPECT_GT(hi - lo, 60.0f) << "map 1 rolls over hills";
+    Show(0);
 }
 
 TEST_F(WorldContentTest, SceneryKeepsOffTheLanesInFewBatchedMeshes) {
