@@ -141,6 +141,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldScale = lossyScale();
     if (parentTransform) parentTransform->RemoveChild(this);
     parentTransform = newParent;
+    ++hierarchyChanges;
     if (newParent) newParent->children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);

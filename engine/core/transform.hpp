@@ -92,6 +92,9 @@ public:
     // Counts the changes to this transform or an ancestor. An engine system keeps the count it last
     // saw, so one reader never hides a change from another (as clearing hasChanged would).
     std::uint64_t changeCount() const { return changes; }
+    // Counts the reparentings of any transform: what walks a hierarchy in
+    // order (an interface's draw order) is out of date when it moved.
+    static std::uint64_t hierarchyVersion() { return hierarchyChanges; }
 
 private:
     friend class GameObject;
@@ -106,6 +109,7 @@ private:
     mutable Matrix4x4 cachedLocalToWorld;
     mutable bool worldMatrixDirty = true;
     std::uint64_t changes = 1;
+    static inline std::uint64_t hierarchyChanges = 1;
     Vector3 localScl{1, 1, 1};
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;

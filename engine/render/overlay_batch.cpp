@@ -18,6 +18,15 @@ void OverlayBatch::DrawQuad(const std::array<Vector2, 4>& corners, const std::ar
     quads.push_back(OverlayQuad{corners, uvs, texture, color, scissorOn, scissor});
 }
 
+void OverlayBatch::DrawQuads(const std::vector<OverlayQuad>& more) {
+    const std::size_t first = quads.size();
+    quads.insert(quads.end(), more.begin(), more.end());
+    for (std::size_t i = first; i < quads.size(); ++i) {
+        quads[i].scissored = scissorOn;
+        quads[i].scissor = scissor;
+    }
+}
+
 void OverlayBatch::SetScissor(Rect screen) {
     scissorOn = true;
     scissor = screen;

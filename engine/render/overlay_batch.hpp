@@ -37,6 +37,8 @@ public:
     // Any four corners (rotated sprites), same order as OverlayQuad.
     void DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
                   const Texture* texture, Color color);
+    // Quads made before, drawn in their order under the current scissor.
+    void DrawQuads(const std::vector<OverlayQuad>& more);
     // Later quads are clipped to the rectangle until ClearScissor.
     void SetScissor(Rect screen);
     void ClearScissor() { scissorOn = false; }

@@ -165,10 +165,14 @@ void UICamera::Update() {
     events.Process(*this, *inputSource, unitsPerPixel);
 }
 
-UICamera::UICamera() = default;
+// Anchors tied to a camera look their targets up again.
+UICamera::UICamera() {
+    UIRect::NoteLayoutChange();
+}
 
 // A camera torn down with its scene may never see OnDisable.
 UICamera::~UICamera() {
+    UIRect::NoteLayoutChange();
     if (overlayHandle != 0) Overlays::Remove(overlayHandle);
 }
 
@@ -186,22 +190,29 @@ void UICamera::OnDisable() {
 void UICamera::DrawOverlay(OverlayBatch& batch) {
     if (!drawList) drawList = std::make_unique<UIDrawList>();
     drawList->Build(*this);
-    const auto h = static_cast<float>(batch.height());
-    const std::vector<UIVertex>& v = drawList->vertices;
-    for (const UIBatch& b : drawList->batches) {
-        for (std::size_t q = b.firstVertex; q + 3 < b.firstVertex + b.vertexCount; q += 4) {
-            // Ours: bottom-left, top-left, top-right, bottom-right with y up.
-            // The overlay's: top-left, top-right, bottom-right, bottom-left with y down.
-            const std::size_t order[4] = {q + 1, q + 2, q + 3, q};
-            std::array<Vector2, 4> corners, uvs;
-            for (int i = 0; i < 4; ++i) {
-                const UIVertex& src = v[order[i]];
-                corners[static_cast<std::size_t>(i)] = {src.position.x, h - src.position.y};
-                uvs[static_cast<std::size_t>(i)] = src.uv;
+    if (drawList->revision() != quadsRevision || batch.height() != quadsHeight) {
+        quadsRevision = drawList->revision();
+        quadsHeight = batch.height();
+        quads.clear();
+        const auto h = static_cast<float>(batch.height());
+        const std::vector<UIVertex>& v = drawList->vertices;
+        for (const UIBatch& b : drawList->batches) {
+            for (std::size_t q = b.firstVertex; q + 3 < b.firstVertex + b.vertexCount; q += 4) {
+                // Ours: bottom-left, top-left, top-right, bottom-right with y up.
+                // The overlay's: top-left, top-right, bottom-right, bottom-left with y down.
+                const std::size_t order[4] = {q + 1, q + 2, q + 3, q};
+                OverlayQuad& quad = quads.emplace_back();
+                for (int i = 0; i < 4; ++i) {
+                    const UIVertex& src = v[order[i]];
+                    quad.corners[static_cast<std::size_t>(i)] = {src.position.x, h - src.position.y};
+                    quad.uvs[static_cast<std::size_t>(i)] = src.uv;
+                }
+                quad.texture = b.texture;
+                quad.color = v[q].color.ToColor();
             }
-            batch.DrawQuad(corners, uvs, b.texture, v[q].color.ToColor());
         }
     }
+    batch.DrawQuads(quads);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // widgets of its UI root in draw order, hit-tests them, sends the pointer
 // events of its input source to the top one, and hands its draw list to
 // the renderer's overlay pass while it is enabled.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/math/matrix4x4.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
+#include "engine/render/overlay_batch.hpp"
 #include "engine/ui/engine_ui_input.hpp"
 #include "engine/ui/ui_event_system.hpp"
 #include "engine/ui/ui_input_source.hpp"
@@ -82,6 +84,10 @@ public:
 private:
     int overlayHandle = 0;
     std::unique_ptr<UIDrawList> drawList;
+    // The draw list as overlay quads, made again when the list or the screen height changed.
+    std::vector<OverlayQuad> quads;
+    std::uint64_t quadsRevision = 0;
+    int quadsHeight = -1;
 };
 
 }  // namespace engine

@@ -10,47 +10,54 @@ namespace engine {
 void UILabel::SetText(const std::string& value) {
     if (value == labelText) return;
     labelText = value;
-    dirty = true;
+    Invalidate();
 }
 
 void UILabel::SetFontSize(int value) {
     value = std::max(1, value);
     if (value == size) return;
     size = value;
-    dirty = true;
+    Invalidate();
 }
 
 void UILabel::SetAlignment(UITextAlignment value) {
     if (value == align) return;
     align = value;
-    dirty = true;
+    Invalidate();
 }
 
 void UILabel::SetVerticalAlignment(VerticalAlignment value) {
+    if (value == vertical) return;
     vertical = value;
+    MarkGeometryChanged();
+}
+
+void UILabel::Invalidate() {
+    dirty = true;
+    MarkGeometryChanged();
 }
 
 void UILabel::SetOverflow(Overflow value) {
     if (value == overflowMethod) return;
     overflowMethod = value;
-    dirty = true;
+    Invalidate();
 }
 
 void UILabel::SetLineSpacing(float value) {
     if (value == spacing) return;
     spacing = value;
-    dirty = true;
+    Invalidate();
 }
 
 void UILabel::SetSupportEncoding(bool value) {
     if (value == encoding) return;
     encoding = value;
-    dirty = true;
+    Invalidate();
 }
 
 void UILabel::SetFonts(UIFontLibrary* value) {
     library = value;
-    dirty = true;
+    Invalidate();
 }
 
 UIFontLibrary& UILabel::fonts() const {
@@ -94,6 +101,7 @@ void UILabel::ProcessText() {
     }
     laidOutFor = key;
     dirty = false;
+    MarkGeometryChanged();
 }
 
 Vector2 UILabel::printedSize() {

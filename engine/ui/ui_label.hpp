@@ -53,6 +53,8 @@ public:
 private:
     UIFontLibrary& fonts() const;
     float UnitsPerPixel() const;
+    // The text must be laid out again, and drawn again.
+    void Invalidate();
 
     std::string labelText;
     int size = 20;

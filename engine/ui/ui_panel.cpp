@@ -6,7 +6,16 @@
 namespace engine {
 
 void UIPanel::SetAlpha(float value) {
-    panelAlpha = Mathf::Clamp01(value);
+    value = Mathf::Clamp01(value);
+    if (value == panelAlpha) return;
+    panelAlpha = value;
+    NoteLayoutChange();
+}
+
+void UIPanel::SetDepth(int value) {
+    if (value == panelDepth) return;
+    panelDepth = value;
+    NoteLayoutChange();
 }
 
 UIPanel* UIPanel::Find(const Transform* t) {

@@ -10,7 +10,7 @@ public:
     float alpha() const override { return panelAlpha; }
     void SetAlpha(float value) override;
     int depth() const { return panelDepth; }
-    void SetDepth(int value) { panelDepth = value; }
+    void SetDepth(int value);
 
     // The panel a widget on this object belongs to: the nearest one on it or above it.
     static UIPanel* Find(const Transform* t);

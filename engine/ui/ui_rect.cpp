@@ -4,6 +4,28 @@
 
 namespace engine {
 
+UIRect::UIRect() {
+    NoteLayoutChange();
+}
+
+UIRect::~UIRect() {
+    if (watched) watched->RemoveListener(this);
+    NoteLayoutChange();
+}
+
+void UIRect::OnEnable() {
+    // Watched from the first time it shows: a hidden rect draws nothing, and showing it is a layout change.
+    if (!watched && transform()) {
+        watched = transform();
+        watched->AddListener(this);
+    }
+    NoteLayoutChange();
+}
+
+void UIRect::OnDisable() {
+    NoteLayoutChange();
+}
+
 UIRect* UIRect::parentRect() const {
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
         // Straight over the components: this runs per widget per frame, so no lists.

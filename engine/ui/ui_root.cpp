@@ -5,6 +5,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/ui_atlas.hpp"
+#include "engine/ui/ui_rect.hpp"
 
 namespace engine {
 
@@ -66,11 +67,13 @@ void UIRoot::UpdateScale() {
 
 UIRoot::UIRoot() {
     Live().push_back(this);
+    UIRect::NoteLayoutChange();  // a camera may show another root now
 }
 
 UIRoot::~UIRoot() {
     std::vector<const UIRoot*>& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    UIRect::NoteLayoutChange();
 }
 
 std::vector<const UIRoot*>& UIRoot::Live() {

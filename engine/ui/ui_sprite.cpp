@@ -10,6 +10,19 @@ void UISprite::SetSpriteName(const std::string& value) {
     if (value == name && looked) return;
     name = value;
     looked = false;
+    MarkGeometryChanged();
+}
+
+void UISprite::SetType(Type value) {
+    if (value == spriteType) return;
+    spriteType = value;
+    MarkGeometryChanged();
+}
+
+void UISprite::SetBorderScale(float value) {
+    if (value == borders) return;
+    borders = value;
+    MarkGeometryChanged();
 }
 
 std::shared_ptr<UIAtlas> UISprite::atlas() const {
@@ -19,6 +32,7 @@ std::shared_ptr<UIAtlas> UISprite::atlas() const {
 void UISprite::SetAtlas(std::shared_ptr<UIAtlas> value) {
     spriteAtlas = std::move(value);
     looked = false;
+    MarkGeometryChanged();
 }
 
 void UISprite::Lookup() {
@@ -60,8 +74,8 @@ void UISprite::Fill(UIGeometry& out) {
         return;
     }
     float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
-    float bl = s->borderLeft * borderScale, br = s->borderRight * borderScale;
-    float bb = s->borderBottom * borderScale, bt = s->borderTop * borderScale;
+    float bl = s->borderLeft * borders, br = s->borderRight * borders;
+    float bb = s->borderBottom * borders, bt = s->borderTop * borders;
     // A widget smaller than its borders shrinks them evenly.
     if (bl + br > w && bl + br > 0) {
         float k = w / (bl + br);

@@ -18,12 +18,13 @@ public:
     // An unknown name is logged once and draws nothing.
     void SetSpriteName(const std::string& value);
     Type type() const { return spriteType; }
-    void SetType(Type value) { spriteType = value; }
+    void SetType(Type value);
     // The atlas to draw from (default: the engine's built-in one).
     std::shared_ptr<UIAtlas> atlas() const;
     void SetAtlas(std::shared_ptr<UIAtlas> value);
     // UI units per atlas pixel for the sliced borders.
-    float borderScale = 1.0f;
+    float borderScale() const { return borders; }
+    void SetBorderScale(float value);
 
     // The sprite's data in the atlas, or null.
     const UISpriteData* GetSprite() const;
@@ -38,6 +39,7 @@ private:
 
     std::string name;
     Type spriteType = Type::Simple;
+    float borders = 1.0f;
     std::shared_ptr<UIAtlas> spriteAtlas;
     const UISpriteData* sprite = nullptr;
     bool looked = false;

@@ -2,6 +2,17 @@
 
 namespace engine {
 
+void UITexture::SetUVRect(Rect value) {
+    uv = value;
+    MarkGeometryChanged();
+}
+
+void UITexture::SetMainTexture(std::shared_ptr<Texture> value) {
+    if (value == picture) return;
+    picture = std::move(value);
+    MarkGeometryChanged();
+}
+
 void UITexture::MakePixelPerfect() {
     if (picture) SetDimensions(picture->width(), picture->height());
 }
@@ -9,8 +20,7 @@ void UITexture::MakePixelPerfect() {
 void UITexture::Fill(UIGeometry& out) {
     if (!picture) return;
     UICorners c = localCorners();
-    out.AddQuad({c[0].x, c[0].y}, {c[2].x, c[2].y}, {uvRect.x, uvRect.y}, {uvRect.xMax(), uvRect.yMax()},
-                drawColor());
+    out.AddQuad({c[0].x, c[0].y}, {c[2].x, c[2].y}, {uv.x, uv.y}, {uv.xMax(), uv.yMax()}, drawColor());
 }
 
 }  // namespace engine

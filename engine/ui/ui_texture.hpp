@@ -12,10 +12,11 @@ namespace engine {
 class UITexture : public UIWidget {
 public:
     // The part of the texture shown, 0 ... 1 with v up.
-    Rect uvRect{0, 0, 1, 1};
+    Rect uvRect() const { return uv; }
+    void SetUVRect(Rect value);
 
     const std::shared_ptr<Texture>& mainTexture() const { return picture; }
-    void SetMainTexture(std::shared_ptr<Texture> value) { picture = std::move(value); }
+    void SetMainTexture(std::shared_ptr<Texture> value);
     // Sets the widget to the texture's size in pixels.
     void MakePixelPerfect();
 
@@ -24,6 +25,7 @@ public:
 
 private:
     std::shared_ptr<Texture> picture;
+    Rect uv{0, 0, 1, 1};
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/math/mathf.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/ui/ui_camera.hpp"
 #include "engine/ui/ui_panel.hpp"
 #include "engine/ui/ui_root.hpp"
@@ -31,21 +32,47 @@ UICorners ToLocal(UICorners world, const Transform* relativeTo) {
 }  // namespace
 
 void UIWidget::SetWidth(int w) {
-    widgetWidth = std::max(0, w);
+    w = std::max(0, w);
+    if (w == widgetWidth) return;
+    widgetWidth = w;
+    MarkGeometryChanged();
 }
 void UIWidget::SetHeight(int h) {
-    widgetHeight = std::max(0, h);
+    h = std::max(0, h);
+    if (h == widgetHeight) return;
+    widgetHeight = h;
+    MarkGeometryChanged();
 }
 void UIWidget::SetDimensions(int w, int h) {
     SetWidth(w);
     SetHeight(h);
 }
 
+void UIWidget::SetDepth(int d) {
+    if (d == widgetDepth) return;
+    widgetDepth = d;
+    NoteLayoutChange();
+}
+
+void UIWidget::SetPivot(UIPivot p) {
+    if (p == widgetPivot) return;
+    widgetPivot = p;
+    MarkGeometryChanged();
+}
+
 void UIWidget::SetColor(Color c) {
+    if (c == widgetColor) return;
+    // The alpha fades what hangs below too; the colour is this widget's own.
+    if (c.a != widgetColor.a) NoteLayoutChange();
     widgetColor = c;
+    MarkGeometryChanged();
 }
 void UIWidget::SetAlpha(float a) {
-    widgetColor.a = Mathf::Clamp01(a);
+    a = Mathf::Clamp01(a);
+    if (a == widgetColor.a) return;
+    widgetColor.a = a;
+    NoteLayoutChange();
+    MarkGeometryChanged();
 }
 
 Vector2 UIWidget::PivotOffset(UIPivot p) {
@@ -117,6 +144,8 @@ bool UIWidget::isAnchored() const {
 
 void UIWidget::ResetAnchors() {
     anchoredFrame = -1;
+    anchorTargetsLayout = 0;
+    anchoredFrom = AnchorInputs{};
 }
 
 void UIWidget::ResetAndUpdateAnchors() {
@@ -128,33 +157,83 @@ void UIWidget::UpdateAnchors() {
     if (!isAnchored() || updatingAnchors) return;
     updatingAnchors = true;
     anchoredFrame = Time::frameCount();
+    LookUpAnchorTargets();
+    // A target that keeps its own anchors goes first, so this frame's layout is read.
+    for (const AnchorTarget& t : anchorTargets) {
+        if (t.widget && t.widget != this && t.widget->anchoredFrame != anchoredFrame)
+            t.widget->UpdateAnchors();
+    }
+    // Most frames nothing an anchor reads has changed, and measuring the targets is the cost.
+    if (!(CurrentAnchorInputs() == anchoredFrom)) {
+        PlaceByAnchors();
+        anchoredFrom = CurrentAnchorInputs();
+    }
+    updatingAnchors = false;
+}
 
+void UIWidget::LookUpAnchorTargets() {
+    // A widget, camera or root made or destroyed anywhere changes the layout version.
+    const std::uint64_t layout = UIRect::layoutVersion();
+    bool same = layout == anchorTargetsLayout;
+    const std::array<UIAnchor*, 4> sides = anchors();
+    for (std::size_t i = 0; i < sides.size() && same; ++i)
+        same = sides[i]->target.get() == anchorTargets[i].transform;
+    if (same) return;
+    anchorTargetsLayout = layout;
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        AnchorTarget& t = anchorTargets[i];
+        t = AnchorTarget{};
+        t.transform = sides[i]->target.get();
+        if (!t.transform) continue;
+        GameObject* go = t.transform->gameObject();
+        t.widget = go->GetComponent<UIWidget>();
+        if (!t.widget) t.camera = go->GetComponent<UICamera>();
+        if (!t.widget && !t.camera) t.root = go->GetComponent<UIRoot>();
+    }
+}
+
+UIWidget::AnchorInputs UIWidget::CurrentAnchorInputs() {
+    AnchorInputs in;
+    const Transform* self = transform();
+    in.parentChanges = self->parent() ? self->parent()->changeCount() : 0;
+    in.selfChanges = self->changeCount();
+    in.geometry = geometryChanges;
+    in.screenWidth = Screen::width;
+    in.screenHeight = Screen::height;
+    const std::array<UIAnchor*, 4> sides = anchors();
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const AnchorTarget& t = anchorTargets[i];
+        AnchorInputs::Side& side = in.sides[i];
+        side.relative = sides[i]->relative;
+        side.absolute = sides[i]->absolute;
+        if (!t.transform) continue;
+        side.target = t.transform;
+        side.targetChanges = t.transform->changeCount();
+        side.targetGeometry = t.widget ? t.widget->geometryChanges : 0;
+        side.targetView = t.camera ? t.camera->orthographicSize
+                                   : (t.root ? static_cast<float>(t.root->activeHeight()) : 0.0f);
+    }
+    return in;
+}
+
+void UIWidget::PlaceByAnchors() {
     Transform* self = transform();
     Transform* parent = self->parent();
-    // The anchors mostly share one target: each target's widget and sides are looked up once.
-    struct Target {
-        Transform* transform = nullptr;
-        UIWidget* widget = nullptr;
-        bool measured = false;
+    // The anchors mostly share one target: each target's sides are measured once.
+    struct Measured {
+        const AnchorTarget* target = nullptr;
         UISides sides;
     };
-    std::array<Target, 4> targets;
-    std::size_t targetCount = 0;
-    auto targetOf = [&](const UIAnchor& a) -> Target& {
-        Transform* t = a.target.get();
-        for (std::size_t i = 0; i < targetCount; ++i)
-            if (targets[i].transform == t) return targets[i];
-        Target& added = targets[targetCount++];
-        added.transform = t;
-        added.widget = t->gameObject()->GetComponent<UIWidget>();
-        return added;
+    std::array<Measured, 4> measured;
+    std::size_t measuredCount = 0;
+    auto sidesOf = [&](const AnchorTarget& t) -> const UISides& {
+        for (std::size_t i = 0; i < measuredCount; ++i)
+            if (measured[i].target->transform == t.transform) return measured[i].sides;
+        Measured& m = measured[measuredCount++];
+        m.target = &t;
+        m.sides = t.widget ? t.widget->GetSides(parent) : TargetSides(t.transform, parent);
+        return m.sides;
     };
-    // A target that keeps its own anchors goes first, so this frame's layout is read.
-    for (UIAnchor* a : {&leftAnchor, &rightAnchor, &bottomAnchor, &topAnchor}) {
-        if (!a->isSet()) continue;
-        UIWidget* w = targetOf(*a).widget;
-        if (w && w != this && w->anchoredFrame != anchoredFrame) w->UpdateAnchors();
-    }
 
     // Work in the parent's space, where the local position lives.
     Vector3 pos = self->localPosition();
@@ -164,37 +243,31 @@ void UIWidget::UpdateAnchors() {
     float right = left + widgetWidth;
     float top = bottom + widgetHeight;
 
-    // Where an anchor puts its side along one axis (0 = x, 1 = y) of the parent.
-    auto place = [&](const UIAnchor& a, int axis) {
-        Target& target = targetOf(a);
-        if (!target.measured) {
-            target.sides =
-                target.widget ? target.widget->GetSides(parent) : TargetSides(target.transform, parent);
-            target.measured = true;
-        }
-        const UISides& s = target.sides;
+    // Where an anchor (side index i) puts its side along one axis (0 = x, 1 = y) of the parent.
+    const std::array<UIAnchor*, 4> sides = anchors();
+    auto place = [&](std::size_t i, int axis) {
+        const UISides& s = sidesOf(anchorTargets[i]);
         float lo = axis == 0 ? s.left.x : s.bottom.y;
         float hi = axis == 0 ? s.right.x : s.top.y;
-        return Mathf::LerpUnclamped(lo, hi, a.relative) + static_cast<float>(a.absolute);
+        return Mathf::LerpUnclamped(lo, hi, sides[i]->relative) + static_cast<float>(sides[i]->absolute);
     };
     // A side without an anchor keeps the size and follows the anchored one.
-    auto resolve = [&](const UIAnchor& lowAnchor, const UIAnchor& highAnchor, int axis, int size, float& low,
+    auto resolve = [&](std::size_t lowSide, std::size_t highSide, int axis, int size, float& low,
                        float& high) {
-        if (lowAnchor.isSet()) low = place(lowAnchor, axis);
-        if (highAnchor.isSet()) high = place(highAnchor, axis);
-        if (lowAnchor.isSet() && !highAnchor.isSet()) high = low + size;
-        if (highAnchor.isSet() && !lowAnchor.isSet()) low = high - size;
+        const bool lowSet = anchorTargets[lowSide].transform, highSet = anchorTargets[highSide].transform;
+        if (lowSet) low = place(lowSide, axis);
+        if (highSet) high = place(highSide, axis);
+        if (lowSet && !highSet) high = low + size;
+        if (highSet && !lowSet) low = high - size;
     };
-    resolve(leftAnchor, rightAnchor, 0, widgetWidth, left, right);
-    resolve(bottomAnchor, topAnchor, 1, widgetHeight, bottom, top);
+    resolve(0, 1, 0, widgetWidth, left, right);
+    resolve(2, 3, 1, widgetHeight, bottom, top);
 
     // Sides that cross give an empty widget at the left or bottom one.
-    widgetWidth = std::max(0, Mathf::RoundToInt(right - left));
-    widgetHeight = std::max(0, Mathf::RoundToInt(top - bottom));
+    SetDimensions(Mathf::RoundToInt(right - left), Mathf::RoundToInt(top - bottom));
     pos.x = left + po.x * widgetWidth;
     pos.y = bottom + po.y * widgetHeight;
     if (!(pos == self->localPosition())) self->SetLocalPosition(pos);
-    updatingAnchors = false;
 }
 
 UIPanel* UIWidget::panel() const {
@@ -212,6 +285,7 @@ Color32 UIWidget::drawColor(Color rgb) const {
 }
 
 void UIWidget::OnEnable() {
+    UIRect::OnEnable();
     if (updateAnchors == AnchorUpdate::OnEnable) ResetAndUpdateAnchors();
 }
 

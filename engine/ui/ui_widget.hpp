@@ -4,6 +4,7 @@
 // a colour, a depth, and four side anchors that can tie its edges to other
 // widgets, to the UI root (the screen) or to plain transforms.
 #include <array>
+#include <cstdint>
 
 #include "engine/math/color.hpp"
 #include "engine/math/vector2.hpp"
@@ -15,7 +16,9 @@
 namespace engine {
 
 class Texture;
+class UICamera;
 class UIPanel;
+class UIRoot;
 
 enum class UIPivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
@@ -47,7 +50,7 @@ public:
     void SetHeight(int h);
     void SetDimensions(int w, int h);
     int depth() const { return widgetDepth; }
-    void SetDepth(int d) { widgetDepth = d; }
+    void SetDepth(int d);
 
     Color color() const { return widgetColor; }
     void SetColor(Color c);
@@ -55,7 +58,7 @@ public:
     void SetAlpha(float a) override;
 
     UIPivot pivot() const { return widgetPivot; }
-    void SetPivot(UIPivot p) { widgetPivot = p; }
+    void SetPivot(UIPivot p);
     // The pivot as a fraction of the size: (0, 0) bottom-left, (1, 1) top-right.
     Vector2 pivotOffset() const { return PivotOffset(widgetPivot); }
     static Vector2 PivotOffset(UIPivot p);
@@ -86,6 +89,9 @@ public:
     // another colour (markup) under the same alpha.
     Color32 drawColor() const;
     Color32 drawColor(Color rgb) const;
+    // Counts the changes to what Fill gives (size, pivot, colour and each
+    // kind's own content); a draw list fills the widget again when it moved.
+    std::uint64_t geometryVersion() const { return geometryChanges; }
 
     // The sides of any anchor target in the local space of `relativeTo`:
     // a widget's edges, the UI root's virtual screen, the UI camera's view,
@@ -96,7 +102,44 @@ public:
     void Start() override;
     void Update() override;
 
+protected:
+    void MarkGeometryChanged() { ++geometryChanges; }
+
 private:
+    // What an anchor's target is, looked up again after a layout change.
+    struct AnchorTarget {
+        Transform* transform = nullptr;
+        UIWidget* widget = nullptr;
+        const UICamera* camera = nullptr;
+        const UIRoot* root = nullptr;
+    };
+    // Everything the anchors' result depends on: while it is the same, so is the result.
+    struct AnchorInputs {
+        struct Side {
+            const Transform* target = nullptr;
+            float relative = 0.0f;
+            int absolute = 0;
+            std::uint64_t targetChanges = 0;
+            std::uint64_t targetGeometry = 0;
+            float targetView = 0.0f;  // a camera's size, a root's height
+            bool operator==(const Side&) const = default;
+        };
+        std::uint64_t parentChanges = 0;
+        std::uint64_t selfChanges = 0;
+        std::uint64_t geometry = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        std::array<Side, 4> sides;
+        bool operator==(const AnchorInputs&) const = default;
+    };
+    std::array<UIAnchor*, 4> anchors() { return {&leftAnchor, &rightAnchor, &bottomAnchor, &topAnchor}; }
+    void LookUpAnchorTargets();
+    AnchorInputs CurrentAnchorInputs();
+    void PlaceByAnchors();
+
+    std::array<AnchorTarget, 4> anchorTargets;  // per side, in the order of anchors()
+    std::uint64_t anchorTargetsLayout = 0;
+    AnchorInputs anchoredFrom;
     int widgetWidth = 100;
     int widgetHeight = 100;
     int widgetDepth = 0;
@@ -104,6 +147,7 @@ private:
     UIPivot widgetPivot = UIPivot::Center;
     long long anchoredFrame = -1;
     bool updatingAnchors = false;
+    std::uint64_t geometryChanges = 1;
 };
 
 }  // namespace engine

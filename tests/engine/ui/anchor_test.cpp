@@ -104,6 +104,43 @@ TEST_F(AnchorTest, ChainedAnchorsSeeTheirTargetsLayoutOfThisFrame) {
     EXPECT_EQ(c->width(), 270);
 }
 
+// Anchors are worked out again only when something they read changed:
+// each input alone must still move the widget on the next frame.
+TEST_F(AnchorTest, EveryInputStillMovesTheWidgetNextFrame) {
+    GameObject* box = scene->CreateGameObject("Box", root->transform());
+    auto* target = MakeWidget("Bar", {0, 0}, 400, 40, box->transform());
+    auto* fill = MakeWidget("Fill", {0, 0}, 10, 10);
+    fill->leftAnchor.Set(target->transform(), 0.0f, 0);
+    fill->rightAnchor.Set(target->transform(), 0.5f, 0);
+    fill->bottomAnchor.Set(target->transform(), 0.0f, 0);
+    fill->topAnchor.Set(target->transform(), 1.0f, 0);
+    scene->Awaken();
+    RunFrames(1);
+    auto left = [&] { return fill->GetSides(root->transform()).left.x; };
+    ASSERT_EQ(fill->width(), 200);
+    ASSERT_FLOAT_EQ(left(), -200.0f);
+
+    fill->rightAnchor.Set(0.25f, 0);  // the fuel bar's way: the same target, another share
+    RunFrames(1);
+    EXPECT_EQ(fill->width(), 100);
+    box->transform()->SetLocalPosition({50, 0, 0});  // the target's parent moved
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(left(), -150.0f);
+    target->SetPivot(UIPivot::Left);  // the target's shape
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(left(), 50.0f);
+    fill->transform()->SetLocalPosition({500, 500, 0});  // moved by hand: snapped back
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(left(), 50.0f);
+    fill->transform()->SetParent(box->transform());  // another parent, the same place on screen
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(left(), 50.0f);
+    EXPECT_EQ(fill->width(), 100);
+    fill->rightAnchor.target = box->transform();  // another target: a plain transform at x = 50
+    RunFrames(1);
+    EXPECT_EQ(fill->width(), 0);  // its right side on the box, where its left side is
+}
+
 TEST_F(AnchorTest, CornersAndSidesInAnotherSpace) {
     auto* parent = MakeWidget("Parent", {100, 50}, 400, 200);
     auto* w = MakeWidget("W", {10, 20}, 40, 30, parent->transform());
