@@ -73,6 +73,7 @@ bool GameApp::RunWindowed(int& exitCode) {
     std::unique_ptr<Renderer> renderer = CreateRenderer(false);
     renderer->SetViewportSize(window->pixelWidth(), window->pixelHeight());
     window->onResize = [r = renderer.get()](int w, int h) { r->SetViewportSize(w, h); };
+    window->onFullscreenToggled = [](bool on) { game::GameSettings::RememberFullscreen(on); };
     FrameTimeToggle frameTimes(*renderer);
     // Window first: its event pump feeds the input module.
     loop.AddModule(window.get());
@@ -83,6 +84,7 @@ bool GameApp::RunWindowed(int& exitCode) {
     exitCode = RunScene(loop, *renderer, false);
     game::GameSettings::Window = {};
     window->onResize = nullptr;
+    window->onFullscreenToggled = nullptr;
     window->events().RemoveListener(sdlInputPtr);
     return true;
 }

@@ -165,6 +165,7 @@ void SdlWindow::OnSdlEvent(const SDL_Event& e) {
     }
     if (e.type == SDL_KEYDOWN && IsFullscreenToggle(e.key)) {
         ToggleFullscreen();
+        if (onFullscreenToggled) onFullscreenToggled(fullscreen());
         return;
     }
     if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window)) return;

@@ -38,6 +38,8 @@ public:
 
     // Called with the new drawable size whenever it changes.
     std::function<void(int pixelWidth, int pixelHeight)> onResize;
+    // Called after the player's own toggle (F11, Alt+Enter) with the mode it left the window in.
+    std::function<void(bool fullscreen)> onFullscreenToggled;
 };
 
 }  // namespace engine

@@ -119,12 +119,16 @@ std::string GameSettings::Caption(Option option) {
     return "";
 }
 
+void GameSettings::RememberFullscreen(bool on) {
+    Remember(FullscreenKey, on ? "true" : "false");
+}
+
 void GameSettings::Next(Option option) {
     GameManager* gm = GameManager::Instance;
     switch (option) {
         case Option::Fullscreen: {
             const bool on = !Settings::GetBool(FullscreenKey, false);
-            Remember(FullscreenKey, on ? "true" : "false");
+            RememberFullscreen(on);
             if (Window.SetFullscreen) Window.SetFullscreen(on);
             break;
         }

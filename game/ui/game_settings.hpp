@@ -58,6 +58,8 @@ public:
     // Steps the option to its next value, remembers it and applies what can
     // change at once (v-sync and tilt emulation wait for the next start).
     static void Next(Option option);
+    // The window went fullscreen or back by the player's own key: remembered as the screen's option is.
+    static void RememberFullscreen(bool on);
 
     // After the game manager's start, which applies the save record.
     int ExecutionOrder() const override { return 10; }

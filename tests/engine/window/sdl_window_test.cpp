@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
@@ -118,6 +119,8 @@ TEST_F(SdlWindowTest, FocusAndMinimiseReachTheComponents) {
 }
 
 TEST_F(SdlWindowTest, FullscreenTogglesWithF11AndAltEnter) {
+    std::vector<bool> told;
+    window->onFullscreenToggled = [&](bool on) { told.push_back(on); };
     SDL_Event e;
     SDL_zero(e);
     e.type = SDL_KEYDOWN;
@@ -134,6 +137,8 @@ TEST_F(SdlWindowTest, FullscreenTogglesWithF11AndAltEnter) {
     SDL_PushEvent(&e);
     RunFrames(1);
     EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(told, (std::vector<bool>{true, false})) << "each toggle is told, for the game to remember";
+    window->onFullscreenToggled = nullptr;
 }
 
 TEST_F(SdlWindowTest, WindowEventsAlsoFeedInput) {

@@ -54,6 +54,10 @@ TEST_F(GameSettingsTest, EachStepIsRememberedAndAppliedAtOnce) {
     EXPECT_EQ(window, (std::vector<std::string>{"1600x900", "fullscreen", "1280x720"}));
     EXPECT_EQ(PlayerPrefs::GetString(GameSettings::FullscreenKey), "true");
     EXPECT_EQ(GameSettings::Caption(Option::Resolution), "Resolution: 1280 x 720");
+    // F11 back to a window is remembered the same way.
+    GameSettings::RememberFullscreen(false);
+    EXPECT_EQ(PlayerPrefs::GetString(GameSettings::FullscreenKey), "false");
+    EXPECT_EQ(GameSettings::Caption(Option::Fullscreen), "Fullscreen: Off");
 
     std::vector<std::string> volumes;
     for (int i = 0; i < 7; ++i) {
