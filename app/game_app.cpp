@@ -8,6 +8,7 @@
 #include "app/frame_time_toggle.hpp"
 #include "app/menu_drawn_probe.hpp"
 #include "app/screenshot_capture.hpp"
+#include "app/screenshot_requests.hpp"
 #include "content/demo/demo_scene.hpp"
 #include "content/game/game_scene.hpp"
 #include "content/traffic/traffic_scene.hpp"
@@ -27,6 +28,7 @@
 #include "game/core/fuel_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/diagnostics/log_viewer.hpp"
 #include "game/ui/game_settings.hpp"
 
 namespace app {
@@ -107,6 +109,13 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
         screenshot.emplace(renderer, options.screenshot, options.frames);
         loop.AddModule(&*screenshot);
     }
+    // The diagnostics overlay's screenshots, in a window.
+    std::optional<ScreenshotRequests> requests;
+    if (!headless) {
+        requests.emplace(renderer);
+        loop.AddModule(&*requests);
+        game::LogViewer::RequestScreenshot = [r = &*requests](const std::string& path) { r->Request(path); };
+    }
     auto stats = std::make_shared<content::DemoStats>();
     std::unique_ptr<Scene> scene;
     content::TrafficDemo traffic;
@@ -152,6 +161,8 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
         loop.SetScene(nullptr);
         if (menuProbe) loop.RemoveModule(&*menuProbe);
         if (screenshot) loop.RemoveModule(&*screenshot);
+        if (requests) loop.RemoveModule(&*requests);
+        game::LogViewer::RequestScreenshot = nullptr;
         loop.RemoveModule(&renderer);
         loop.RemoveModule(audio.get());
         return screenshot && !screenshot->saved() ? 1 : code;
@@ -179,6 +190,8 @@ int GameApp::RunScene(EngineLoop& loop, Renderer& renderer, bool headless) {
     loop.SetScene(nullptr);
     if (menuProbe) loop.RemoveModule(&*menuProbe);
     if (screenshot) loop.RemoveModule(&*screenshot);
+    if (requests) loop.RemoveModule(&*requests);
+    game::LogViewer::RequestScreenshot = nullptr;
     loop.RemoveModule(&renderer);
     loop.RemoveModule(audio.get());
     if (menuProbe && !menuProbe->reported()) return 1;

@@ -47,6 +47,7 @@ const std::vector<engine::SettingKey>& SettingKeys() {
         {"companion.launch_intent_extras", T::Text},
         {"controls.method", T::Text},
         {"controls.right_handed", T::Bool},
+        {"diagnostics.show_log", T::Bool},
         {"firebase.dependency_status", T::Text},
         {"firebase.dynamic_link_base", T::Text},
         {"firebase.messaging.fault_message", T::Text},

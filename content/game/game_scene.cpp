@@ -39,6 +39,7 @@
 #include "game/core/refueling_button.hpp"
 #include "game/core/save_data_manager.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/diagnostics/log_viewer.hpp"
 #include "game/ui/display_camera_time_info.hpp"
 #include "game/ui/game_settings.hpp"
 #include "game/ui/ingame_label_manager.hpp"
@@ -225,6 +226,7 @@ GameScene GameScene::Build() {
         tiles.push_back({entry.BikeName, static_cast<bool>(entry.CarScript)});
     s.Interface = GameInterface::Build(scene, tiles);
     WireInterface(s);
+    game::LogViewer::AddTo(scene);
     scene.Awaken();
     return s;
 }

@@ -1,5 +1,6 @@
 #include "engine/core/debug.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,9 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<LogEntry> capture;
+    // The newest messages whatever the capture's readers clear.
+    std::vector<LogEntry> recent;
+    std::uint64_t written = 0;
     std::ofstream file;
     bool echo = true;
     LogType stderrMinimum = LogType::Log;
@@ -25,6 +29,7 @@ LogState& State() {
 
 // The capture keeps the newest messages only, so a long run cannot grow it forever.
 constexpr std::size_t kCaptureLimit = 20000;
+constexpr std::size_t kRecentLimit = 512;
 
 const char* Prefix(LogType type) {
     switch (type) {
@@ -63,6 +68,23 @@ void Debug::Write(LogType type, std::string_view message) {
         s.capture.erase(s.capture.begin(), s.capture.begin() + kCaptureLimit / 2);
     }
     s.capture.push_back({type, std::string(message)});
+    if (s.recent.size() >= kRecentLimit)
+        s.recent.erase(s.recent.begin(), s.recent.begin() + kRecentLimit / 2);
+    s.recent.push_back({type, std::string(message)});
+    ++s.written;
+}
+
+std::vector<LogEntry> Debug::Newest(std::size_t count) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    const std::size_t n = std::min(count, s.recent.size());
+    return {s.recent.end() - static_cast<std::ptrdiff_t>(n), s.recent.end()};
+}
+
+std::uint64_t Debug::WrittenCount() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.written;
 }
 
 void Debug::SetLogFile(const std::string& path) {

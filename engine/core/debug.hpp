@@ -2,6 +2,7 @@
 // Engine logging: every message goes to stderr, to an optional log file and
 // to an in-memory capture that tests read.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ public:
     // True when a captured message of this type contains the text.
     static bool CaptureContains(LogType type, std::string_view text);
     static std::size_t CaptureCount(LogType type);
+
+    // For an on-screen log: the newest `count` messages, oldest first, and how
+    // many were ever written (it only grows, so a reader sees when to look again).
+    static std::vector<LogEntry> Newest(std::size_t count);
+    static std::uint64_t WrittenCount();
 };
 
 }  // namespace engine
