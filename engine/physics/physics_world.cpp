@@ -142,12 +142,12 @@ void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0.0f) return;
     w.lastStep = dt;
     w.world.step = dt;
-    w.Sync();
-    for (Rigidbody* rb : w.bodies) w.IntegrateVelocities(*rb, dt);
-    for (Rigidbody* rb : w.bodies) {
+    w.SyncForStep();
+    for (Rigidbody* rb : w.stepBodies) w.IntegrateVelocities(*rb, dt);
+    for (Rigidbody* rb : w.stepBodies) {
         if (!StateOf(*rb).wheels.empty()) w.wheels.Update(*this, *rb, dt);
     }
-    for (Rigidbody* rb : w.bodies) {
+    for (Rigidbody* rb : w.stepBodies) {
         RigidbodyState& s = StateOf(*rb);
         btRigidBody& b = *s.body;
         if (s.appliedKinematic && (s.movePosition || s.moveRotation)) {
@@ -184,6 +184,7 @@ void PhysicsWorld::FixedStep(float dt) {
     w.world.stepSimulation(dt, 0, dt);
     w.stepping = false;
     w.WriteBack();
+    w.stepBodies.clear();  // callbacks below may remove bodies
     w.ReadJointForces(dt);
     w.contacts.Collect(w.dispatcher);
     w.contacts.Dispatch();

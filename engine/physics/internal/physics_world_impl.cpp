@@ -216,7 +216,7 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Impl::SyncColliders() {
     for (Collider* c : colliders) {
         if (c->isTrigger != StateOf(*c).builtTrigger && !(c->type() == ColliderType::Wheel))
             structureDirty = true;
@@ -224,24 +224,64 @@ void PhysicsWorld::Impl::Sync() {
     if (structureDirty) SyncStructure();
     for (Collider* c : colliders) {
         if (c->type() == ColliderType::Wheel) continue;
-        if (Rigidbody* owner = StateOf(*c).body; owner && Parked(*owner)) {
-            StateOf(*owner).collidersSkipped = true;
-            continue;
+        ColliderState& cs = StateOf(*c);
+        if (Rigidbody* owner = cs.body) {
+            RigidbodyState& bs = StateOf(*owner);
+            if (Parked(*owner)) {
+                bs.collidersSkipped = true;
+                continue;
+            }
+            if (c->transform()->changeCount() != cs.syncedChanges) bs.childMoved = true;
         }
         SyncCollider(*c);
     }
-    for (Rigidbody* rb : bodies) {
+}
+
+void PhysicsWorld::Impl::Sync() {
+    SyncColliders();
+    for (Rigidbody* rb : bodies) SyncBody(*rb);
+    SyncJoints();
+}
+
+void PhysicsWorld::Impl::SyncForStep() {
+    SyncColliders();
+    stepBodies.clear();
+    for (Rigidbody* rb : writeOrder) {
         RigidbodyState& s = StateOf(*rb);
-        if (s.collidersSkipped && !Parked(*rb)) {
-            s.collidersSkipped = false;
-            for (auto* list : {&s.shapes, &s.triggers})
-                for (Collider* c : *list) SyncCollider(*c);
-        }
-        if (s.shapesDirty) RebuildBody(*rb);
-        ApplySettings(*rb);
-        SyncBodyTransform(*rb);
+        bool cause = NeedsStep(*rb);
+        if (!cause && !s.followUp) continue;
+        s.followUp = cause;
+        SyncBody(*rb);
+        stepBodies.push_back(rb);
     }
     SyncJoints();
+}
+
+bool PhysicsWorld::Impl::NeedsStep(Rigidbody& rb) const {
+    const RigidbodyState& s = StateOf(rb);
+    if (!rb.isKinematic || !s.appliedKinematic || s.movePosition || s.moveRotation || s.childMoved ||
+        s.shapesDirty || !s.wheels.empty())
+        return true;
+    if (s.collidersSkipped && !Parked(rb)) return true;
+    if (rb.transform()->changeCount() != s.syncedChanges) return true;
+    // A setting ApplySettings would act on.
+    return rb.mass != s.appliedMass || rb.constraints != s.appliedConstraints ||
+           rb.sleepThreshold != s.appliedSleepThreshold || rb.detectCollisions != s.appliedDetect ||
+           !(rb.centerOfMass.x == s.appliedCom.x && rb.centerOfMass.y == s.appliedCom.y &&
+             rb.centerOfMass.z == s.appliedCom.z);
+}
+
+void PhysicsWorld::Impl::SyncBody(Rigidbody& rb) {
+    RigidbodyState& s = StateOf(rb);
+    s.childMoved = false;
+    if (s.collidersSkipped && !Parked(rb)) {
+        s.collidersSkipped = false;
+        for (auto* list : {&s.shapes, &s.triggers})
+            for (Collider* c : *list) SyncCollider(*c);
+    }
+    if (s.shapesDirty) RebuildBody(rb);
+    ApplySettings(rb);
+    SyncBodyTransform(rb);
 }
 
 bool PhysicsWorld::Impl::Parked(const Rigidbody& rb) {
@@ -707,7 +747,7 @@ void PhysicsWorld::Impl::IntegrateVelocities(Rigidbody& rb, float h) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (Rigidbody* rb : writeOrder) WriteBack(*rb);
+    for (Rigidbody* rb : stepBodies) WriteBack(*rb);
 }
 
 void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {

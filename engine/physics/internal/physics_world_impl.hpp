@@ -48,6 +48,7 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;        // enabled, in registration order
     std::vector<Collider*> colliders;      // enabled, in registration order
     std::vector<Rigidbody*> writeOrder;    // the bodies, parents before their children
+    std::vector<Rigidbody*> stepBodies;    // what this step moves, integrates and writes back; write order
     std::vector<Joint*> joints;            // enabled, in registration order
     std::vector<Ref<Joint>> brokenJoints;  // came apart in this step
     bool structureDirty = true;
@@ -57,6 +58,13 @@ struct PhysicsWorld::Impl {
 
     // Brings Bullet up to date with the scene: ownership, shapes, settings, moved transforms.
     void Sync();
+    // The same before a step, for the bodies that need it, which it lists in stepBodies: dynamic ones, and
+    // kinematic ones with a move, a new setting or pose, or one of those in the step before. A kinematic body
+    // nothing touched (a parked traffic car) costs a look at its settings and its transform's change count.
+    void SyncForStep();
+    void SyncColliders();
+    void SyncBody(Rigidbody& rb);
+    bool NeedsStep(Rigidbody& rb) const;
     void SyncStructure();
     // Layer and shape changes of one collider (not a wheel) taken in.
     void SyncCollider(Collider& c);

@@ -31,6 +31,8 @@ struct RigidbodyState {
     bool shapesDirty = true;
     bool collidersSkipped = false;  // parked: its colliders' changes were not looked at
     bool massDirty = true;
+    bool childMoved = false;  // a collider below it moved within it since the last sync
+    bool followUp = false;    // touched in the last step: the next one settles its history
 
     // Gathered since the last step.
     Vector3 force, acceleration, impulse, velocityChange;

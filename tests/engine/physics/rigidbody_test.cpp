@@ -381,6 +381,27 @@ TEST_F(KinematicTest, AChildColliderMovedInUpdateReachesTheBodysShape) {
     EXPECT_EQ(hit.collider->gameObject(), bumper);
 }
 
+TEST_F(KinematicTest, AKinematicBodyLeftAloneStillTakesInSettingsAndMovesAndSettlesAfterAMove) {
+    Rigidbody* rb = Box("Car", {0, 0.5f, 0});
+    rb->isKinematic = true;
+    rb->interpolation = RigidbodyInterpolation::Interpolate;
+    Start();
+    Steps(5);  // nothing touches it: the steps pass it by
+    RaycastHit hit;
+    rb->detectCollisions = false;
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit, 10.0f));
+    rb->detectCollisions = true;
+    Steps(1);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit, 10.0f));
+    rb->MovePosition({4, 0.5f, 0});
+    Steps(3);
+    // The step after the move makes it the last two poses, so the drawn pose is the target, not a blend.
+    EXPECT_EQ(rb->transform()->position(), Vector3(4, 0.5f, 0));
+    ASSERT_TRUE(Physics::Raycast({4, 5, 0}, Vector3::down(), hit, 10.0f));
+    EXPECT_EQ(hit.rigidbody, rb);
+}
+
 TEST_F(KinematicTest, KinematicBodiesIgnoreForcesAndGravity) {
     Rigidbody* rb = Box("Car", {0, 5, 0});
     rb->isKinematic = true;
