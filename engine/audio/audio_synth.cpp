@@ -77,16 +77,19 @@ double Wave(Waveform shape, double phase, double dt) {
 // began with, and so loops seamlessly.
 template <class FrequencyAt>
 std::vector<float> Oscillate(int frames, Waveform shape, FrequencyAt frequencyAt, bool wholeCycles) {
+    // Each frame's frequency once: both passes read it.
+    std::vector<double> frequency(static_cast<std::size_t>(frames));
+    for (int n = 0; n < frames; ++n) frequency[static_cast<std::size_t>(n)] = frequencyAt(n);
     double scale = 1.0;
     if (wholeCycles) {
         double cycles = 0.0;
-        for (int n = 0; n < frames; ++n) cycles += frequencyAt(n) / Rate;
+        for (double f : frequency) cycles += f / Rate;
         scale = std::max(1.0, std::round(cycles)) / cycles;
     }
     std::vector<float> out(static_cast<std::size_t>(frames));
     double phase = 0.0;
     for (int n = 0; n < frames; ++n) {
-        const double dt = frequencyAt(n) * scale / Rate;
+        const double dt = frequency[static_cast<std::size_t>(n)] * scale / Rate;
         out[static_cast<std::size_t>(n)] = static_cast<float>(Wave(shape, phase, dt));
         phase += dt;
         phase -= std::floor(phase);
@@ -215,12 +218,25 @@ std::shared_ptr<AudioClip> AudioSynth::EngineNote(float baseFrequency, int harmo
     // Whole cycles of the base in the clip; every harmonic is then whole too.
     const long cycles = std::max(1L, std::lround(baseFrequency * frames / Rate));
     std::vector<float> samples(static_cast<std::size_t>(frames), 0.0f);
+    // Harmonic h at frame n stands at (cycles * h * n) mod frames of one turn:
+    // one table of the turn serves every harmonic, shifted by its phase as
+    // sin(a + p) = sin a cos p + cos a sin p.
+    std::vector<double> sine(static_cast<std::size_t>(frames)), cosine(static_cast<std::size_t>(frames));
+    for (int k = 0; k < frames; ++k) {
+        sine[static_cast<std::size_t>(k)] = std::sin(TwoPi * k / frames);
+        cosine[static_cast<std::size_t>(k)] = std::cos(TwoPi * k / frames);
+    }
     for (int h = 1; h <= harmonics && cycles * h * Rate / frames < Rate / 2; ++h) {
         const double weight = 1.0 / h;
         const double phase = 0.9 * h;  // spread phases keep the peak low
+        const double cp = weight * std::cos(phase), sp = weight * std::sin(phase);
+        const long step = (cycles * h) % frames;
+        long k = 0;
         for (int n = 0; n < frames; ++n) {
-            samples[static_cast<std::size_t>(n)] += static_cast<float>(
-                weight * std::sin(TwoPi * static_cast<double>((cycles * h * n) % frames) / frames + phase));
+            const auto i = static_cast<std::size_t>(k);
+            samples[static_cast<std::size_t>(n)] += static_cast<float>(sine[i] * cp + cosine[i] * sp);
+            k += step;
+            if (k >= frames) k -= frames;
         }
     }
     return Make("EngineNote " + Hz(baseFrequency), std::move(samples), amplitude);

@@ -15,7 +15,9 @@ enum class NoiseColour { White, Pink, Brown };
 
 class AudioSynth {
 public:
-    static constexpr int SampleRate = 44100;
+    // The clips are engine notes, sirens, horns and noise with little above
+    // 8 kHz: half the CD rate keeps them and halves their memory.
+    static constexpr int SampleRate = 22050;
     static constexpr float DefaultAmplitude = 0.5f;
 
     // Attack, decay and release in seconds; sustain a level 0 ... 1. When the

@@ -49,7 +49,6 @@ struct OpenALAudioDevice::Backend {
     // AL_SOFT_deferred_updates: a frame's changes reach the mix together.
     LPALDEFERUPDATESSOFT deferUpdates = nullptr;
     LPALPROCESSUPDATESSOFT processUpdates = nullptr;
-    bool floatBuffers = false;
     bool canCheckConnection = false;
     bool disconnected = false;
     long long frame = 0;
@@ -70,7 +69,6 @@ struct OpenALAudioDevice::Backend {
             Release();
             return false;
         }
-        floatBuffers = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
         if (alIsExtensionPresent("AL_SOFT_deferred_updates") == AL_TRUE) {
             deferUpdates = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
             processUpdates =
@@ -153,17 +151,13 @@ struct OpenALAudioDevice::Backend {
         }
         const bool stereo = clip.channels == 2;
         const auto& pcm = clip.data();
-        if (floatBuffers) {
-            alBufferData(buffer, stereo ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, pcm.data(),
-                         static_cast<ALsizei>(pcm.size() * sizeof(float)), clip.frequency);
-        } else {
-            std::vector<std::int16_t> pcm16(pcm.size());
-            for (std::size_t i = 0; i < pcm.size(); ++i) {
-                pcm16[i] = static_cast<std::int16_t>(std::clamp(pcm[i], -1.0f, 1.0f) * 32767.0f);
-            }
-            alBufferData(buffer, stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm16.data(),
-                         static_cast<ALsizei>(pcm16.size() * sizeof(std::int16_t)), clip.frequency);
+        // 16-bit: OpenAL keeps its own copy of every clip, half the size of floats.
+        std::vector<std::int16_t> pcm16(pcm.size());
+        for (std::size_t i = 0; i < pcm.size(); ++i) {
+            pcm16[i] = static_cast<std::int16_t>(std::lround(std::clamp(pcm[i], -1.0f, 1.0f) * 32767.0f));
         }
+        alBufferData(buffer, stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm16.data(),
+                     static_cast<ALsizei>(pcm16.size() * sizeof(std::int16_t)), clip.frequency);
         if (alGetError() != AL_NO_ERROR) {
             Debug::LogError("Audio: OpenAL refused the samples of clip '" + clip.name + "'");
             alDeleteBuffers(1, &buffer);
