@@ -6,7 +6,7 @@ namespace {
 // Sources carry no #version line: the program builder puts it and the
 // feature defines in front.
 
-// Meshes: the model matrix is a per-instance attribute (a constant for single draws).
+// Unlit meshes: the model matrix is a per-instance attribute (a constant for single draws).
 const char* kMeshVertex = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_UV;
@@ -14,23 +14,13 @@ layout(location = 3) in vec4 a_Color;
 layout(location = 4) in mat4 a_Model;
 uniform mat4 u_View;
 uniform mat4 u_Projection;
-uniform mat4 u_ShadowMatrix;
-out vec3 v_WorldPos;
-out vec3 v_Normal;
 out vec2 v_UV;
 out vec4 v_Color;
-out vec4 v_ShadowPos;
 out float v_ViewDepth;
 void main() {
     vec4 world = a_Model * vec4(a_Position, 1.0);
-    v_WorldPos = world.xyz;
-    // For a rotation-and-scale matrix M the inverse transpose is M with each
-    // column divided by its squared length: no per-vertex inverse needed.
-    mat3 m = mat3(a_Model);
-    v_Normal = m * (a_Normal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
     v_UV = a_UV;
     v_Color = a_Color;
-    v_ShadowPos = u_ShadowMatrix * world;
     vec4 view = u_View * world;
     v_ViewDepth = -view.z;
     gl_Position = u_Projection * view;
@@ -68,24 +58,65 @@ void main() {
     "#endif\n"                                                                        \
     "}\n"
 
+// Lit meshes are lit per vertex: a software rasteriser pays for every
+// fragment instruction, and the low-poly world's flat faces look the same.
+// Both faces' light is passed on, as meshes drawn without culling show either.
+const char* kLitVertex = R"(layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in mat4 a_Model;
+uniform mat4 u_View;
+uniform mat4 u_Projection;
+uniform mat4 u_ShadowMatrix;
+uniform vec3 u_LightDir;
+uniform vec3 u_CameraPos;
+uniform float _Glossiness;
+out vec2 v_UV;
+out vec4 v_Color;
+out vec4 v_ShadowPos;
+out float v_ViewDepth;
+out vec2 v_Diffuse;   // n.l of the front face, then of the back face
+out vec2 v_Specular;  // the same for the highlight
+void main() {
+    vec4 world = a_Model * vec4(a_Position, 1.0);
+    // For a rotation-and-scale matrix M the inverse transpose is M with each
+    // column divided by its squared length: no per-vertex inverse needed.
+    mat3 m = mat3(a_Model);
+    vec3 n = normalize(m * (a_Normal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+    float ndl = dot(n, -u_LightDir);
+    v_Diffuse = vec2(max(ndl, 0.0), max(-ndl, 0.0));
+    v_Specular = vec2(0.0);
+    if (_Glossiness > 0.0) {
+        vec3 h = normalize(normalize(u_CameraPos - world.xyz) - u_LightDir);
+        float ndh = dot(n, h);
+        float power = exp2(_Glossiness * 10.0 + 1.0);
+        v_Specular = vec2(pow(max(ndh, 0.0), power), pow(max(-ndh, 0.0), power)) * _Glossiness;
+    }
+    v_UV = a_UV;
+    v_Color = a_Color;
+    v_ShadowPos = u_ShadowMatrix * world;
+    vec4 view = u_View * world;
+    v_ViewDepth = -view.z;
+    gl_Position = u_Projection * view;
+}
+)";
+
 const char* kLitFragment = FRAGMENT_COMMON R"(
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
-uniform float _Glossiness;
-uniform vec3 u_LightDir;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
-uniform vec3 u_CameraPos;
 uniform float u_ShadowStrength;
 #if SHADOWS
 uniform sampler2DShadow u_ShadowMap;
 #endif
-in vec3 v_WorldPos;
-in vec3 v_Normal;
 in vec2 v_UV;
 in vec4 v_Color;
 in vec4 v_ShadowPos;
 in float v_ViewDepth;
+in vec2 v_Diffuse;
+in vec2 v_Specular;
 out vec4 fragColor;
 float Shadow(float ndl) {
 #if SHADOWS
@@ -112,15 +143,10 @@ float Shadow(float ndl) {
 }
 void main() {
     vec4 albedo = Albedo(v_UV) * _Color * v_Color;
-    vec3 n = normalize(v_Normal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, -u_LightDir), 0.0);
+    float ndl = gl_FrontFacing ? v_Diffuse.x : v_Diffuse.y;
+    float highlight = gl_FrontFacing ? v_Specular.x : v_Specular.y;
     float shade = Shadow(ndl);
-    vec3 c = albedo.rgb * (u_Ambient + u_LightColor * ndl * shade);
-    if (_Glossiness > 0.0) {
-        vec3 h = normalize(normalize(u_CameraPos - v_WorldPos) - u_LightDir);
-        c += u_LightColor * pow(max(dot(n, h), 0.0), exp2(_Glossiness * 10.0 + 1.0)) * _Glossiness * shade * step(0.0, ndl);
-    }
+    vec3 c = albedo.rgb * (u_Ambient + u_LightColor * ndl * shade) + u_LightColor * highlight * shade;
     c += _EmissionColor.rgb;
     fragColor = vec4(ApplyFog(c, v_ViewDepth), albedo.a);
 }
@@ -209,7 +235,7 @@ std::string GlShaderVariant::Defines() const {
 GlShaderSource GlShaderSources::For(ShaderProgram program) {
     switch (program) {
         case ShaderProgram::Lit:
-            return {kMeshVertex, kLitFragment};
+            return {kLitVertex, kLitFragment};
         case ShaderProgram::Unlit:
             return {kMeshVertex, kUnlitFragment};
         case ShaderProgram::UI:
