@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/debug.hpp"
-#include "engine/render/graphics.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/overlay_batch.hpp"
@@ -100,7 +99,9 @@ bool GlDevice::Init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
 
-    shadowSize = Graphics::activeTier() == 0 ? 1024 : 2048;
+    // Near shadows only (the light's box is a few tens of metres): 1024 texels
+    // keep them sharp, and a 2048 map cost a software rasteriser four times the fill.
+    shadowSize = 1024;
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
@@ -211,8 +212,7 @@ GlProgram& GlDevice::ProgramFor(const Material& material, bool sourceTexture) {
     if (kind != ShaderProgram::Lit && kind != ShaderProgram::Unlit) return plain;
     GlShaderVariant variant;
     variant.fogMode = camera.fog ? camera.fogMode : 0;
-    // The lowest tier takes the cheaper hard-edged shadows.
-    if (camera.shadows && kind == ShaderProgram::Lit) variant.shadows = Graphics::activeTier() == 0 ? 1 : 2;
+    variant.shadows = camera.shadows && kind == ShaderProgram::Lit;
     variant.textured = sourceTexture || material.GetTexture("_MainTex") != nullptr;
     auto key = std::make_pair(static_cast<int>(kind), variant.key());
     auto it = variants.find(key);

@@ -124,18 +124,8 @@ float Shadow(float ndl) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.004, 0.0008, ndl);
     // A filtered lookup of a depth-compare texture blends its four nearest
-    // comparisons; four of them a texel apart give a soft 3x3 edge.
-#if SHADOWS == 1
+    // comparisons: a 2x2 filtered edge for one texture read.
     float lit = texture(u_ShadowMap, vec3(p.xy, p.z - bias));
-#else
-    vec2 texel = 1.0 / vec2(textureSize(u_ShadowMap, 0));
-    float lit = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * texel;
-        lit += texture(u_ShadowMap, vec3(p.xy + o, p.z - bias));
-    }
-    lit *= 0.25;
-#endif
     return mix(1.0, lit, u_ShadowStrength);
 #else
     return 1.0;
@@ -228,7 +218,7 @@ const char* kShadowFragment = R"(void main() {}
 }  // namespace
 
 std::string GlShaderVariant::Defines() const {
-    return "#define FOG_MODE " + std::to_string(fogMode) + "\n#define SHADOWS " + std::to_string(shadows) +
+    return "#define FOG_MODE " + std::to_string(fogMode) + "\n#define SHADOWS " + (shadows ? "1" : "0") +
            "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
 }
 

@@ -15,10 +15,10 @@ struct GlShaderSource {
 // The compiled-in features of a lit or unlit program.
 struct GlShaderVariant {
     int fogMode = 0;  // FogMode, 0 for none
-    int shadows = 0;  // 0 none, 1 one filtered lookup, 2 four (soft edges)
+    bool shadows = false;
     bool textured = true;
 
-    int key() const { return fogMode | (shadows << 2) | (textured ? 16 : 0); }
+    int key() const { return fogMode | (shadows ? 4 : 0) | (textured ? 8 : 0); }
     std::string Defines() const;
 };
 
