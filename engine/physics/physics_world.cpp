@@ -143,7 +143,10 @@ void PhysicsWorld::FixedStep(float dt) {
     w.lastStep = dt;
     w.world.step = dt;
     w.SyncForStep();
-    for (Rigidbody* rb : w.stepBodies) w.IntegrateVelocities(*rb, dt);
+    for (Rigidbody* rb : w.stepBodies) {
+        // A kinematic body has no forces to take in (none are gathered while it is kinematic).
+        if (!StateOf(*rb).appliedKinematic || StateOf(*rb).hasForces) w.IntegrateVelocities(*rb, dt);
+    }
     for (Rigidbody* rb : w.stepBodies) {
         if (!StateOf(*rb).wheels.empty()) w.wheels.Update(*this, *rb, dt);
     }

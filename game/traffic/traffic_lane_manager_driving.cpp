@@ -1,6 +1,7 @@
 // TrafficLaneManager: per-frame driving, blocking, lane ends, level of detail
 // and road alignment, and the per-physics-step body moves.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/time.hpp"
@@ -44,6 +45,14 @@ Vector2 Flat(Vector3 v) {
 
 Vector3 SafeUp(Vector3 up) {
     return up == Vector3::zero() ? Vector3::up() : up;
+}
+
+// The heading of eulerAngles().y, up to whole turns, from the forward vector: one arc tangent where the
+// full decomposition takes three. Only differences of headings are used, so the turn does not matter.
+float Yaw(Quaternion q) {
+    Vector3 f = q * Vector3::forward();
+    if (std::fabs(f.y) >= 0.99999f) return q.eulerAngles().y;  // nose straight up or down
+    return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
 }
 
 }  // namespace
@@ -381,8 +390,10 @@ void TrafficLaneManager::AlignToRoad(CarData& CurCarData, Lane& CurLane,
         return;
     }
     Transform* body = obj->transform();
-    float targetYaw = CurLane.Bezier->GetDirection(e.VehicleProgress).eulerAngles().y;
-    float newYaw = Mathf::LerpAngle(body->eulerAngles().y, targetYaw, DeltaTime * 10.0f);
+    // Tilt and heading are worked out here and written to the car once: every write walks its parts.
+    Quaternion rotation = body->rotation();
+    float targetYaw = Yaw(CurLane.Bezier->GetDirection(e.VehicleProgress));
+    float newYaw = Mathf::LerpAngle(Yaw(rotation), targetYaw, DeltaTime * 10.0f);
 
     float y = w.y;
     if (!NeverRaycast) {
@@ -406,7 +417,7 @@ void TrafficLaneManager::AlignToRoad(CarData& CurCarData, Lane& CurLane,
                                         RoadLayer.value);
         }
         if (grounded) {
-            body->SetUp(SafeUp(hit.normal));
+            rotation = Quaternion::FromToRotation(Vector3::up(), SafeUp(hit.normal));
             y = ForceRaycast ? hit.point.y : Mathf::Lerp(car.LastYPoint, hit.point.y, DeltaTime * 30.0f);
             car.TimeSinceLastValidRaycast = 0.0f;
             car.RaycastUpVector = hit.normal;
@@ -414,12 +425,14 @@ void TrafficLaneManager::AlignToRoad(CarData& CurCarData, Lane& CurLane,
             car.RaycastYPoint = hit.point.y;
         } else {
             car.TimeSinceLastValidRaycast += DeltaTime;
-            body->SetUp(SafeUp(car.RaycastUpVector));
+            rotation = Quaternion::FromToRotation(Vector3::up(), SafeUp(car.RaycastUpVector));
             y = Mathf::Lerp(car.LastYPoint, car.RaycastYPoint, DeltaTime * 30.0f);
             car.LastYPoint = y;
         }
     }
-    body->Rotate(Vector3::up(), Mathf::DeltaAngle(body->eulerAngles().y, newYaw), Space::Self);
+    // Up along the road, then turned about that up to the new heading.
+    body->SetRotation(rotation *
+                      Quaternion::AngleAxis(Mathf::DeltaAngle(Yaw(rotation), newYaw), Vector3::up()));
     if (e.CalculationMode == 0) {
         float spin = DeltaTime * 360.0f * e.VehicleSpeed;
         for (const Ref<Transform>& wheel : car.Wheels)

@@ -248,27 +248,29 @@ void PhysicsWorld::Impl::SyncForStep() {
     stepBodies.clear();
     for (Rigidbody* rb : writeOrder) {
         RigidbodyState& s = StateOf(*rb);
-        bool cause = NeedsStep(*rb);
-        if (!cause && !s.followUp) continue;
-        s.followUp = cause;
-        SyncBody(*rb);
+        StepNeed need = NeedsStep(*rb);
+        if (need == StepNeed::None && !s.followUp) continue;
+        s.followUp = need != StepNeed::None;
+        // Only moved, or settling: its settings, pose and colliders stand as they were taken in.
+        if (need == StepNeed::Sync) SyncBody(*rb);
         stepBodies.push_back(rb);
     }
     SyncJoints();
 }
 
-bool PhysicsWorld::Impl::NeedsStep(Rigidbody& rb) const {
+PhysicsWorld::Impl::StepNeed PhysicsWorld::Impl::NeedsStep(Rigidbody& rb) const {
     const RigidbodyState& s = StateOf(rb);
-    if (!rb.isKinematic || !s.appliedKinematic || s.movePosition || s.moveRotation || s.childMoved ||
-        s.shapesDirty || !s.wheels.empty())
-        return true;
-    if (s.collidersSkipped && !Parked(rb)) return true;
-    if (rb.transform()->changeCount() != s.syncedChanges) return true;
+    if (!rb.isKinematic || !s.appliedKinematic || s.childMoved || s.shapesDirty || !s.wheels.empty())
+        return StepNeed::Sync;
+    if (s.collidersSkipped && !Parked(rb)) return StepNeed::Sync;
+    if (rb.transform()->changeCount() != s.syncedChanges) return StepNeed::Sync;
     // A setting ApplySettings would act on.
-    return rb.mass != s.appliedMass || rb.constraints != s.appliedConstraints ||
-           rb.sleepThreshold != s.appliedSleepThreshold || rb.detectCollisions != s.appliedDetect ||
-           !(rb.centerOfMass.x == s.appliedCom.x && rb.centerOfMass.y == s.appliedCom.y &&
-             rb.centerOfMass.z == s.appliedCom.z);
+    if (rb.mass != s.appliedMass || rb.constraints != s.appliedConstraints ||
+        rb.sleepThreshold != s.appliedSleepThreshold || rb.detectCollisions != s.appliedDetect ||
+        !(rb.centerOfMass.x == s.appliedCom.x && rb.centerOfMass.y == s.appliedCom.y &&
+          rb.centerOfMass.z == s.appliedCom.z))
+        return StepNeed::Sync;
+    return s.movePosition || s.moveRotation ? StepNeed::Move : StepNeed::None;
 }
 
 void PhysicsWorld::Impl::SyncBody(Rigidbody& rb) {
@@ -787,7 +789,8 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
         VisualPose(rb, Alpha(), p, q);
         WritePose(rb, p, q);
     }
-    MarkSynced(rb);
+    // Our own writes keep the marks in step; only a parent's write leaves them behind.
+    if (rb.transform()->changeCount() != s.syncedChanges) MarkSynced(rb);
 }
 
 float PhysicsWorld::Impl::Alpha() const {

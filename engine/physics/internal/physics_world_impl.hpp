@@ -64,7 +64,9 @@ struct PhysicsWorld::Impl {
     void SyncForStep();
     void SyncColliders();
     void SyncBody(Rigidbody& rb);
-    bool NeedsStep(Rigidbody& rb) const;
+    // What a body needs of the next step: nothing, only its move placed, or its settings and pose taken in.
+    enum class StepNeed { None, Move, Sync };
+    StepNeed NeedsStep(Rigidbody& rb) const;
     void SyncStructure();
     // Layer and shape changes of one collider (not a wheel) taken in.
     void SyncCollider(Collider& c);
