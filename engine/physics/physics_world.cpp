@@ -160,16 +160,13 @@ void PhysicsWorld::FixedStep(float dt) {
             btTransform target = ToBt(p + q * s.comOffset, q);
             s.velocityIntoStep =
                 (FromBt(target.getOrigin()) - FromBt(b.getWorldTransform().getOrigin())) / dt;
-            // Bullet derives the kinematic velocity from the old pose to this one during the step.
-            b.setInterpolationWorldTransform(b.getWorldTransform());
-            b.setWorldTransform(target);
-            if (!s.inBulletWorld) b.setInterpolationWorldTransform(target);
+            PlaceKinematic(b, target, dt);
             s.kinematicPosition = p;
             s.kinematicRotation = q;
             s.kinematicMoved = true;
         } else if (s.appliedKinematic) {
             s.velocityIntoStep = Vector3::zero();
-            b.setInterpolationWorldTransform(b.getWorldTransform());
+            PlaceKinematic(b, b.getWorldTransform(), dt);
         } else {
             if (s.movePosition || s.moveRotation) {
                 Vector3 p;

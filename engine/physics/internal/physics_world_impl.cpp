@@ -186,6 +186,23 @@ void LimitedDynamicsWorld::integrateTransforms(btScalar timeStep) {
     }
 }
 
+void PlaceKinematic(btRigidBody& body, const btTransform& target, float h) {
+    const btTransform& from = body.getWorldTransform();
+    btVector3 linear = (target.getOrigin() - from.getOrigin()) / h, angular(0, 0, 0);
+    if (!(target.getBasis() == from.getBasis())) {
+        btVector3 axis;
+        btScalar angle = 0.0f;
+        btTransformUtil::calculateDiffAxisAngle(from, target, axis, angle);
+        angular = axis * angle / h;
+    }
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(angular);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationAngularVelocity(angular);
+    body.setWorldTransform(target);
+    body.setInterpolationWorldTransform(target);
+}
+
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
     gContactAddedCallback = SmoothSeams;
     gDeactivationTime = 0.4f;  // a body at rest for 0.4 s sleeps, as in the original engine

@@ -26,10 +26,18 @@ public:
     float step = 0.02f;
 
 protected:
+    // Left out: the engine gives kinematic bodies their velocities as it places them (PlaceKinematic).
+    // Bullet's own pass looks at every collision object, the thousands of static road pieces included.
+    void saveKinematicState(btScalar) override {}
     void solveConstraints(btContactSolverInfo& info) override;
     // Bullet sweeps only convex shapes; our bodies are compounds, so their sweep is done here.
     void integrateTransforms(btScalar timeStep) override;
 };
+
+// Puts a kinematic body at its pose for the coming step with the velocity of the move there, as Bullet's
+// btRigidBody::saveKinematicState works it out; a body that does not turn gets no angular velocity out of
+// rounding.
+void PlaceKinematic(btRigidBody& body, const btTransform& target, float h);
 
 struct PhysicsWorld::Impl {
     explicit Impl(Scene& s);

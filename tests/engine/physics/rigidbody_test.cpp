@@ -402,6 +402,24 @@ TEST_F(KinematicTest, AKinematicBodyLeftAloneStillTakesInSettingsAndMovesAndSett
     EXPECT_EQ(hit.rigidbody, rb);
 }
 
+TEST_F(KinematicTest, AMovedKinematicBodyHasTheVelocityOfItsMoveAndNoneOnceItStops) {
+    Rigidbody* rb = Box("Turntable", {0, 0.5f, 0});
+    rb->isKinematic = true;
+    Start();
+    Steps(1);
+    rb->MovePosition({0.1f, 0.5f, 0});
+    rb->MoveRotation(Quaternion::Euler(0, 10, 0));
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, 0.1f / step, 1e-3f);
+    EXPECT_NEAR(rb->angularVelocity().y, 10.0f * Mathf::Deg2Rad / step, 1e-3f);
+    rb->MovePosition({0.2f, 0.5f, 0});  // on along X, not turning
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, 0.1f / step, 1e-3f);
+    EXPECT_EQ(rb->angularVelocity(), Vector3::zero());
+    Steps(2);
+    EXPECT_EQ(rb->velocity(), Vector3::zero());
+}
+
 TEST_F(KinematicTest, KinematicBodiesIgnoreForcesAndGravity) {
     Rigidbody* rb = Box("Car", {0, 5, 0});
     rb->isKinematic = true;
