@@ -215,6 +215,7 @@ VehicleTuning VehicleTuningReader::Parse(std::string_view text, const std::strin
     bool skipping = false;  // under an unknown section: its keys are not reported one by one
     std::set<std::string> seen;
     int lineNumber = 0;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark some editors write
     auto fault = [&](const std::string& what) {
         errors.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + what);
     };

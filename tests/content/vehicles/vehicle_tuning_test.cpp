@@ -216,7 +216,7 @@ TEST(VehicleTuningTest, EachFaultIsOneErrorNamingFileLineAndKeyAndKeepsTheBuiltI
 TEST(VehicleTuningTest, TheRestOfABrokenFileStillCounts) {
     std::vector<std::string> errors;
     VehicleTuning t = VehicleTuningReader::Parse(
-        "[police_car]\r\nMass = lots\r\nMaxSpeed = 70   # faster\r\n[boat]\nSails = 2\n"
+        "\xEF\xBB\xBF[police_car]\r\nMass = lots\r\nMaxSpeed = 70   # faster\r\n[boat]\nSails = 2\n"
         "[fuel]\nMaxFuel = 8\n[street_bike]\nGears = -8, 7\nMass = 700\nMass = 900\n",
         "t.txt", errors);
     EXPECT_EQ(errors.size(), 3u);
