@@ -2,6 +2,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider.hpp"
@@ -9,6 +11,7 @@
 #include "engine/physics/internal/collider_state.hpp"
 #include "engine/physics/internal/collision_filter.hpp"
 #include "engine/physics/internal/physics_access.hpp"
+#include "engine/physics/internal/rigidbody_state.hpp"
 #include "engine/physics/rigidbody.hpp"
 
 namespace engine {
@@ -29,6 +32,12 @@ bool RayCastCallback::needsCollision(btBroadphaseProxy* proxy) const {
     if (info.collider) {
         if (info.trigger && !triggers) return false;
         if (!(mask & (1 << info.collider->gameObject()->layer))) return false;
+    } else if (info.body) {
+        // A body's shapes are one compound: test it only when one of them is on the mask (traffic cars
+        // under a ray for the road layer).
+        const auto& shapes = StateOf(*info.body).shapes;
+        return std::any_of(shapes.begin(), shapes.end(),
+                           [this](const Collider* c) { return (mask & (1 << c->gameObject()->layer)) != 0; });
     }
     return true;
 }

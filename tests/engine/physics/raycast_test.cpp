@@ -269,6 +269,12 @@ TEST_F(ShapeTest, BoxesAreHitOnTheFaceTheRayEntersAndABodyReportsTheChildItHit) 
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].collider->name(), "Left");
     EXPECT_EQ(all[1].collider->name(), "Right");
+    // Layers count per part of a body: the mask passes over one part to the other, or over the whole body.
+    car->transform()->Find("Right")->gameObject()->layer = 9;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({15, 0.5f, 0}, Vector3::right(), hit, 100.0f, 1 << 9));
+    EXPECT_EQ(hit.collider->name(), "Right");
+    EXPECT_FALSE(Physics::Raycast({15, 0.5f, 0}, Vector3::right(), hit, 100.0f, 1 << 10));
 }
 
 TEST_F(ShapeTest, ChangingAColliderSizeRebuildsItsShape) {
