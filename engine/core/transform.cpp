@@ -33,16 +33,19 @@ void Transform::MarkChanged() {
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPos = p;
+    localMatrixDirty = true;
     MarkChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
     localRot = Quaternion::Normalize(q);
+    localMatrixDirty = true;
     MarkChanged();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     localScl = s;
+    localMatrixDirty = true;
     MarkChanged();
 }
 
@@ -86,8 +89,12 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     if (worldMatrixDirty) {
-        Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
-        cachedLocalToWorld = parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+        if (localMatrixDirty) {
+            cachedLocal = Matrix4x4::TRS(localPos, localRot, localScl);
+            localMatrixDirty = false;
+        }
+        cachedLocalToWorld =
+            parentTransform ? parentTransform->localToWorldMatrix() * cachedLocal : cachedLocal;
         worldMatrixDirty = false;
     }
     return cachedLocalToWorld;
@@ -147,6 +154,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         localScl = newParent ? SafeDivide(worldScale, newParent->lossyScale()) : worldScale;
+        localMatrixDirty = true;
     }
     MarkChanged();
     if (GameObject* go = gameObject()) go->RefreshActive();

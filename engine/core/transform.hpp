@@ -107,7 +107,11 @@ private:
     // Composed on first use after a change here or above; renderers read it
     // every frame, most objects never move.
     mutable Matrix4x4 cachedLocalToWorld;
+    // The local part alone, which a child of a moving object (a car's body
+    // under its root) keeps while its parent moves.
+    mutable Matrix4x4 cachedLocal;
     mutable bool worldMatrixDirty = true;
+    mutable bool localMatrixDirty = true;
     std::uint64_t changes = 1;
     static inline std::uint64_t hierarchyChanges = 1;
     Vector3 localScl{1, 1, 1};

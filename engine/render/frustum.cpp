@@ -19,7 +19,9 @@ Frustum::Frustum(const Matrix4x4& m) {
         Vector3 n{planes[i].x, planes[i].y, planes[i].z};
         float len = n.magnitude();
         if (len < 1e-12f) len = 1.0f;
-        sides[static_cast<std::size_t>(i)] = {n / len, planes[i].w / len};
+        const Vector3 normal = n / len;
+        sides[static_cast<std::size_t>(i)] = {
+            normal, planes[i].w / len, {std::fabs(normal.x), std::fabs(normal.y), std::fabs(normal.z)}};
     }
 }
 
@@ -42,11 +44,21 @@ Bounds Frustum::WorldBox(const Matrix4x4& viewProjection) {
 bool Frustum::Intersects(const Bounds& box) const {
     for (const Side& s : sides) {
         // Distance of the box's farthest corner along the plane's inward normal.
-        float radius = std::fabs(s.normal.x) * box.extents.x + std::fabs(s.normal.y) * box.extents.y +
-                       std::fabs(s.normal.z) * box.extents.z;
-        if (Vector3::Dot(s.normal, box.center) + s.offset + radius < 0.0f) return false;
+        if (Vector3::Dot(s.normal, box.center) + s.offset + Vector3::Dot(s.reach, box.extents) < 0.0f)
+            return false;
     }
     return true;
+}
+
+Frustum::Overlap Frustum::Classify(const Bounds& box) const {
+    Overlap result = Overlap::Inside;
+    for (const Side& s : sides) {
+        const float distance = Vector3::Dot(s.normal, box.center) + s.offset;
+        const float radius = Vector3::Dot(s.reach, box.extents);
+        if (distance + radius < 0.0f) return Overlap::Outside;
+        if (distance - radius < 0.0f) result = Overlap::Crossing;
+    }
+    return result;
 }
 
 }  // namespace engine

@@ -13,6 +13,10 @@ public:
     explicit Frustum(const Matrix4x4& viewProjection);
     // True unless the box lies wholly outside one plane.
     bool Intersects(const Bounds& box) const;
+    // Whether a box is outside one plane, inside all six, or neither: what
+    // lies in a box that is inside needs no test of its own.
+    enum class Overlap { Outside, Crossing, Inside };
+    Overlap Classify(const Bounds& box) const;
     // The world box around the volume a view-projection sees (everywhere
     // when the matrix cannot be inverted).
     static Bounds WorldBox(const Matrix4x4& viewProjection);
@@ -21,6 +25,7 @@ private:
     struct Side {
         Vector3 normal;  // points inside
         float offset;
+        Vector3 reach;  // |normal|, which turns a box's extents into its reach along the normal
     };
     std::array<Side, 6> sides;
 };

@@ -29,17 +29,23 @@ namespace {
 
 Renderer* current = nullptr;
 
-// Distance from the camera to a box: along its view axis, or straight (spherical).
-float DistanceTo(const Camera& cam, const Bounds& b) {
-    Vector3 eye = cam.transform()->position();
-    if (cam.layerCullSpherical) {
-        Vector3 closest = Vector3::Max(b.min(), Vector3::Min(eye, b.max()));
-        return Vector3::Distance(eye, closest);
+// Where distances are measured from: the camera's position, and its view
+// axis unless distances are straight (spherical).
+struct Eye {
+    Vector3 position;
+    Vector3 forward;
+    bool spherical;
+};
+
+float DistanceTo(const Eye& eye, const Bounds& b) {
+    if (eye.spherical) {
+        Vector3 closest = Vector3::Max(b.min(), Vector3::Min(eye.position, b.max()));
+        return Vector3::Distance(eye.position, closest);
     }
-    Vector3 fwd = cam.transform()->forward();
+    const Vector3 fwd = eye.forward;
     float reach =
         std::fabs(fwd.x) * b.extents.x + std::fabs(fwd.y) * b.extents.y + std::fabs(fwd.z) * b.extents.z;
-    return Vector3::Dot(b.center - eye, fwd) - reach;
+    return Vector3::Dot(b.center - eye.position, fwd) - reach;
 }
 
 void Notify(MeshRenderer& r, bool visible) {
@@ -183,8 +189,11 @@ void Renderer::RenderCamera(Camera& camera) {
     Matrix4x4 lightViewProjection = shadows
                                         ? ShadowProjection::Fit(camera, lightDirection, light->shadowDistance)
                                         : Matrix4x4::identity();
-    std::vector<DrawItem> items;
-    Casters casters;
+    // Kept from frame to frame with their storage; a caster list left empty is skipped.
+    std::vector<DrawItem>& items = cameraItems;
+    Casters& casters = cameraCasters;
+    items.clear();
+    for (auto& entry : casters) entry.second.clear();
     Cull(camera, shadows ? &lightViewProjection : nullptr, items, casters);
 
     CameraState state;
@@ -239,7 +248,19 @@ void Renderer::Cull(Camera& camera, const Matrix4x4* lightViewProjection, std::v
         Bounds lit = Frustum::WorldBox(*lightViewProjection);
         area.SetMinMax(Vector3::Min(area.min(), lit.min()), Vector3::Max(area.max(), lit.max()));
     }
-    enum : unsigned { Seen = 1, Shades = 2 };
+    // A cell inside a volume holds only renderers inside it, which need no test of their own.
+    enum : unsigned { Seen = 1, Shades = 2, SeenInside = 4, ShadesInside = 8 };
+    auto classify = [](const Frustum& f, const Bounds& cell, unsigned crossing, unsigned inside) {
+        switch (f.Classify(cell)) {
+            case Frustum::Overlap::Outside:
+                return 0u;
+            case Frustum::Overlap::Crossing:
+                return crossing;
+            case Frustum::Overlap::Inside:
+                return crossing | inside;
+        }
+        return crossing;
+    };
     const LayerMask mask(camera.cullingMask);
     RendererGrid& grid = RendererGrid::Shared();
     seenScratch.clear();
@@ -250,13 +271,15 @@ void Renderer::Cull(Camera& camera, const Matrix4x4* lightViewProjection, std::v
     grid.Query(
         area,
         [&](const Bounds& cell) {
-            unsigned m = frustum.Intersects(cell) ? Seen : 0u;
-            if (lightViewProjection && lightBox.Intersects(cell)) m |= Shades;
+            unsigned m = classify(frustum, cell, Seen, SeenInside);
+            if (lightViewProjection) m |= classify(lightBox, cell, Shades, ShadesInside);
             return m;
         },
         [&](MeshRenderer* r, unsigned m) {
-            if (r->IsDestroyed() || !r->gameObject() || r->gameObject()->scene() != renderingScene) return;
-            if (!r->isActiveAndEnabled() || !mask.Contains(r->gameObject()->layer)) return;
+            if (r->IsDestroyed()) return;
+            const GameObject* go = r->gameObject();
+            if (!go || go->scene() != renderingScene) return;
+            if (!r->isActiveAndEnabled() || !mask.Contains(go->layer)) return;
             Mesh* mesh = r->mesh();
             if (!mesh) return;
             Bounds box = r->gridBounds;
@@ -264,9 +287,10 @@ void Renderer::Cull(Camera& camera, const Matrix4x4* lightViewProjection, std::v
                 // Another mesh since it was filed: measured now, filed again next frame.
                 box = WorldBounds(mesh->bounds, r->transform()->localToWorldMatrix());
                 grid.MarkMoved(r);
+                m &= ~(SeenInside | ShadesInside);  // not where its cell says
             }
-            if ((m & Seen) && frustum.Intersects(box)) seenScratch.push_back(r);
-            if ((m & Shades) && r->castShadows && lightBox.Intersects(box) &&
+            if ((m & Seen) && ((m & SeenInside) || frustum.Intersects(box))) seenScratch.push_back(r);
+            if ((m & Shades) && r->castShadows && ((m & ShadesInside) || lightBox.Intersects(box)) &&
                 std::any_of(r->materials.begin(), r->materials.end(), [](const auto& mat) {
                     return mat && mat->renderQueue() <= RenderQueue::GeometryLast;
                 }))
@@ -279,11 +303,13 @@ void Renderer::Cull(Camera& camera, const Matrix4x4* lightViewProjection, std::v
     std::sort(seenScratch.begin(), seenScratch.end(), created);
     std::sort(castScratch.begin(), castScratch.end(), created);
     const float far = camera.farClipPlane;
+    const Transform* view = camera.transform();
+    const Eye eye{view->position(), view->forward(), camera.layerCullSpherical};
     for (MeshRenderer* r : seenScratch) {
         Mesh* mesh = r->mesh();
         Matrix4x4 model = r->transform()->localToWorldMatrix();
         Bounds box = mesh == r->gridMesh ? r->gridBounds : WorldBounds(mesh->bounds, model);
-        float distance = DistanceTo(camera, box);
+        float distance = DistanceTo(eye, box);
         float limit = camera.CullDistance(r->gameObject()->layer);
         if (limit < far && distance > limit) continue;
         if (r->seenFrame != frame) seenThisFrame.emplace_back(r);
@@ -301,7 +327,9 @@ void Renderer::DrawShadows(Camera& camera, const Light& light, const Matrix4x4& 
     // One instanced draw per mesh.
     Frustum lightBox(lightViewProjection);
     const LayerMask mask(camera.cullingMask);
-    for (const auto& [mesh, models] : casters) device->DrawShadowCasters(*mesh, models);
+    for (const auto& [mesh, models] : casters) {
+        if (!models.empty()) device->DrawShadowCasters(*mesh, models);
+    }
     std::vector<Matrix4x4> inside;
     for (const Queued& q : queued) {
         if (!q.mesh || !mask.Contains(q.layer)) continue;

@@ -126,6 +126,8 @@ private:
     std::vector<Ref<MeshRenderer>> shown;
     std::vector<MeshRenderer*> seenScratch;
     std::vector<MeshRenderer*> castScratch;
+    std::vector<DrawItem> cameraItems;
+    Casters cameraCasters;
     OverlayBatch overlay{1280, 720};
     FrameTimeOverlay frameTimes;
     std::chrono::steady_clock::time_point lastFrameStart{};

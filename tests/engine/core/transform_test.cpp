@@ -111,6 +111,12 @@ TEST_F(TransformMatrixTest, WorldMatrixFollowsChangesAboveIt) {
     child->SetParent(other, false);
     ExpectVec(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), {0, 10, 1});
     ExpectVec(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), child->position());
+    // Its own change after one above it, and a reparenting that keeps the world pose.
+    other->SetPosition({0, 20, 0});
+    child->SetLocalScale({2, 2, 2});
+    ExpectVec(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::one()), {2, 22, 3});
+    child->SetParent(grand, true);
+    ExpectVec(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::one()), {2, 22, 3});
 }
 
 }  // namespace

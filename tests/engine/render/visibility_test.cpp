@@ -71,6 +71,22 @@ TEST_F(Visibility, CallsFireWhenTheObjectEntersAndLeavesTheView) {
     EXPECT_EQ(counter->becameVisible, 2);
 }
 
+// Culling skips the test of each renderer in a grid cell wholly inside the
+// view: a renderer that leaves the view without leaving its cell must still
+// be tested, so the cell's box has to grow with it.
+TEST_F(Visibility, LeavingTheViewWithinOneCellIsSeen) {
+    Place({30, 0, 200});  // a cell 64 m across, well inside the view
+    RunFrames(1);
+    EXPECT_TRUE(meshRenderer->isVisible());
+    Place({30, 300, 200});  // straight up, out of the top of the view, same cell
+    RunFrames(1);
+    EXPECT_FALSE(meshRenderer->isVisible());
+    Place({30, 0, 200});
+    RunFrames(1);
+    EXPECT_TRUE(meshRenderer->isVisible());
+    EXPECT_EQ(counter->becameInvisible, 1);
+}
+
 TEST_F(Visibility, PartlyInsideCountsAsSeen) {
     // Centre just outside the right edge of the view, one corner inside.
     float edge = std::tan(30.0f * Mathf::Deg2Rad) * 10.0f * camera->aspect();
