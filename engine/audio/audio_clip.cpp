@@ -1,5 +1,6 @@
 #include "engine/audio/audio_clip.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/debug.hpp"
@@ -28,7 +29,7 @@ bool CheckShape(const std::string& name, std::size_t count, int channels, int fr
 
 }  // namespace
 
-AudioClip::AudioClip(Token, std::string clipName, std::vector<float> samplesIn, int channelCount,
+AudioClip::AudioClip(Token, std::string clipName, std::vector<std::int16_t> samplesIn, int channelCount,
                      int sampleRate)
     : name(std::move(clipName)), channels(channelCount), frequency(sampleRate), pcm(std::move(samplesIn)) {}
 
@@ -47,15 +48,23 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
         Debug::LogWarning("AudioClip::Create '" + name + "': " + std::to_string(bad) +
                           " samples were not finite and became silence");
     }
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        pcm[i] =
+            static_cast<std::int16_t>(std::lround(std::clamp(samples[i] * 32768.0f, -32768.0f, 32767.0f)));
+    return std::make_shared<AudioClip>(Token{}, std::move(name), std::move(pcm), channels, frequency);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<std::int16_t> samples,
+                                             int channels, int frequency) {
+    if (!CheckShape(name, samples.size(), channels, frequency)) return nullptr;
     return std::make_shared<AudioClip>(Token{}, std::move(name), std::move(samples), channels, frequency);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector<std::int16_t>& samples,
-                                             int channels, int frequency) {
-    if (!CheckShape(name, samples.size(), channels, frequency)) return nullptr;
-    std::vector<float> pcm(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) pcm[i] = static_cast<float>(samples[i]) / 32768.0f;
-    return std::make_shared<AudioClip>(Token{}, std::move(name), std::move(pcm), channels, frequency);
+std::vector<float> AudioClip::data() const {
+    std::vector<float> out(pcm.size());
+    for (std::size_t i = 0; i < pcm.size(); ++i) out[i] = static_cast<float>(pcm[i]) / 32768.0f;
+    return out;
 }
 
 }  // namespace engine

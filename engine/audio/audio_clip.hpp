@@ -1,6 +1,7 @@
 #pragma once
 // PCM sound data shared by every source that plays it. Immutable once made,
 // so a device may upload it once and keep it for as long as the clip lives.
+// Kept as 16-bit samples: half the memory of floats, and what a device plays.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,16 +16,16 @@ class AudioClip {
     };
 
 public:
-    // Interleaved samples, nominally in -1 ... 1. `channels` is 1 or 2, the
-    // sample count a non-zero multiple of it, `frequency` in samples per second.
-    // Bad arguments give nullptr and a logged error.
+    // Interleaved samples in -1 ... 1 (clamped there, then rounded to 16 bits).
+    // `channels` is 1 or 2, the sample count a non-zero multiple of it,
+    // `frequency` in samples per second. Bad arguments give nullptr and a logged error.
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels,
                                              int frequency);
-    // 16-bit PCM, converted to float.
-    static std::shared_ptr<AudioClip> Create(std::string name, const std::vector<std::int16_t>& samples,
+    // 16-bit PCM, kept as it is.
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<std::int16_t> samples,
                                              int channels, int frequency);
 
-    AudioClip(Token, std::string clipName, std::vector<float> pcm, int channelCount, int sampleRate);
+    AudioClip(Token, std::string clipName, std::vector<std::int16_t> pcm, int channelCount, int sampleRate);
 
     std::string name;
     const int channels;
@@ -35,13 +36,15 @@ public:
     // Length in seconds.
     float length() const { return static_cast<float>(lengthSeconds()); }
     double lengthSeconds() const { return static_cast<double>(samples()) / frequency; }
-    // Interleaved samples.
-    const std::vector<float>& data() const { return pcm; }
+    // Interleaved samples as floats (a copy: sample n is pcm16()[n] / 32768).
+    std::vector<float> data() const;
+    // Interleaved samples as kept.
+    const std::vector<std::int16_t>& pcm16() const { return pcm; }
 
     static constexpr int MaxFrequency = 384000;
 
 private:
-    std::vector<float> pcm;
+    std::vector<std::int16_t> pcm;
 };
 
 }  // namespace engine

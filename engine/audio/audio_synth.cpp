@@ -287,11 +287,11 @@ std::shared_ptr<AudioClip> AudioSynth::ImpactThud(float seconds, float amplitude
     // A knock falling from 120 Hz to 40 Hz over a bed of brown noise, dying fast.
     auto knock = Oscillate(
         frames, Waveform::Sine, [&](int n) { return 40.0 + 80.0 * std::exp(-6.0 * n / frames); }, false);
-    auto rumble = NoiseBurst(seconds, NoiseColour::Brown, 1.0f, 7);
+    const std::vector<float> rumble = NoiseBurst(seconds, NoiseColour::Brown, 1.0f, 7)->data();
     for (int n = 0; n < frames; ++n) {
         const double decay = std::exp(-8.0 * n / frames);
         const auto i = static_cast<std::size_t>(n);
-        knock[i] = static_cast<float>((knock[i] + 0.5 * rumble->data()[i]) * decay);
+        knock[i] = static_cast<float>((knock[i] + 0.5 * rumble[i]) * decay);
     }
     ApplyAdsr(knock, 1, SampleRate, Adsr{0.002f, 0.0f, 1.0f, 0.01f});
     return Make("ImpactThud", std::move(knock), amplitude);

@@ -150,14 +150,9 @@ struct OpenALAudioDevice::Backend {
             return 0;
         }
         const bool stereo = clip.channels == 2;
-        const auto& pcm = clip.data();
-        // 16-bit: OpenAL keeps its own copy of every clip, half the size of floats.
-        std::vector<std::int16_t> pcm16(pcm.size());
-        for (std::size_t i = 0; i < pcm.size(); ++i) {
-            pcm16[i] = static_cast<std::int16_t>(std::lround(std::clamp(pcm[i], -1.0f, 1.0f) * 32767.0f));
-        }
-        alBufferData(buffer, stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm16.data(),
-                     static_cast<ALsizei>(pcm16.size() * sizeof(std::int16_t)), clip.frequency);
+        const std::vector<std::int16_t>& pcm = clip.pcm16();
+        alBufferData(buffer, stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.frequency);
         if (alGetError() != AL_NO_ERROR) {
             Debug::LogError("Audio: OpenAL refused the samples of clip '" + clip.name + "'");
             alDeleteBuffers(1, &buffer);

@@ -12,6 +12,9 @@ using namespace engine;
 
 namespace {
 
+// Clips keep 16-bit samples: one step of those.
+constexpr float Quantum = 1.0f / 32768.0f;
+
 int ZeroCrossings(const std::vector<float>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     to = std::min(to, s.size());
     int n = 0;
@@ -42,7 +45,7 @@ TEST(AudioSynthTest, TonesHaveTheirFrequencyLengthAndPeak) {
         EXPECT_FLOAT_EQ(clip->length(), 1.0f);
         // A saw crosses zero once a cycle in its ramp and once at its edge.
         EXPECT_NEAR(ZeroCrossings(clip->data()), 882, 2);
-        EXPECT_NEAR(Peak(clip->data()), 0.8f, 1e-5);
+        EXPECT_NEAR(Peak(clip->data()), 0.8f, Quantum);
     }
 }
 
@@ -95,7 +98,7 @@ TEST(AudioSynthTest, NoiseIsRepeatableAndDarkerByColour) {
               br = ZeroCrossings(brown->data());
     EXPECT_GT(w, p);
     EXPECT_GT(p, br);
-    for (const auto& clip : {a, pink, brown}) EXPECT_NEAR(Peak(clip->data()), 0.5f, 1e-5);
+    for (const auto& clip : {a, pink, brown}) EXPECT_NEAR(Peak(clip->data()), 0.5f, Quantum);
 }
 
 TEST(AudioSynthTest, EnvelopeShapesEveryChannel) {
@@ -113,7 +116,7 @@ TEST(AudioSynthTest, EnvelopeShapesEveryChannel) {
     EXPECT_NEAR(at(899), 0.25f, 3e-3) << "half way through the release";
     EXPECT_EQ(at(999), 0.0f);
     for (int f = 0; f < 1000; ++f) ASSERT_EQ(s[f * 2], s[f * 2 + 1]) << "channels move together";
-    EXPECT_EQ(flat->data()[0], 1.0f) << "the original is left alone";
+    EXPECT_NEAR(flat->data()[0], 1.0f, Quantum) << "the original is left alone";
 
     // Times longer than the clip are shortened to fit.
     auto squeezed = AudioSynth::Envelope(flat, {1.0f, 1.0f, 0.5f, 2.0f});
@@ -129,7 +132,7 @@ TEST(AudioSynthTest, OneOffSoundsStartAndEndSilent) {
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->data().front(), 0.0f) << clip->name;
         EXPECT_EQ(clip->data().back(), 0.0f) << clip->name;
-        EXPECT_NEAR(Peak(clip->data()), AudioSynth::DefaultAmplitude, 1e-5) << clip->name;
+        EXPECT_NEAR(Peak(clip->data()), AudioSynth::DefaultAmplitude, Quantum) << clip->name;
     }
     auto thud = AudioSynth::ImpactThud(0.4f);
     EXPECT_LT(ZeroCrossings(thud->data()) / thud->length(), 400.0f) << "a thud is low";
