@@ -63,8 +63,12 @@ void Transform::SetRotation(Quaternion worldRotation) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation) {
-    SetPosition(worldPosition);
-    SetRotation(worldRotation);
+    // Both local values from the parent, then one change walk over the children, not two.
+    localPos = parentTransform ? parentTransform->InverseTransformPoint(worldPosition) : worldPosition;
+    localRot = Quaternion::Normalize(
+        parentTransform ? Quaternion::Inverse(parentTransform->rotation()) * worldRotation : worldRotation);
+    localMatrixDirty = true;
+    MarkChanged();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

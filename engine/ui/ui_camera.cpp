@@ -60,7 +60,7 @@ UICorners UICamera::worldCorners() const {
 }
 
 UIRoot* UICamera::root() const {
-    if (UIRoot* r = UIRoot::Find(transform())) return r;
+    if (UIRoot* r = rootLookup.Get(transform())) return r;
     Scene* scene = gameObject()->scene();
     return scene ? scene->FindObjectOfType<UIRoot>() : nullptr;
 }

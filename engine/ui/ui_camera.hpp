@@ -17,12 +17,12 @@
 #include "engine/ui/engine_ui_input.hpp"
 #include "engine/ui/ui_event_system.hpp"
 #include "engine/ui/ui_input_source.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/ui_widget.hpp"
 
 namespace engine {
 
 class OverlayBatch;
-class UIRoot;
 class UIDrawList;
 
 // A widget as the camera sees it this frame.
@@ -82,6 +82,7 @@ public:
     void OnDisable() override;
 
 private:
+    mutable UIRootLookup rootLookup;
     int overlayHandle = 0;
     std::unique_ptr<UIDrawList> drawList;
     // The draw list as overlay quads, made again when the list or the screen height changed.

@@ -65,7 +65,7 @@ UIFontLibrary& UILabel::fonts() const {
 }
 
 float UILabel::UnitsPerPixel() const {
-    UIRoot* root = UIRoot::Find(transform());
+    UIRoot* root = rootLookup.Get(transform());
     return root ? root->pixelSizeAdjustment() : 1.0f;
 }
 

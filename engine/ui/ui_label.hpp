@@ -4,6 +4,7 @@
 // fit, clamped, or allowed to resize the widget.
 #include <string>
 
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/ui_text_layout.hpp"
 #include "engine/ui/ui_widget.hpp"
 
@@ -71,6 +72,7 @@ private:
         float unitsPerPixel = 0.0f;
         bool operator==(const Key&) const = default;
     };
+    mutable UIRootLookup rootLookup;
     bool dirty = true;
     Key laidOutFor;
     UITextBlock block;

@@ -97,4 +97,15 @@ UIRoot* UIRoot::Find(const Transform* t) {
     return found;
 }
 
+UIRoot* UIRootLookup::Get(const Transform* t) {
+    const std::uint64_t h = Transform::hierarchyVersion(), l = UIRect::layoutVersion();
+    if (t != from || h != hierarchy || l != layout) {
+        from = t;
+        hierarchy = h;
+        layout = l;
+        root = UIRoot::Find(t);
+    }
+    return root;
+}
+
 }  // namespace engine

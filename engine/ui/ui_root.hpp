@@ -3,9 +3,11 @@
 // virtual units span the screen's height (two world units, which the UI
 // camera's orthographic size of 1 shows), and knows how many virtual units
 // one screen pixel is.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
 
@@ -57,6 +59,20 @@ private:
     // Every root that exists, so that Find asks only the objects that hold one what they hold: labels
     // look their root up every frame, and a component search on each ancestor was most of their cost.
     static std::vector<const UIRoot*>& Live();
+};
+
+// The root above a transform, kept by a caller that asks every frame (a
+// label, a camera) and looked up again only after a reparenting or a root
+// made or destroyed.
+class UIRootLookup {
+public:
+    UIRoot* Get(const Transform* t);
+
+private:
+    const Transform* from = nullptr;
+    std::uint64_t hierarchy = 0;
+    std::uint64_t layout = 0;
+    UIRoot* root = nullptr;
 };
 
 }  // namespace engine

@@ -65,6 +65,10 @@ std::string DisplayCameraTimeInfo::Text(const std::tm& LocalTime, const std::loc
 void DisplayCameraTimeInfo::Update() {
     if (!SelfLabel) return;
     const std::time_t now = std::time(nullptr);
+    // The stamp shows whole seconds: written again only when the second changes.
+    if (now == shownTime && SelfLabel.get() == shownOn) return;
+    shownTime = now;
+    shownOn = SelfLabel.get();
     std::tm local{};
     localtime_r(&now, &local);
     SelfLabel->SetText(Text(local, deviceLocale));

@@ -29,6 +29,8 @@ public:
 
 private:
     std::locale deviceLocale;
+    std::time_t shownTime = -1;
+    const engine::UILabel* shownOn = nullptr;
 };
 
 }  // namespace game

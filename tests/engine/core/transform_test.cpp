@@ -49,6 +49,31 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
     EXPECT_EQ(b->parent(), nullptr);
 }
 
+TEST_F(TransformTest, SetPositionAndRotationIsOneChangeWithTheSameResult) {
+    Transform* parent = scene->CreateGameObject("Parent")->transform();
+    parent->SetPosition({3, 1, -2});
+    parent->SetRotation(Quaternion::Euler(10, 70, 5));
+    parent->SetLocalScale({2, 2, 2});
+    Transform* apart = scene->CreateGameObject("Apart", parent)->transform();
+    Transform* together = scene->CreateGameObject("Together", parent)->transform();
+    Transform* below = scene->CreateGameObject("Below", together)->transform();
+    const Vector3 p{4, -1, 9};
+    const Quaternion q = Quaternion::Euler(30, 200, -15);
+    apart->SetPosition(p);
+    apart->SetRotation(q);
+    const std::uint64_t before = together->changeCount(), belowBefore = below->changeCount();
+    together->SetPositionAndRotation(p, q);
+    // The same local values to the bit as the two calls give.
+    const Vector3 lp = together->localPosition(), ap = apart->localPosition();
+    const Quaternion lr = together->localRotation(), ar = apart->localRotation();
+    EXPECT_TRUE(lp.x == ap.x && lp.y == ap.y && lp.z == ap.z);
+    EXPECT_TRUE(lr.x == ar.x && lr.y == ar.y && lr.z == ar.z && lr.w == ar.w);
+    ExpectVec(together->position(), p);
+    // Readers of the count see one change, on it and below it.
+    EXPECT_EQ(together->changeCount(), before + 1);
+    EXPECT_EQ(below->changeCount(), belowBefore + 1);
+}
+
 TEST_F(TransformTest, RotateAndLookAt) {
     Transform* t = scene->CreateGameObject("T")->transform();
     t->Rotate({0, 45, 0});
