@@ -124,7 +124,10 @@ void Terrain::Flush() {
             mesh->uv.emplace_back(float(x) * step, float(y) * step);
         }
     }
-    if (d.colors.size() == count) mesh->colors = d.colors;
+    if (d.colors.size() == count) {
+        mesh->colors.reserve(count);
+        for (Color32 c : d.colors) mesh->colors.push_back(c.ToColor());
+    }
     // Each quad is split along the same diagonal as the height-field collider
     // (from column x, row y+1 to column x+1, row y), so what is drawn is what is hit.
     mesh->triangles.reserve(std::size_t(res - 1) * std::size_t(res - 1) * 6);

@@ -29,8 +29,9 @@ public:
     // Height by bilinear interpolation at a local point (x, z) of the tile, clamped to it.
     float GetInterpolatedHeight(float localX, float localZ) const;
 
-    // One colour per sample (or empty: the material's colour alone).
-    std::vector<Color> colors;
+    // One colour per sample (or empty: the material's colour alone), in 8
+    // bits a channel as a texture would hold it: a quarter of floats' memory.
+    std::vector<Color32> colors;
 
     // Bumped by every change, so tiles know when to rebuild.
     unsigned revision() const { return changeCount; }

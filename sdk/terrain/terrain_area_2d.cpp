@@ -183,7 +183,7 @@ void TerrainArea2D::PaintAndFlush(Terrain& tile) {
         const int res = data.heightmapResolution();
         const Vector3 corner = tile.GetPosition();
         const float step = data.size.x / float(res - 1);
-        std::vector<Color> colors(std::size_t(res) * std::size_t(res));
+        std::vector<Color32> colors(std::size_t(res) * std::size_t(res));
         std::map<int, int> cover;
         const std::vector<Vector3> normals = tile.GetSampleNormals();
         for (int row = 0; row < res; ++row) {
@@ -199,7 +199,7 @@ void TerrainArea2D::PaintAndFlush(Terrain& tile) {
                 const float x = corner.x + float(column) * step, z = corner.z + float(row) * step;
                 const float shade = 1.0f + 0.07f * Noise.Sample(x * 8.0f, z * 8.0f);
                 colors[std::size_t(row) * std::size_t(res) + std::size_t(column)] =
-                    Color(c.r * shade, c.g * shade, c.b * shade, 1.0f);
+                    Color32::From(Color(c.r * shade, c.g * shade, c.b * shade, 1.0f));
                 ++cover[strongest];
             }
         }
