@@ -234,23 +234,25 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::SyncColliders() {
-    for (Collider* c : colliders) {
-        if (c->isTrigger != StateOf(*c).builtTrigger && !(c->type() == ColliderType::Wheel))
-            structureDirty = true;
-    }
     if (structureDirty) SyncStructure();
-    for (Collider* c : colliders) {
-        if (c->type() == ColliderType::Wheel) continue;
-        ColliderState& cs = StateOf(*c);
-        if (Rigidbody* owner = cs.body) {
-            RigidbodyState& bs = StateOf(*owner);
-            if (Parked(*owner)) {
-                bs.collidersSkipped = true;
-                continue;
+    // One pass; a trigger flag that changed re-sorts ownership, and the pass runs again under it.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Collider* c : colliders) {
+            if (c->type() == ColliderType::Wheel) continue;
+            ColliderState& cs = StateOf(*c);
+            if (c->isTrigger != cs.builtTrigger) structureDirty = true;
+            if (Rigidbody* owner = cs.body) {
+                RigidbodyState& bs = StateOf(*owner);
+                if (Parked(*owner)) {
+                    bs.collidersSkipped = true;
+                    continue;
+                }
+                if (c->transform()->changeCount() != cs.syncedChanges) bs.childMoved = true;
             }
-            if (c->transform()->changeCount() != cs.syncedChanges) bs.childMoved = true;
+            SyncCollider(*c);
         }
-        SyncCollider(*c);
+        if (!structureDirty) return;
+        SyncStructure();
     }
 }
 

@@ -16,8 +16,10 @@ public:
         return AddBits(bits);
     }
     ShapeKey& Add(Vector3 v) { return Add(v.x).Add(v.y).Add(v.z); }
+    // FNV-1a over whole words: order matters, and it is two operations a word (the world folds every
+    // collider's parameters before every step).
     ShapeKey& AddBits(std::size_t bits) {
-        value ^= bits + 0x9e3779b97f4a7c15ULL + (value << 6) + (value >> 2);
+        value = (value ^ bits) * 0x100000001b3ULL;
         return *this;
     }
     std::size_t Value() const { return value; }
