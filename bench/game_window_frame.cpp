@@ -1,15 +1,23 @@
 // The game in a window at 1280x720 with the OpenGL renderer: map 0 in
 // traffic after the level-enter sequence, frames per second (drawing
-// finished each frame) and draw calls per frame. Under Xvfb this is Mesa's
-// software renderer; LP_NUM_THREADS sets its thread count. Skipped without
-// a display or an OpenGL 3.3 context.
+// finished each frame), draw calls and the process's CPU time per frame.
+// Under Xvfb this is Mesa's software renderer; LP_NUM_THREADS sets its
+// thread count. Skipped without a display or an OpenGL 3.3 context.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+
+#include <ctime>
 
 #include "bench/game_run.hpp"
 #include "engine/render/gl/hidden_gl_context.hpp"
 
 namespace {
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 void BM_GameWindowFrame(benchmark::State& state) {
     engine::HiddenGlContext gl;
@@ -27,10 +35,14 @@ void BM_GameWindowFrame(benchmark::State& state) {
     run.EnterMapZero();
     run.Frames(300);
     glFinish();
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         run.loop.RunFrame();
         glFinish();
     }
+    // Every thread's time, the renderer's workers too: steadier than the
+    // frame rate on a loaded machine.
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = run.renderer->lastFrameStats().device.drawCalls;
