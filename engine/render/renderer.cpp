@@ -324,11 +324,28 @@ void Renderer::Cull(Camera& camera, const Matrix4x4* lightViewProjection, std::v
 void Renderer::DrawShadows(Camera& camera, const Light& light, const Matrix4x4& lightViewProjection,
                            const Casters& casters, CameraState& state) {
     device->BeginShadowPass(lightViewProjection);
-    // One instanced draw per mesh.
+    // Large meshes: one instanced draw each. Small ones (a rider's limbs, a
+    // bike's parts, car bodies) are copied in world space into one mesh,
+    // made again every frame: one draw for all of them.
     Frustum lightBox(lightViewProjection);
     const LayerMask mask(camera.cullingMask);
+    shadowBatch.vertices.clear();
+    shadowBatch.triangles.clear();
     for (const auto& [mesh, models] : casters) {
-        if (!models.empty()) device->DrawShadowCasters(*mesh, models);
+        if (models.empty()) continue;  // a mesh seen before, not this frame: it may be gone
+        if (mesh->vertices.size() > kBatchedCasterVertices) {
+            device->DrawShadowCasters(*mesh, models);
+            continue;
+        }
+        for (const Matrix4x4& model : models) {
+            const auto base = static_cast<std::uint32_t>(shadowBatch.vertices.size());
+            for (const Vector3& v : mesh->vertices) shadowBatch.vertices.push_back(model.MultiplyPoint3x4(v));
+            for (std::uint32_t t : mesh->triangles) shadowBatch.triangles.push_back(base + t);
+        }
+    }
+    if (!shadowBatch.triangles.empty()) {
+        shadowBatch.MarkModified();
+        device->DrawShadowCasters(shadowBatch, {Matrix4x4::identity()});
     }
     std::vector<Matrix4x4> inside;
     for (const Queued& q : queued) {

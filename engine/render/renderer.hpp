@@ -17,6 +17,7 @@
 #include "engine/math/matrix4x4.hpp"
 #include "engine/render/frame_time_overlay.hpp"
 #include "engine/render/graphics_device.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/overlay_batch.hpp"
 
 namespace engine {
@@ -120,6 +121,9 @@ private:
     };
     std::vector<Temp> temporaries;
     std::shared_ptr<Material> copyMaterial;
+    // Shadow casters up to this many vertices are drawn together, from shadowBatch.
+    static constexpr std::size_t kBatchedCasterVertices = 1024;
+    Mesh shadowBatch;
     RenderStats stats;
     // Visibility: renderers seen so far this frame, and those shown after the last.
     std::vector<Ref<MeshRenderer>> seenThisFrame;

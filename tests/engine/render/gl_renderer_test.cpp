@@ -359,6 +359,46 @@ TEST_F(GlRenderer, ABoxCastsAShadowOnTheGround) {
     EXPECT_EQ(brightness(under), lit) << "a box that casts no shadow leaves the ground lit";
 }
 
+TEST_F(GlRenderer, SmallShadowCastersShareOneDrawAndLargeOnesKeepTheirOwn) {
+    SKIP_WITHOUT_GL(gl);
+    camObject->transform()->SetPosition({0, 10, -8});
+    camObject->transform()->LookAt(Vector3{0, 0, 2});
+    GameObject* sun = scene->CreateGameObject("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    auto* light = sun->AddComponent<Light>();
+    light->shadows = LightShadows::Simple;
+    GameObject* ground = scene->CreateGameObject("Ground");
+    ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(30, 30, 1);
+    auto* groundRenderer = ground->AddComponent<MeshRenderer>();
+    groundRenderer->SetMaterial(Solid(Color::white(), "Standard"));
+    groundRenderer->castShadows = false;
+    // Three boxes, each its own mesh, and a sphere too big to be copied every frame.
+    for (float x : {-4.0f, 0.0f, 4.0f})
+        AddBox("Box", {x, 2, 0}, Solid(Color::white(), "Standard"), {1.5f, 0.2f, 1.5f});
+    GameObject* ball = scene->CreateGameObject("Ball");
+    ball->transform()->SetPosition({0, 2, 5});
+    ball->AddComponent<MeshFilter>()->mesh = MeshBuilder::Sphere(1.0f, 48);
+    ball->AddComponent<MeshRenderer>()->SetMaterial(Solid(Color::white(), "Standard"));
+    ASSERT_GT(ball->GetComponent<MeshFilter>()->mesh->vertices.size(), 1024u);
+    scene->Awaken();
+    RunFrames(1);
+    const int withShadows = renderer->lastFrameStats().device.drawCalls;
+    auto shot = Screenshot();
+    auto brightness = [&](Vector3 world) {
+        Vector3 at = camera->WorldToScreenPoint(world);
+        return static_cast<int>(Pixel(*shot, static_cast<int>(at.x), static_cast<int>(at.y)).r);
+    };
+    // Below each caster, just past the edge the camera sees it by.
+    const int lit = brightness({6, 0, 2});
+    for (Vector3 under : {Vector3{-4, 0, -0.5f}, Vector3{4, 0, -0.5f}, Vector3{0, 0, 4.2f}}) {
+        EXPECT_LT(brightness(under) + 40, lit) << "no shadow at " << under.x << ", " << under.z;
+    }
+    light->shadows = LightShadows::None;
+    RunFrames(1);
+    EXPECT_EQ(withShadows - renderer->lastFrameStats().device.drawCalls, 2)
+        << "one shadow draw for the boxes, one for the sphere";
+}
+
 TEST_F(GlRenderer, VisibilityCallsFireAsWithTheNullRenderer) {
     SKIP_WITHOUT_GL(gl);
     class Counter : public Component {
