@@ -1,10 +1,57 @@
 #include "engine/render/overlay_batch.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/debug.hpp"
+#include "engine/render/texture2d.hpp"
 
 namespace engine {
+
+float OverlayQuad::Area() const {
+    float twice = 0.0f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vector2 a = corners[i], b = corners[(i + 1) % 4];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) * 0.5f;
+}
+
+std::optional<Color> OverlayQuad::UniformColour(int maxTexels) const {
+    if (!texture) return color;
+    if (texture->IsRenderTexture()) return std::nullopt;
+    const std::vector<Color32>& pixels = static_cast<const Texture2D*>(texture)->GetPixels32();
+    const int w = texture->width(), h = texture->height();
+    if (w <= 0 || h <= 0 || pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+        return std::nullopt;
+    }
+    float u0 = uvs[0].x, u1 = u0, v0 = uvs[0].y, v1 = v0;
+    for (const Vector2& uv : uvs) {
+        u0 = std::min(u0, uv.x), u1 = std::max(u1, uv.x);
+        v0 = std::min(v0, uv.y), v1 = std::max(v1, uv.y);
+    }
+    // A linear lookup at u reads the texels either side of u * w - 0.5; a
+    // point lookup reads one of them.
+    auto first = [](float t, int n) {
+        return static_cast<int>(std::floor(t * static_cast<float>(n) - 0.5f));
+    };
+    int x0 = first(u0, w), x1 = first(u1, w) + 1, y0 = first(v0, h), y1 = first(v1, h) + 1;
+    if (texture->wrapMode == TextureWrapMode::Clamp) {
+        x0 = std::clamp(x0, 0, w - 1), x1 = std::clamp(x1, 0, w - 1);
+        y0 = std::clamp(y0, 0, h - 1), y1 = std::clamp(y1, 0, h - 1);
+    } else if (x0 < 0 || y0 < 0 || x1 >= w || y1 >= h) {
+        return std::nullopt;  // wraps round: not worth following
+    }
+    if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > maxTexels) return std::nullopt;
+    const Color32 texel = pixels[static_cast<std::size_t>(y0) * w + x0];
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (!(pixels[static_cast<std::size_t>(y) * w + x] == texel)) return std::nullopt;
+        }
+    }
+    const Color t = texel.ToColor();
+    return Color(color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a);
+}
 
 void OverlayBatch::DrawQuad(Rect s, const Texture* texture, Color color, Rect uv) {
     // Screen rows run down, texture rows up: the top edge samples the top of the uv rectangle.

@@ -5,6 +5,7 @@
 // "UI" shader: vertex colour × texture, alpha blended, no depth.
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/math/color.hpp"
@@ -23,6 +24,14 @@ struct OverlayQuad {
     Color color = Color::white();
     bool scissored = false;
     Rect scissor;  // pixels, top-left origin
+
+    // Pixels covered (the corners' polygon).
+    float Area() const;
+    // The colour the quad shows at every pixel: its own for a plain quad, or
+    // its own times the texture's when every texel a filtered lookup reads
+    // under it is the same (a popup's dimmed backdrop, the middle of a
+    // nine-sliced panel). Nothing when that takes reading more than `maxTexels`.
+    std::optional<Color> UniformColour(int maxTexels) const;
 };
 
 class OverlayBatch {

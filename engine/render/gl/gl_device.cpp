@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_device.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/debug.hpp"
 #include "engine/render/material.hpp"
@@ -83,6 +84,9 @@ bool GlDevice::Init(std::string& error) {
     }
     shadowProgram = GlProgram::Build(GlShaderSources::ShadowCaster(), "", error);
     if (!shadowProgram) return false;
+    plainOverlayProgram =
+        GlProgram::Build(GlShaderSources::For(ShaderProgram::UI), "#define PLAIN 1\n", error);
+    if (!plainOverlayProgram) return false;
 
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &cache.instanceBuffer);
@@ -447,18 +451,30 @@ void GlDevice::BlitWithMeshProgram(Texture* source, const Material& material) {
 void GlDevice::DrawOverlay(const OverlayBatch& batch) {
     const auto& quads = batch.Quads();
     if (quads.empty()) return;
+    // Large quads of one colour are drawn without reading the texture: a
+    // software rasteriser pays for the read on every pixel, and a popup's
+    // backdrop covers the whole screen. (Small ones stay in their texture's
+    // run, which saves draws.)
+    constexpr float kPlainArea = 4096.0f;
+    constexpr int kPlainTexels = 1024;
     std::vector<float> data;
+    std::vector<bool> plain(quads.size(), false);
     data.reserve(quads.size() * 6 * 8);
-    for (const OverlayQuad& q : quads) {
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const OverlayQuad& q = quads[i];
+        Color colour = q.color;
+        if (q.Area() >= kPlainArea) {
+            if (std::optional<Color> one = q.UniformColour(kPlainTexels)) {
+                plain[i] = true;
+                colour = *one;
+            }
+        }
         for (int corner : {0, 1, 2, 0, 2, 3}) {
             const Vector2 p = q.corners[static_cast<std::size_t>(corner)];
             const Vector2 uv = q.uvs[static_cast<std::size_t>(corner)];
-            data.insert(data.end(), {p.x, p.y, uv.x, uv.y, q.color.r, q.color.g, q.color.b, q.color.a});
+            data.insert(data.end(), {p.x, p.y, uv.x, uv.y, colour.r, colour.g, colour.b, colour.a});
         }
     }
-    GlProgram& program = *programs[static_cast<std::size_t>(ShaderProgram::UI)];
-    glUseProgram(program.id());
-    glUniform2f(program.screenSize, static_cast<float>(batch.width()), static_cast<float>(batch.height()));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -470,18 +486,29 @@ void GlDevice::DrawOverlay(const OverlayBatch& batch) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    // One draw per run of quads sharing a texture and a scissor.
+    GlProgram* bound = nullptr;
+    // One draw per run of quads sharing a texture (or being plain) and a scissor.
     std::size_t start = 0;
     while (start < quads.size()) {
         std::size_t end = start + 1;
         const OverlayQuad& first = quads[start];
-        auto sameScissor = [&](const OverlayQuad& q) {
-            return q.scissored == first.scissored &&
+        auto sameRun = [&](std::size_t i) {
+            const OverlayQuad& q = quads[i];
+            return plain[i] == plain[start] && (plain[i] || q.texture == first.texture) &&
+                   q.scissored == first.scissored &&
                    (!q.scissored ||
                     (q.scissor.x == first.scissor.x && q.scissor.y == first.scissor.y &&
                      q.scissor.width == first.scissor.width && q.scissor.height == first.scissor.height));
         };
-        while (end < quads.size() && quads[end].texture == first.texture && sameScissor(quads[end])) ++end;
+        while (end < quads.size() && sameRun(end)) ++end;
+        GlProgram* program = plain[start] ? plainOverlayProgram.get()
+                                          : programs[static_cast<std::size_t>(ShaderProgram::UI)].get();
+        if (program != bound) {
+            bound = program;
+            glUseProgram(program->id());
+            glUniform2f(program->screenSize, static_cast<float>(batch.width()),
+                        static_cast<float>(batch.height()));
+        }
         if (first.scissored) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(first.scissor.x),
@@ -491,7 +518,7 @@ void GlDevice::DrawOverlay(const OverlayBatch& batch) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(first.texture));
+        if (!plain[start]) glBindTexture(GL_TEXTURE_2D, cache.TextureFor(first.texture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
         ++stats.drawCalls;
         start = end;

@@ -63,6 +63,8 @@ private:
     std::array<std::unique_ptr<GlProgram>, 6> programs;
     std::map<std::pair<int, int>, std::unique_ptr<GlProgram>> variants;
     std::unique_ptr<GlProgram> shadowProgram;
+    // The "UI" program without its texture, for overlay quads of one colour.
+    std::unique_ptr<GlProgram> plainOverlayProgram;
     std::unique_ptr<RenderTexture> screen;
     std::unique_ptr<Mesh> screenQuad;
     bool screenDrawn = false;

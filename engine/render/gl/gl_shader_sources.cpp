@@ -172,7 +172,11 @@ const char* kUiFragment = R"(uniform sampler2D _MainTex;
 in vec2 v_UV;
 in vec4 v_Color;
 out vec4 fragColor;
+#ifdef PLAIN
+void main() { fragColor = v_Color; }
+#else
 void main() { fragColor = texture(_MainTex, v_UV) * v_Color; }
+#endif
 )";
 
 // One triangle that covers the target, no vertex data.
