@@ -64,6 +64,13 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> BuildLibrary() {
     add(ui);
 
     add(MakeScreenPass("Hidden/BlitCopy", ShaderProgram::BlitCopy, {TextureProp("_MainTex")}));
+    // The same copy, only where nothing has been drawn (the depth is still the
+    // far plane's): a background drawn after the opaque objects fills only
+    // the pixels they left.
+    auto background =
+        MakeScreenPass("Hidden/BlitBackground", ShaderProgram::BlitCopy, {TextureProp("_MainTex")});
+    background->zTest = CompareFunction::LessEqual;
+    add(background);
     // White where the stencil of the bound depth buffer equals the reference
     // (1 by default); the target is cleared to black first, so the rest stays black.
     auto mask =

@@ -179,12 +179,13 @@ void main() { fragColor = texture(_MainTex, v_UV) * v_Color; }
 #endif
 )";
 
-// One triangle that covers the target, no vertex data.
+// One triangle that covers the target, no vertex data. It lies on the far
+// plane, so a pass with a depth test fills only what nothing covers.
 const char* kScreenVertex = R"(out vec2 v_UV;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     v_UV = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
