@@ -11,7 +11,9 @@
 #include "engine/render/command_buffer.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/render_settings.hpp"
+#include "engine/render/shader.hpp"
 #include "engine/render/texture2d.hpp"
 
 namespace content {
@@ -77,8 +79,10 @@ Camera* OutdoorView::Add(Scene& scene) {
     camera->farClipPlane = 700.0f;
     auto sky = std::make_shared<CommandBuffer>();
     sky->name = "Sky";
-    sky->Blit(SkyGradient(), BuiltinRenderTextureType::CameraTarget);
-    camera->AddCommandBuffer(CameraEvent::BeforeForwardOpaque, sky);
+    // After the opaque objects, behind them: only the pixels they leave are filled.
+    sky->Blit(SkyGradient(), BuiltinRenderTextureType::CameraTarget,
+              std::make_shared<Material>(Shader::Find("Hidden/BlitBackground")));
+    camera->AddCommandBuffer(CameraEvent::AfterForwardOpaque, sky);
     cameraObject->AddComponent<AudioListener>();
     return camera;
 }

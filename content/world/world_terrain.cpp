@@ -172,6 +172,9 @@ WorldTerrain WorldTerrain::Add(Scene& scene, const std::vector<MapInput>& maps, 
     ground->name = "Terrain";
     ground->SetColor(Color::white());
     ground->SetFloat("_Glossiness", 0.05f);
+    // After the other opaque objects: the ground under roads, pavements and
+    // buildings is then hidden before it is shaded.
+    ground->SetRenderQueue(RenderQueue::AlphaTest);
     for (std::size_t m = 0; m < maps.size(); ++m) {
         const MapInput& map = maps[m];
         GameObject* go = scene.CreateGameObject("Map " + std::to_string(m) + " Terrain", root->transform());
