@@ -23,7 +23,8 @@ protected:
 TEST_F(OutdoorViewTest, ShadowsOnTheHigherTiersOnlyAndNearerOnTheMiddleOne) {
     Camera* camera = content::OutdoorView::Add(*scene);
     ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->GetCommandBuffers(CameraEvent::BeforeForwardOpaque).size(), 1u) << "the sky";
+    EXPECT_EQ(camera->GetCommandBuffers(CameraEvent::AfterForwardOpaque).size(), 1u)
+        << "the sky, behind the opaque objects";
     scene->Awaken();
     Light* sun = Light::Brightest(scene.get());
     ASSERT_NE(sun, nullptr);

@@ -123,6 +123,23 @@ TEST_F(GlRenderer, ARedBoxInFrontGivesARedCentreAndSkyCorners) {
     }
 }
 
+TEST_F(GlRenderer, ABackgroundBlitAfterTheOpaqueObjectsFillsOnlyWhatTheyLeft) {
+    SKIP_WITHOUT_GL(gl);
+    AddBox("Red box", {0, 0, 5}, Solid(Color::red()));
+    auto green = std::make_shared<Texture2D>(1, 1);
+    green->SetPixel(0, 0, Color::green());
+    green->Apply();
+    auto background = std::make_shared<CommandBuffer>();
+    background->Blit(green, BuiltinRenderTextureType::CameraTarget,
+                     std::make_shared<Material>(Shader::Find("Hidden/BlitBackground")));
+    camera->AddCommandBuffer(CameraEvent::AfterForwardOpaque, background);
+    scene->Awaken();
+    RunFrames(1);
+    auto shot = Screenshot();
+    ExpectNear(Pixel(*shot, kWidth / 2, kHeight / 2), Color32(255, 0, 0, 255), 1, "the box stays");
+    ExpectNear(Pixel(*shot, 0, 0), Color32(0, 255, 0, 255), 1, "the background around it");
+}
+
 TEST_F(GlRenderer, ObjectsAppearWhereTheCameraProjectsThem) {
     SKIP_WITHOUT_GL(gl);
     camera->clearFlags = CameraClearFlags::SolidColor;
