@@ -56,7 +56,9 @@ TEST(OverlayQuad, OneColourOnlyWhenEveryTexelAFilteredLookupReadsIsTheSame) {
     for (const Case& c : cases) {
         std::optional<Color> got = Quad(c.texture, c.uv, half).UniformColour(c.maxTexels);
         EXPECT_EQ(got.has_value(), c.uniform) << c.what;
-        if (got && c.uniform) EXPECT_EQ(*got, half) << c.what;
+        if (got && c.uniform) {
+            EXPECT_EQ(*got, half) << c.what;
+        }
     }
     // The texture's colour tints the quad's.
     std::optional<Color> red = Quad(sprite.get(), Rect(0, 0, 1.0f / 8, 1.0f / 8), half).UniformColour(64);
