@@ -29,6 +29,8 @@ constexpr float kSurfaceThickness = 0.5f;
 constexpr float kMaxSlabLength = 50.0f;
 // Convex hull colliders keep this margin round their points.
 constexpr float kHullMargin = 0.01f;
+// How far a junction pad's lips reach each way across the ends of its roads.
+constexpr float kPadOverlap = 0.5f;
 
 std::shared_ptr<Material> AsphaltMaterial() {
     static std::weak_ptr<Material> shared;
@@ -60,6 +62,17 @@ void AddSlab(Scene& scene, Transform* parent, Vector3 a, Vector3 b, float width)
     auto* box = go->AddComponent<BoxCollider>();
     // A little longer than the segment so neighbouring slabs overlap at bends.
     box->size = {width, kSurfaceThickness, length + 0.5f};
+    box->center = {0.0f, -kSurfaceThickness * 0.5f, 0.0f};
+}
+
+// A slab `width` across and `length` along `along`, its top face centred on `top`.
+void AddBox(Scene& scene, Transform* parent, Vector3 top, Vector3 along, float width, float length) {
+    GameObject* go = scene.CreateGameObject("Road Collider", parent);
+    go->layer = TrafficLayers::Register().Road;
+    go->tag = "street";
+    go->transform()->SetPositionAndRotation(top, Quaternion::LookRotation(along));
+    auto* box = go->AddComponent<BoxCollider>();
+    box->size = {width, kSurfaceThickness, length};
     box->center = {0.0f, -kSurfaceThickness * 0.5f, 0.0f};
 }
 
@@ -147,6 +160,13 @@ void RoadSurfaceBuilder::AddPad(Scene& scene, Transform* parent, Vector3 positio
     auto* hull = go->AddComponent<MeshCollider>();
     hull->convex = true;
     hull->sharedMesh = std::move(slab);
+    // And a lip across each road's end, reaching under the road's strip, whose slabs end square to
+    // their chords on a curve and so leave the outer lane's edge uncovered there.
+    for (const PadArm& arm : arms) {
+        const Vector3 along = Vector3(arm.Direction.x, 0.0f, arm.Direction.z).normalized();
+        if (along == Vector3::zero() || !(arm.Width > 0.0f)) continue;
+        AddBox(scene, parent, position + along * reach, along, arm.Width, 2.0f * kPadOverlap);
+    }
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "content/traffic/road_network_builder.hpp"
 #include "content/traffic/traffic_maps.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh_filter.hpp"
 #include "support/scene_fixture.hpp"
@@ -38,14 +39,16 @@ std::vector<Pad> PadsOf(const BuiltRoadNetwork& net) {
     return pads;
 }
 
-// On or inside a convex outline (either winding), seen from above.
+// On or inside a convex outline (either winding), seen from above, within `slack` of it;
+// a negative slack asks for that much room inside.
 bool Inside(const std::vector<Vector3>& outline, Vector3 p, float slack) {
     int sign = 0;
     for (std::size_t i = 0; i < outline.size(); ++i) {
         Vector3 a = outline[i], b = outline[(i + 1) % outline.size()];
         float len = std::hypot(b.x - a.x, b.z - a.z);
         float side = ((b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x)) / len;
-        if (std::abs(side) <= slack) continue;
+        if (slack >= 0.0f && std::abs(side) <= slack) continue;
+        if (slack < 0.0f && std::abs(side) < -slack) return false;  // nearer the edge than asked
         int s = side > 0 ? 1 : -1;
         if (sign != 0 && s != sign) return false;
         sign = s;
@@ -68,6 +71,26 @@ void ExpectConnectorsOnTheirPads(const BuiltRoadNetwork& net, const std::vector<
                 }
         }
     EXPECT_GT(checked, 0);
+}
+
+// Within a road that meets the pad's node: across its width, from half its width behind the node
+// to `beyond` past the junction radius.
+bool OnARoad(const Pad& pad, Vector3 v, const RoadGraph& g, float beyond) {
+    const Vector3 centre = pad.Node->transform()->position();
+    for (const RoadGraph::Edge& edge : g.Edges) {
+        int other = edge.From;
+        if (Vector3::Distance(g.Nodes[std::size_t(edge.From)].Position, centre) < 1e-3f)
+            other = edge.To;
+        else if (Vector3::Distance(g.Nodes[std::size_t(edge.To)].Position, centre) > 1e-3f)
+            continue;
+        const Vector3 d = (g.Nodes[std::size_t(other)].Position - centre).normalized();
+        const float half = edge.LanesPerDirection * g.LaneSpacing + 0.5f;
+        const float along = Vector3::Dot(v - centre, d);
+        const float across = std::abs(Vector3::Cross(d, v - centre).y);
+        if (along >= -half - 1e-3f && along <= g.JunctionRadius + beyond + 1e-3f && across <= half + 1e-3f)
+            return true;
+    }
+    return false;
 }
 
 class JunctionPadTest : public testing_support::SceneFixture {};
@@ -94,29 +117,47 @@ TEST_F(JunctionPadTest, PadsJoinTheRoadsTheyMeetAndStayWithinTheirEdges) {
     ExpectConnectorsOnTheirPads(net, pads);
 
     // Each corner of a pad lies on one of the roads it joins, carried back to the node.
+    for (const Pad& pad : pads)
+        for (const Vector3& v : pad.Outline)
+            EXPECT_TRUE(OnARoad(pad, v, g, 0.0f)) << pad.Node->name << " corner " << v.x << "," << v.z;
+
+    // The colliders stay within the drawn outline and leave no hole in it.
     for (const Pad& pad : pads) {
-        const Vector3 centre = pad.Node->transform()->position();
-        for (const Vector3& v : pad.Outline) {
-            bool onARoad = false;
-            for (const RoadGraph::Edge& edge : g.Edges) {
-                int other = edge.From;
-                if (Vector3::Distance(g.Nodes[std::size_t(edge.From)].Position, centre) < 1e-3f)
-                    other = edge.To;
-                else if (Vector3::Distance(g.Nodes[std::size_t(edge.To)].Position, centre) > 1e-3f)
-                    continue;
-                Vector3 d = (g.Nodes[std::size_t(other)].Position - centre).normalized();
-                float half = edge.LanesPerDirection * g.LaneSpacing + 0.5f;
-                float along = Vector3::Dot(v - centre, d);
-                float across = std::abs(Vector3::Cross(d, v - centre).y);
-                onARoad |=
-                    along >= -half - 1e-3f && along <= g.JunctionRadius + 1e-3f && across <= half + 1e-3f;
-            }
-            EXPECT_TRUE(onARoad) << pad.Node->name << " corner " << v.x << "," << v.z;
+        const engine::Transform* node = pad.Node->transform();
+        for (int k = 0; k < node->childCount(); ++k) {
+            const GameObject* part = node->GetChild(k)->gameObject();
+            const auto* box = part->GetComponent<engine::BoxCollider>();
+            if (!box) continue;
+            for (float sx : {-0.5f, 0.5f})
+                for (float sz : {-0.5f, 0.5f}) {
+                    const Vector3 corner =
+                        part->transform()->TransformPoint({box->size.x * sx, 0, box->size.z * sz});
+                    // Inside the outline, or at most half a metre on along a road, under its strip.
+                    EXPECT_TRUE(Inside(pad.Outline, corner, 0.03f) || OnARoad(pad, corner, g, 0.5f))
+                        << pad.Node->name << " box corner " << corner.x << "," << corner.z;
+                }
         }
+    }
+    scene->Awaken();
+    engine::Scene::SetActive(scene.get());
+    RunFrames(1);
+    for (const Pad& pad : pads) {
+        Vector3 lo = pad.Outline.front(), hi = lo;
+        for (const Vector3& v : pad.Outline) {
+            lo = Vector3::Min(lo, v);
+            hi = Vector3::Max(hi, v);
+        }
+        for (float x = lo.x; x <= hi.x; x += 0.5f)
+            for (float z = lo.z; z <= hi.z; z += 0.5f) {
+                const Vector3 p(x, 0, z);
+                // Half a metre inside the edge: the road strips' own slabs take over at the ends.
+                if (!Inside(pad.Outline, p, -0.5f)) continue;
+                EXPECT_TRUE(engine::Physics::Raycast(p + Vector3(0, 5, 0), Vector3::down(), 10.0f))
+                    << pad.Node->name << " hole at " << x << "," << z;
+            }
     }
 
     // The colliders are flush with the drawn surface, so wheels meet no step onto a pad.
-    scene->Awaken();
     engine::Scene::SetActive(scene.get());
     RunFrames(1);
     for (Vector3 probe : {Vector3(0, 0, 0), Vector3(9, 0, 6), Vector3(0, 0, 150), Vector3(150, 0, 150)}) {
@@ -131,5 +172,27 @@ TEST_F(JunctionPadTest, PadsJoinTheRoadsTheyMeetAndStayWithinTheirEdges) {
 
 TEST_F(JunctionPadTest, EveryLaneThroughMapZerosJunctionsStaysOnItsPad) {
     BuiltRoadNetwork net = RoadNetworkBuilder::Build(*scene, TrafficMaps::Map0(), "Map 0", true);
-    ExpectConnectorsOnTheirPads(net, PadsOf(net));
+    const std::vector<Pad> pads = PadsOf(net);
+    ExpectConnectorsOnTheirPads(net, pads);
+    // And on a collider: no wheel drops through a junction.
+    scene->Awaken();
+    engine::Scene::SetActive(scene.get());
+    RunFrames(1);
+    int holes = 0;
+    for (const Pad& pad : pads)
+        for (const game::Road& road : net.Traffic.RoadData) {
+            if (road.RoadObj.get() != pad.Node) continue;
+            for (const game::Lane& lane : road.Lanes)
+                for (int i = 0; i <= 10; ++i) {
+                    const Vector3 p = lane.Bezier->GetPosition(float(i) / 10.0f, true);
+                    engine::RaycastHit hit;
+                    const bool found =
+                        engine::Physics::Raycast(p + Vector3(0, 3, 0), Vector3::down(), hit, 6.0f);
+                    const bool hole =
+                        !found || std::abs(hit.point.y - pad.Node->transform()->position().y) > 0.05f;
+                    if (hole) ADD_FAILURE() << pad.Node->name << " no road under " << p.x << "," << p.z;
+                    holes += hole;
+                }
+        }
+    EXPECT_EQ(holes, 0);
 }
