@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "../../engine/input/input_fixture.hpp"
 #include "engine/core/debug.hpp"
@@ -20,7 +23,9 @@ class LogViewerTest : public testing_support::InputFixture {
 protected:
     void SetUp() override {
         InputFixture::SetUp();
-        folder = std::filesystem::path(testing::TempDir()) / "log_viewer_test";
+        // One folder per test process: ctest runs the tests of this file side by side.
+        folder =
+            std::filesystem::path(testing::TempDir()) / ("log_viewer_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         Application::SetPersistentDataPath(folder.string());
         viewer = LogViewer::AddTo(*scene);
