@@ -20,7 +20,8 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return owner; }
-    Transform* transform() const;
+    // Kept beside the owner: read by everything, every frame.
+    Transform* transform() const { return ownerTransform; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
@@ -85,9 +86,10 @@ private:
     friend class Scene;
 
     GameObject* owner = nullptr;
-    std::uint8_t missingCallbacks = 0;  // phases found not overridden
-    std::uint8_t listedIn = 0;          // phase lists of the scene it is on
-    long long sequence = 0;             // creation order, for stable ordering
+    Transform* ownerTransform = nullptr;  // the owner's, which never changes
+    std::uint8_t missingCallbacks = 0;    // phases found not overridden
+    std::uint8_t listedIn = 0;            // phase lists of the scene it is on
+    long long sequence = 0;               // creation order, for stable ordering
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;

@@ -9,6 +9,7 @@ GameObject::GameObject(Scene* scene, std::string objectName) : name(std::move(ob
     auto t = std::make_unique<Transform>();
     t->owner = this;
     xform = t.get();
+    t->ownerTransform = xform;
     components.push_back(std::move(t));
 }
 
@@ -17,6 +18,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner = this;
+    raw->ownerTransform = xform;
     components.push_back(std::move(c));
     owner->Register(raw);
     if (!owner->IsBuilding() && isActiveInHierarchy && !IsDestroyed()) owner->ActivateComponent(raw);

@@ -32,7 +32,8 @@ void MeshRenderer::RefreshBounds() {
 }
 
 void MeshRenderer::OnTransformChanged() {
-    RendererGrid::Shared().MarkMoved(this);
+    // A bone chain posed top down tells a renderer many times a frame; once is enough.
+    if (!gridMoved) RendererGrid::Shared().MarkMoved(this);
 }
 
 void MeshRenderer::WatchTransform() {

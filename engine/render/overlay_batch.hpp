@@ -38,6 +38,15 @@ class OverlayBatch {
 public:
     OverlayBatch(int width, int height) : screenWidth(width), screenHeight(height) {}
 
+    // Empty again for a new frame of this size; the quads' storage stays.
+    void Reset(int width, int height) {
+        screenWidth = width;
+        screenHeight = height;
+        quads.clear();
+        scissorOn = false;
+        scissor = Rect{};
+    }
+
     int width() const { return screenWidth; }
     int height() const { return screenHeight; }
 

@@ -121,7 +121,7 @@ void Renderer::Render(Scene& scene) {
 
     device->SetRenderTarget(nullptr, nullptr);
     device->SetViewport(0, 0, width, height);
-    overlay = OverlayBatch(width, height);
+    overlay.Reset(width, height);
     Overlays::Run(overlay);
     if (showFrameTimes) frameTimes.Draw(overlay);
     device->DrawOverlay(overlay);
