@@ -115,13 +115,18 @@ void Terrain::Flush() {
     const std::size_t count = std::size_t(res) * std::size_t(res);
     mesh->vertices.reserve(count);
     mesh->normals = GetSampleNormals();
-    mesh->uv.reserve(count);
+    // Texture coordinates only serve a texture: untextured ground keeps none.
+    std::shared_ptr<Material> material = materialTemplate;
+    if (!material)
+        if (auto* existing = go->GetComponent<MeshRenderer>()) material = existing->material();
+    const bool textured = material && material->mainTexture();
+    if (textured) mesh->uv.reserve(count);
     const float step = 1.0f / float(res - 1);
     for (int y = 0; y < res; ++y) {
         for (int x = 0; x < res; ++x) {
             mesh->vertices.emplace_back(float(x) * step * d.size.x, d.GetHeight(x, y),
                                         float(y) * step * d.size.z);
-            mesh->uv.emplace_back(float(x) * step, float(y) * step);
+            if (textured) mesh->uv.emplace_back(float(x) * step, float(y) * step);
         }
     }
     if (d.colors.size() == count) {

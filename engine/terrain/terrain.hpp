@@ -43,6 +43,8 @@ public:
 
     // Rebuilds the mesh and the collider from terrainData: call it after
     // changing the data (the physics world takes the new heights at its next step).
+    // The mesh has texture coordinates (0 ... 1 over the tile) only when the
+    // tile's material has a main texture at that time.
     void Flush();
     // The data revision the mesh and collider were last built from.
     unsigned builtRevision() const { return built; }

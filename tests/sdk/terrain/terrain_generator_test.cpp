@@ -7,7 +7,10 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/terrain_collider.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/mesh_filter.hpp"
+#include "engine/render/shader.hpp"
+#include "engine/render/texture2d.hpp"
 #include "sdk/terrain/terrain_area_2d.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -125,7 +128,15 @@ TEST_F(Generator, MeshNormalsAreTheSampleNormalsAcrossLinkedEdges) {
                 EXPECT_LT((mesh->normals[std::size_t(y * res + x)] - tile->GetSampleNormal(x, y)).magnitude(),
                           1e-6f)
                     << x << ", " << y;
+        EXPECT_TRUE(mesh->uv.empty()) << "untextured ground needs no texture coordinates";
     }
+    Terrain* textured = area->TileAt(1, 0);
+    textured->materialTemplate = std::make_shared<Material>(Shader::Find("Standard"));
+    textured->materialTemplate->SetTexture("_MainTex", std::make_shared<Texture2D>(2, 2));
+    textured->Flush();
+    const auto& uv = textured->GetComponent<MeshFilter>()->mesh->uv;
+    ASSERT_EQ(uv.size(), std::size_t(res * res));
+    EXPECT_EQ(uv.back(), Vector2(1.0f, 1.0f));
 }
 
 TEST_F(Generator, AnAreaNotShownIsGeneratedWhenFirstShown) {
