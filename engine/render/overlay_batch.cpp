@@ -114,17 +114,32 @@ void Overlays::Remove(int handle) {
 }
 
 void Overlays::Run(OverlayBatch& batch) {
-    // A drawer may add or remove drawers; run the ones present at the start.
-    std::vector<Entry> snapshot = entries();
-    for (const Entry& e : snapshot) {
+    // A drawer may add or remove drawers: run the ones present at the start
+    // that are still there when their turn comes (a removed one may be gone).
+    // The handles go in storage kept from frame to frame, unless a drawer runs the overlays itself.
+    static std::vector<int> kept;
+    static bool running = false;
+    std::vector<int> nested;
+    std::vector<int>& handles = running ? nested : kept;
+    const bool outermost = !running;
+    running = true;
+    handles.clear();
+    for (const Entry& e : entries()) handles.push_back(e.handle);
+    for (int handle : handles) {
+        auto& list = entries();
+        auto it =
+            std::find_if(list.begin(), list.end(), [handle](const Entry& e) { return e.handle == handle; });
+        if (it == list.end()) continue;
+        const Drawer drawer = it->drawer;  // the list may change while it runs
         try {
-            e.drawer(batch);
+            drawer(batch);
         } catch (const std::exception& ex) {
             Debug::LogError(std::string("Overlay drawer failed: ") + ex.what());
         } catch (...) {
             Debug::LogError("Overlay drawer failed");
         }
     }
+    if (outermost) running = false;
 }
 
 std::size_t Overlays::Count() {

@@ -331,20 +331,25 @@ void Renderer::DrawShadows(Camera& camera, const Light& light, const Matrix4x4& 
     const LayerMask mask(camera.cullingMask);
     shadowBatch.vertices.clear();
     shadowBatch.triangles.clear();
+    // The null device only counts the batch's draw: headless, nothing is copied.
+    const bool copies = !device->IsNull();
+    bool batched = false;
     for (const auto& [mesh, models] : casters) {
         if (models.empty()) continue;  // a mesh seen before, not this frame: it may be gone
         if (mesh->vertices.size() > kBatchedCasterVertices) {
             device->DrawShadowCasters(*mesh, models);
             continue;
         }
+        batched = batched || !mesh->triangles.empty();
+        if (!copies) continue;
         for (const Matrix4x4& model : models) {
             const auto base = static_cast<std::uint32_t>(shadowBatch.vertices.size());
             for (const Vector3& v : mesh->vertices) shadowBatch.vertices.push_back(model.MultiplyPoint3x4(v));
             for (std::uint32_t t : mesh->triangles) shadowBatch.triangles.push_back(base + t);
         }
     }
-    if (!shadowBatch.triangles.empty()) {
-        shadowBatch.MarkModified();
+    if (batched) {
+        if (copies) shadowBatch.MarkModified();
         device->DrawShadowCasters(shadowBatch, {Matrix4x4::identity()});
     }
     std::vector<Matrix4x4> inside;
@@ -429,9 +434,11 @@ void Renderer::RunImageEffects(Camera& camera, RenderTexture* source) {
 }
 
 void Renderer::UpdateVisibility(Scene& scene) {
-    // Only the renderers seen last time or this time can change.
-    std::vector<Ref<MeshRenderer>> changed;
-    std::vector<Ref<MeshRenderer>> stillShown;
+    // Only the renderers seen last time or this time can change. The lists keep their storage.
+    std::vector<Ref<MeshRenderer>>& changed = visibilityChanged;
+    std::vector<Ref<MeshRenderer>>& stillShown = visibilityKept;
+    changed.clear();
+    stillShown.clear();
     for (Ref<MeshRenderer>& ref : shown) {
         MeshRenderer* r = ref.get();
         if (!r || r->IsDestroyed()) continue;
@@ -458,7 +465,10 @@ void Renderer::UpdateVisibility(Scene& scene) {
     std::sort(changed.begin(), changed.end(), [](const Ref<MeshRenderer>& a, const Ref<MeshRenderer>& b) {
         return a.get()->GetInstanceID() < b.get()->GetInstanceID();
     });
-    for (Ref<MeshRenderer>& ref : changed) {
+    // Notified from a copy: a callback may render (and so come back here) or destroy renderers.
+    std::vector<Ref<MeshRenderer>> notify;
+    if (!changed.empty()) notify.swap(changed);
+    for (Ref<MeshRenderer>& ref : notify) {
         if (MeshRenderer* r = ref.get(); r && !r->IsDestroyed()) Notify(*r, r->visible);
     }
 }

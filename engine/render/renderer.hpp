@@ -130,6 +130,8 @@ private:
     std::vector<Ref<MeshRenderer>> shown;
     std::vector<MeshRenderer*> seenScratch;
     std::vector<MeshRenderer*> castScratch;
+    std::vector<Ref<MeshRenderer>> visibilityChanged;
+    std::vector<Ref<MeshRenderer>> visibilityKept;
     std::vector<DrawItem> cameraItems;
     Casters cameraCasters;
     OverlayBatch overlay{1280, 720};

@@ -164,6 +164,24 @@ TEST_F(NullFrame, OverlaysDrawInOrderAndTheFrameTimesLast) {
     EXPECT_TRUE(quads[1].scissored) << "the scissor lasts until cleared";
 }
 
+TEST_F(NullFrame, ADrawerThatRemovesOrAddsDrawersIsSafe) {
+    scene->Awaken();
+    std::vector<int> order;
+    int later = 0, added = 0;
+    int first = Overlays::Add(0, [&](OverlayBatch&) {
+        order.push_back(0);
+        if (later) Overlays::Remove(later);  // gone before its turn: not run
+        later = 0;
+        if (!added) added = Overlays::Add(5, [&](OverlayBatch&) { order.push_back(5); });
+    });
+    later = Overlays::Add(10, [&](OverlayBatch&) { order.push_back(10); });
+    RunFrames(2);
+    Overlays::Remove(first);
+    Overlays::Remove(added);
+    // The one added in a frame runs from the next.
+    EXPECT_EQ(order, (std::vector<int>{0, 0, 5}));
+}
+
 TEST_F(NullFrame, ScreenshotsNeedPixels) {
     scene->Awaken();
     RunFrames(1);
