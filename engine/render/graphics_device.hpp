@@ -68,6 +68,9 @@ public:
     virtual void Clear(bool colour, bool depth, Color value) = 0;
 
     virtual void SetCamera(const CameraState& camera) = 0;
+    // Whether the next draws read the camera's shadow map: the renderer turns
+    // it off for objects wholly outside the light's box, which it cannot shade.
+    void SetShadowReceiver(bool receives) { shadowReceiver = receives; }
     virtual void Draw(const Mesh& mesh, const Material& material, const Matrix4x4& model) = 0;
     virtual void DrawInstanced(const Mesh& mesh, const Material& material,
                                const std::vector<Matrix4x4>& models) = 0;
@@ -92,6 +95,7 @@ public:
 protected:
     RenderTexture* colourTarget = nullptr;
     RenderTexture* depthTarget = nullptr;
+    bool shadowReceiver = true;
     int screenWidth = 1280;
     int screenHeight = 720;
 };

@@ -220,7 +220,8 @@ void Renderer::RenderCamera(Camera& camera) {
     device->SetCamera(state);
 
     RunBuffers(camera, static_cast<int>(CameraEvent::BeforeForwardOpaque), source);
-    DrawItems(items, false);
+    const Frustum lightBox(lightViewProjection);
+    DrawItems(items, false, shadows ? &lightBox : nullptr);
     for (const Queued& q : queued) {
         if (LayerMask(camera.cullingMask).Contains(q.layer) && q.mesh && q.material && !q.matrices.empty()) {
             device->DrawInstanced(*q.mesh, *q.material, q.matrices);
@@ -367,7 +368,7 @@ void Renderer::DrawShadows(Camera& camera, const Light& light, const Matrix4x4& 
     state.shadowMatrix = lightViewProjection;
 }
 
-void Renderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
+void Renderer::DrawItems(std::vector<DrawItem>& items, bool transparent, const Frustum* lightBox) {
     std::vector<DrawItem*> pass;
     for (DrawItem& item : items) {
         if ((item.queue > RenderQueue::GeometryLast) == transparent) pass.push_back(&item);
@@ -391,6 +392,11 @@ void Renderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
                pass[end]->material == pass[i]->material && pass[end]->queue == pass[i]->queue) {
             ++end;
         }
+        // Nothing outside the light's box is shaded: skip the shadow map reads there.
+        device->SetShadowReceiver(
+            !lightBox || std::any_of(pass.begin() + static_cast<std::ptrdiff_t>(i),
+                                     pass.begin() + static_cast<std::ptrdiff_t>(end),
+                                     [&](const DrawItem* d) { return lightBox->Intersects(d->bounds); }));
         if (end - i == 1) {
             device->Draw(*pass[i]->mesh, *pass[i]->material, pass[i]->model);
         } else {
@@ -400,6 +406,7 @@ void Renderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
         }
         i = end;
     }
+    device->SetShadowReceiver(true);
 }
 
 void Renderer::RunBuffers(Camera& camera, int event, RenderTexture* cameraTarget) {

@@ -23,6 +23,7 @@
 namespace engine {
 
 class Camera;
+class Frustum;
 class CommandBuffer;
 class Light;
 class Material;
@@ -99,7 +100,8 @@ private:
               Casters& casters);
     void DrawShadows(Camera& camera, const Light& light, const Matrix4x4& lightViewProjection,
                      const Casters& casters, CameraState& state);
-    void DrawItems(std::vector<DrawItem>& items, bool transparent);
+    // `lightBox`: the shadow map's volume, when the camera has one.
+    void DrawItems(std::vector<DrawItem>& items, bool transparent, const Frustum* lightBox = nullptr);
     void RunBuffers(Camera& camera, int event, RenderTexture* cameraTarget);
     void RunBuffer(const CommandBuffer& buffer, RenderTexture* cameraTarget);
     void RunImageEffects(Camera& camera, RenderTexture* source);

@@ -216,7 +216,7 @@ GlProgram& GlDevice::ProgramFor(const Material& material, bool sourceTexture) {
     if (kind != ShaderProgram::Lit && kind != ShaderProgram::Unlit) return plain;
     GlShaderVariant variant;
     variant.fogMode = camera.fog ? camera.fogMode : 0;
-    variant.shadows = camera.shadows && kind == ShaderProgram::Lit;
+    variant.shadows = camera.shadows && shadowReceiver && kind == ShaderProgram::Lit;
     variant.textured = sourceTexture || material.GetTexture("_MainTex") != nullptr;
     auto key = std::make_pair(static_cast<int>(kind), variant.key());
     auto it = variants.find(key);
