@@ -1,10 +1,13 @@
 // Traffic on map 0 around one monitored marker driving the ring road at
 // 30 m/s: the frame work (driving, blocking, level of detail, road
 // alignment and its rays), the physics-step kinematic moves, and the level
-// fill. The physics world's own step is not part of either figure.
+// fill. The physics world's own step is not part of either figure. Map 0
+// holds under 2 000 cars, so how the frame work grows with the cars is
+// measured on a larger grid of avenues as well.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "content/traffic/scripted_player_marker.hpp"
 #include "content/traffic/traffic_maps.hpp"
@@ -20,6 +23,34 @@ namespace {
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
 
+// Avenues (two lanes each way) on a square grid, Side x Side nodes Spacing
+// apart: about 190 km of lane, room for well over 10 000 cars.
+constexpr int GridSide = 12;
+constexpr float GridSpacing = 200.0f;
+constexpr float GridHalf = 0.5f * GridSpacing * (GridSide - 1);
+
+content::RoadGraph AvenueGrid() {
+    content::RoadGraph g;
+    for (int z = 0; z < GridSide; ++z)
+        for (int x = 0; x < GridSide; ++x)
+            g.AddNode({x * GridSpacing - GridHalf, 0.0f, z * GridSpacing - GridHalf});
+    for (int z = 0; z < GridSide; ++z)
+        for (int x = 0; x < GridSide; ++x) {
+            int n = z * GridSide + x;
+            if (x + 1 < GridSide) g.AddEdge(n, n + 1, 2);
+            if (z + 1 < GridSide) g.AddEdge(n, n + GridSide, 2);
+        }
+    return g;
+}
+
+// The grid's outer avenue as a closed path.
+std::vector<Vector3> GridEdgePath() {
+    return {{-GridHalf, 0.0f, -GridHalf},
+            {GridHalf, 0.0f, -GridHalf},
+            {GridHalf, 0.0f, GridHalf},
+            {-GridHalf, 0.0f, GridHalf}};
+}
+
 struct TrafficRun {
     std::unique_ptr<Scene> scene;
     content::TrafficWorld world;
@@ -27,19 +58,20 @@ struct TrafficRun {
     int cars = 0;
     float pendingPhysics = 0.0f;
 
-    explicit TrafficRun(int target) {
+    explicit TrafficRun(int target, bool grid = false) {
         Debug::SetEchoToStderr(false);
         Time::Reset();
         Random::InitState(11);
         scene = std::make_unique<Scene>("TrafficBench");
         Scene::SetActive(scene.get());
         scene->Awaken();
-        world = content::TrafficWorld::Add(*scene);
+        world = grid ? content::TrafficWorld::Add(*scene, {AvenueGrid(), content::TrafficMaps::Map1()})
+                     : content::TrafficWorld::Add(*scene);
         world.Manager->SetActiveMap(0);
         cars = content::TrafficWorld::Fill(*world.Manager, target, target * 50);
         GameObject* m = scene->CreateGameObject("Marker");
         marker = m->AddComponent<content::ScriptedPlayerMarker>();
-        marker->Path = content::TrafficMaps::RingPath();
+        marker->Path = grid ? GridEdgePath() : content::TrafficMaps::RingPath();
         marker->Place();
         world.Manager->AddMonitoredTransform(m->transform());
         // Settle: let the cars near the marker come into detail.
@@ -78,8 +110,7 @@ void Report(benchmark::State& state, int cars) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_TrafficFrame(benchmark::State& state) {
-    TrafficRun run(static_cast<int>(state.range(0)));
+void RunFrames(benchmark::State& state, TrafficRun& run) {
     for (auto _ : state) {
         state.PauseTiming();
         run.Advance();
@@ -88,6 +119,16 @@ void BM_TrafficFrame(benchmark::State& state) {
     }
     Report(state, run.cars);
     state.counters["rays_per_frame_budget"] = run.world.Manager->MaxRaycastsPerFrame;
+}
+
+void BM_TrafficFrame(benchmark::State& state) {
+    TrafficRun run(static_cast<int>(state.range(0)));
+    RunFrames(state, run);
+}
+
+void BM_TrafficFrameGrid(benchmark::State& state) {
+    TrafficRun run(static_cast<int>(state.range(0)), true);
+    RunFrames(state, run);
 }
 
 void BM_TrafficKinematicMoves(benchmark::State& state) {
@@ -130,6 +171,13 @@ void BM_TrafficFill200(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TrafficFrame)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MinTime(0.5);
+BENCHMARK(BM_TrafficFrameGrid)
     ->Arg(200)
     ->Arg(1000)
     ->Arg(10000)

@@ -42,10 +42,14 @@ Prefab SparkTemplate() {
 }  // namespace
 
 TrafficWorld TrafficWorld::Add(Scene& scene, bool withSurfaces) {
+    return Add(scene, {TrafficMaps::Map0(), TrafficMaps::Map1()}, withSurfaces);
+}
+
+TrafficWorld TrafficWorld::Add(Scene& scene, std::array<RoadGraph, 2> maps, bool withSurfaces) {
     TrafficWorld world;
     world.Layers = TrafficLayers::Register();
     auto* out = &world;
-    Prefab prefab{"Traffic", [out, withSurfaces](GameObject& root) {
+    Prefab prefab{"Traffic", [out, withSurfaces, graphs = std::move(maps)](GameObject& root) {
                       Scene& s = *root.scene();
                       auto* tm = root.AddComponent<game::TrafficLaneManager>();
                       const TrafficLayers& layers = out->Layers;
@@ -61,7 +65,6 @@ TrafficWorld TrafficWorld::Add(Scene& scene, bool withSurfaces) {
                       source->playOnAwake = false;
                       source->spatialBlend = 1.0f;
                       tm->HitSource = source;
-                      RoadGraph graphs[2] = {TrafficMaps::Map0(), TrafficMaps::Map1()};
                       for (int m = 0; m < 2; ++m) {
                           BuiltRoadNetwork built = RoadNetworkBuilder::Build(
                               s, graphs[m], "Map " + std::to_string(m) + " Roads", withSurfaces);

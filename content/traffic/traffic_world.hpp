@@ -1,6 +1,9 @@
 #pragma once
 // The traffic of the game's scene: the traffic manager with the road
 // networks of maps 0 and 1, the five car templates, impact sounds and sparks.
+#include <array>
+
+#include "content/traffic/road_graph.hpp"
 #include "content/traffic/road_network_builder.hpp"
 #include "content/traffic/traffic_layers.hpp"
 #include "engine/core/scene.hpp"
@@ -21,6 +24,9 @@ struct TrafficWorld {
     // Builds it into the scene (awakened with the scene, or at once when the
     // scene is already awake). Surfaces can be left out for data-only runs.
     static TrafficWorld Add(engine::Scene& scene, bool withSurfaces = true);
+    // The same over other road graphs, e.g. a network larger than the game's
+    // for measuring how traffic scales.
+    static TrafficWorld Add(engine::Scene& scene, std::array<RoadGraph, 2> maps, bool withSurfaces = true);
 
     // Both maps lie over the same ground: only one map's roads may be active.
     void ShowMap(int map) const;
