@@ -31,6 +31,9 @@ constexpr float kMaxSlabLength = 50.0f;
 constexpr float kHullMargin = 0.01f;
 // How far a junction pad's lips reach each way across the ends of its roads.
 constexpr float kPadOverlap = 0.5f;
+// The drawn pad reaches this far onto each road's end: edges that only meet
+// leave a hairline of the ground showing between them.
+constexpr float kPadDrawnOverlap = 0.25f;
 
 std::shared_ptr<Material> AsphaltMaterial() {
     static std::weak_ptr<Material> shared;
@@ -134,7 +137,7 @@ void RoadSurfaceBuilder::AddPad(Scene& scene, Transform* parent, Vector3 positio
     if (outline.empty()) return;
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Junction Pad";
-    for (const Vector3& p : outline) {
+    for (const Vector3& p : PadOutline(position, arms, reach + kPadDrawnOverlap)) {
         mesh->vertices.push_back(p - position);
         mesh->normals.push_back(Vector3::up());
         mesh->uv.emplace_back((p.x - position.x) / reach, (p.z - position.z) / reach);

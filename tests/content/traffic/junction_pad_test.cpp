@@ -116,10 +116,16 @@ TEST_F(JunctionPadTest, PadsJoinTheRoadsTheyMeetAndStayWithinTheirEdges) {
     ASSERT_GE(pads.size(), 4u);
     ExpectConnectorsOnTheirPads(net, pads);
 
-    // Each corner of a pad lies on one of the roads it joins, carried back to the node.
-    for (const Pad& pad : pads)
+    // Each corner of a pad lies on one of the roads it joins, carried back to the node, and the
+    // pad reaches a little onto the roads' ends: edges that only meet leave a hairline of ground.
+    for (const Pad& pad : pads) {
         for (const Vector3& v : pad.Outline)
-            EXPECT_TRUE(OnARoad(pad, v, g, 0.0f)) << pad.Node->name << " corner " << v.x << "," << v.z;
+            EXPECT_TRUE(OnARoad(pad, v, g, 0.25f)) << pad.Node->name << " corner " << v.x << "," << v.z;
+        int pastTheRadius = 0;  // two for each road's end
+        for (const Vector3& v : pad.Outline)
+            if (!OnARoad(pad, v, g, 0.1f)) ++pastTheRadius;
+        EXPECT_GE(pastTheRadius, 2) << pad.Node->name;
+    }
 
     // The colliders stay within the drawn outline and leave no hole in it.
     for (const Pad& pad : pads) {
