@@ -1,17 +1,13 @@
 #include "engine/physics/terrain_collider.hpp"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include "engine/core/debug.hpp"
 #include "engine/physics/internal/bullet_convert.hpp"
 #include "engine/physics/internal/collider_shapes.hpp"
 #include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/seamed_height_field.hpp"
 #include "engine/physics/internal/shape_key.hpp"
 
 namespace engine {
@@ -19,7 +15,6 @@ namespace {
 
 struct HeightStorage {
     std::vector<float> metres;
-    btTriangleInfoMap edges;
 };
 
 }  // namespace
@@ -70,11 +65,10 @@ BuiltShape BuildShapeOf(const TerrainCollider& collider, Vector3 scale) {
     if (hi - lo < 1e-3f) hi = lo + 1e-3f;  // a flat tile still needs a non-empty box
     float sx = collider.size.x * std::fabs(scale.x) / float(collider.resolution - 1);
     float sz = collider.size.z * std::fabs(scale.z) / float(collider.resolution - 1);
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(collider.resolution, collider.resolution,
-                                                             storage->metres.data(), lo, hi, 1, false);
+    auto shape = std::make_unique<SeamedHeightField>(collider.resolution, collider.resolution,
+                                                     storage->metres.data(), lo, hi, 1, false);
     shape->setLocalScaling(btVector3(sx, 1.0f, sz));
-    shape->buildAccelerator();
-    btGenerateInternalEdgeInfo(shape.get(), &storage->edges);
+    shape->buildAccelerator();  // the seams are built at the first contact
     // Bullet centres the field on its bounding box; the tile's origin is its corner.
     out.offset = {(collider.resolution - 1) * sx * 0.5f, (lo + hi) * 0.5f,
                   (collider.resolution - 1) * sz * 0.5f};

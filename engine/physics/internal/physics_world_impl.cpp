@@ -17,6 +17,7 @@
 #include "engine/physics/internal/joint_state.hpp"
 #include "engine/physics/internal/physics_access.hpp"
 #include "engine/physics/internal/rigidbody_state.hpp"
+#include "engine/physics/internal/seamed_height_field.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/wheel_collider.hpp"
 
@@ -143,12 +144,21 @@ private:
 };
 
 // Bends contact normals on triangle seams toward the mesh's real surface.
+void AdjustOnSeams(btManifoldPoint& cp, const btCollisionObjectWrapper* mesh,
+                   const btCollisionObjectWrapper* other, int part, int index) {
+    const btCollisionShape* whole = mesh->getCollisionObject()->getCollisionShape();
+    if (whole->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)
+        if (auto* field = dynamic_cast<SeamedHeightField*>(const_cast<btCollisionShape*>(whole)))
+            field->EnsureSeams();
+    btAdjustInternalEdgeContacts(cp, mesh, other, part, index);
+}
+
 bool SmoothSeams(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int partA, int indexA,
                  const btCollisionObjectWrapper* b, int partB, int indexB) {
     if (b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
-        btAdjustInternalEdgeContacts(cp, b, a, partB, indexB);
+        AdjustOnSeams(cp, b, a, partB, indexB);
     else if (a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
-        btAdjustInternalEdgeContacts(cp, a, b, partA, indexA);
+        AdjustOnSeams(cp, a, b, partA, indexA);
     return true;
 }
 

@@ -530,6 +530,30 @@ TEST_F(SeamTest, ABoxSlidesOverTriangleSeamsWithoutBumping) {
     EXPECT_NEAR(box->position().y, 0.5f, 0.02f);
 }
 
+TEST_F(SeamTest, ABoxSlidesOverHeightFieldSeamsWithoutBumping) {
+    // The height field's seam table is built only when the box first lands on it.
+    UseStep(0.0175f);
+    GameObject* go = scene->CreateGameObject("Terrain");
+    go->transform()->SetPosition({-50, 0, -50});
+    auto* terrain = go->AddComponent<TerrainCollider>();
+    terrain->resolution = 101;
+    terrain->size = {100, 10, 100};
+    terrain->heights.assign(101 * 101, 0.0f);
+    Rigidbody* box = Box("Box", {0, 0.5f, -20}, {1, 1, 1}, 10.0f);
+    Start();
+    Steps(20);
+    box->SetVelocity({0, 0, 20});
+    float worstVertical = 0.0f, worstSpin = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        Steps(1);
+        worstVertical = std::max(worstVertical, std::fabs(box->velocity().y));
+        worstSpin = std::max(worstSpin, box->angularVelocity().magnitude());
+    }
+    EXPECT_LT(worstVertical, 0.2f);
+    EXPECT_LT(worstSpin, 1.0f);
+    EXPECT_NEAR(box->position().y, 0.5f, 0.02f);
+}
+
 }  // namespace
 }  // namespace physics_test
 
