@@ -18,8 +18,7 @@ void RiderSkeleton::Awake() {
 void RiderSkeleton::Put(Bone bone, Quaternion turn) {
     Transform* t = Bones[bone].get();
     if (!t) return;
-    t->SetLocalPosition(bindPosition[bone]);
-    t->SetLocalRotation(turn * bindRotation[bone]);
+    t->SetLocalPositionAndRotation(bindPosition[bone], turn * bindRotation[bone]);
 }
 
 void RiderSkeleton::Evaluate(Animator& animator, float dt) {

@@ -43,6 +43,13 @@ void Transform::SetLocalRotation(Quaternion q) {
     MarkChanged();
 }
 
+void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+    localPos = p;
+    localRot = Quaternion::Normalize(q);
+    localMatrixDirty = true;
+    MarkChanged();
+}
+
 void Transform::SetLocalScale(Vector3 s) {
     localScl = s;
     localMatrixDirty = true;

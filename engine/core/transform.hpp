@@ -33,6 +33,8 @@ public:
     void SetLocalPosition(Vector3 p);
     void SetLocalRotation(Quaternion q);
     void SetLocalScale(Vector3 s);
+    // Both at once, with one change walk over the children.
+    void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
 
     Vector3 position() const {
         return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;

@@ -41,15 +41,6 @@ Bounds Frustum::WorldBox(const Matrix4x4& viewProjection) {
     return box;
 }
 
-bool Frustum::Intersects(const Bounds& box) const {
-    for (const Side& s : sides) {
-        // Distance of the box's farthest corner along the plane's inward normal.
-        if (Vector3::Dot(s.normal, box.center) + s.offset + Vector3::Dot(s.reach, box.extents) < 0.0f)
-            return false;
-    }
-    return true;
-}
-
 Frustum::Overlap Frustum::Classify(const Bounds& box) const {
     Overlap result = Overlap::Inside;
     for (const Side& s : sides) {

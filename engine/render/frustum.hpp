@@ -30,4 +30,14 @@ private:
     std::array<Side, 6> sides;
 };
 
+// Inline: culling asks it of every renderer near a view.
+inline bool Frustum::Intersects(const Bounds& box) const {
+    for (const Side& s : sides) {
+        // Distance of the box's farthest corner along the plane's inward normal.
+        if (Vector3::Dot(s.normal, box.center) + s.offset + Vector3::Dot(s.reach, box.extents) < 0.0f)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -15,11 +15,6 @@ MeshRenderer::~MeshRenderer() {
     RendererGrid::Shared().Remove(this);
 }
 
-Mesh* MeshRenderer::mesh() const {
-    if (!filter) filter = GetComponent<MeshFilter>();
-    return filter ? filter->mesh.get() : nullptr;
-}
-
 Bounds MeshRenderer::bounds() const {
     Mesh* m = mesh();
     if (!m || !gameObject())

@@ -34,8 +34,12 @@ public:
     bool isVisible() const { return visible; }
     // The mesh bounds in world space (the box around the transformed box).
     Bounds bounds() const;
-    // The MeshFilter's mesh, or nullptr.
-    Mesh* mesh() const;
+    // The MeshFilter's mesh, or nullptr. Inline: culling asks it of every renderer it tests.
+    Mesh* mesh() const {
+        if (!filter) filter = GetComponent<MeshFilter>();
+        MeshFilter* f = filter.get();
+        return f ? f->mesh.get() : nullptr;
+    }
     // Culling keeps the world bounds and works them out again when the
     // transform moves; call this after changing the bounds of the mesh it
     // draws in place (a new mesh is noticed without it).
