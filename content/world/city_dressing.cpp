@@ -7,6 +7,7 @@
 #include "content/traffic/road_graph.hpp"
 #include "content/traffic/traffic_layers.hpp"
 #include "content/traffic/traffic_maps.hpp"
+#include "content/world/dress_when_shown.hpp"
 #include "content/world/lane_clearance.hpp"
 #include "content/world/static_batch.hpp"
 #include "engine/core/game_object.hpp"
@@ -269,6 +270,13 @@ CityDressing CityDressing::AddCity(Scene& scene, const game::MapTrafficData& map
 CityDressing CityDressing::AddCountryside(Scene& scene, const game::MapTrafficData& map) {
     CityDressing out;
     out.Root = MakeRoot(scene, "Countryside");
+    out.Root->AddComponent<DressWhenShown>()->Dress = [&scene, &map](CityDressing& dressed) {
+        DressCountryside(scene, map, dressed);
+    };
+    return out;
+}
+
+void CityDressing::DressCountryside(Scene& scene, const game::MapTrafficData& map, CityDressing& out) {
     LaneClearance lanes(map);
     RandomSource rng(19870305u);
     StaticBatch batch(kChunk);
@@ -296,7 +304,6 @@ CityDressing CityDressing::AddCountryside(Scene& scene, const game::MapTrafficDa
     out.Buildings = int(barns.size());
     out.Chunks =
         batch.Build(scene, out.Root->transform(), "Countryside", StaticBatch::SceneryMaterial(), 0, true);
-    return out;
 }
 
 }  // namespace content

@@ -29,7 +29,9 @@ struct CityDressing {
 
     static CityDressing AddCity(engine::Scene& scene, const game::MapTrafficData& lanes,
                                 const RoadGraph& graph);
+    // The countryside's root at once; its trees and barns the first frame it is shown (`DressWhenShown`).
     static CityDressing AddCountryside(engine::Scene& scene, const game::MapTrafficData& lanes);
+    static void DressCountryside(engine::Scene& scene, const game::MapTrafficData& lanes, CityDressing& out);
     // The flat ground the city stands on, and its petrol station's forecourt.
     static std::vector<sdk::TerrainShaping::Path> CityGround();
     static std::vector<sdk::TerrainShaping::Disc> CitySites();

@@ -4,6 +4,7 @@
 
 #include "content/traffic/traffic_maps.hpp"
 #include "content/traffic/traffic_world.hpp"
+#include "content/world/dress_when_shown.hpp"
 #include "content/world/lane_clearance.hpp"
 #include "content/world/world_content.hpp"
 #include "engine/app/engine_loop.hpp"
@@ -41,7 +42,9 @@ protected:
         std::vector<Vector3> spawns[2] = {{{-1125.0f, 0.0f, 300.0f}}, {}};
         world = WorldContent::Add(*scene, traffic, spawns, true);
         Show(0);
+        countryDressedAtStart = Country().IsDressed();
     }
+    static DressWhenShown& Country() { return *world.Scenery[1].Root->GetComponent<DressWhenShown>(); }
     // Both maps lie over the same ground; one at a time is in the world.
     static void Show(int map) {
         traffic.ShowMap(map);
@@ -65,6 +68,7 @@ protected:
     static inline std::unique_ptr<EngineLoop> loop;
     static inline TrafficWorld traffic;
     static inline WorldContent world;
+    static inline bool countryDressedAtStart = false;
 };
 
 TEST_F(WorldContentTest, EveryLaneOfBothMapsIsTheFirstHitFromAbove) {
@@ -196,7 +200,13 @@ TEST_F(WorldContentTest, SceneryKeepsOffTheLanesInFewBatchedMeshes) {
     EXPECT_GT(city.Buildings, 150);
     EXPECT_GT(city.Trees, 200);
     EXPECT_GT(city.Lights, 100);
-    EXPECT_GT(world.Scenery[1].Trees, 150);
+    EXPECT_FALSE(countryDressedAtStart) << "map 1's scenery waits until map 1 is shown";
+    Show(1);
+    Show(0);
+    ASSERT_TRUE(Country().IsDressed());
+    const CityDressing* dressings[2] = {&city, &Country().Dressed};
+    EXPECT_GT(dressings[1]->Trees, 150);
+    EXPECT_EQ(dressings[1]->Root, world.Scenery[1].Root);
     ASSERT_NE(city.PetrolStation, nullptr);
     ASSERT_NE(city.LakeSite, nullptr);
     EXPECT_LT(Vector3::Distance(city.LakeSite->transform()->position(),
@@ -206,7 +216,7 @@ TEST_F(WorldContentTest, SceneryKeepsOffTheLanesInFewBatchedMeshes) {
     for (int m = 0; m < 2; ++m) {
         LaneClearance lanes(traffic.Manager->TrafficData[std::size_t(m)]);
         int close = 0, vertices = 0;
-        for (GameObject* chunk : world.Scenery[m].Chunks) {
+        for (GameObject* chunk : dressings[m]->Chunks) {
             const auto& mesh = chunk->GetComponent<MeshFilter>()->mesh;
             ASSERT_NE(mesh, nullptr);
             for (Vector3 v : mesh->vertices) {
@@ -218,7 +228,7 @@ TEST_F(WorldContentTest, SceneryKeepsOffTheLanesInFewBatchedMeshes) {
             }
         }
         EXPECT_GT(vertices, 5000);
-        EXPECT_LT(world.Scenery[m].Chunks.size(), 80u) << "batched by chunk";
+        EXPECT_LT(dressings[m]->Chunks.size(), 80u) << "batched by chunk";
     }
 }
 
