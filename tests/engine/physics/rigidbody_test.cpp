@@ -499,7 +499,24 @@ TEST_F(TunnellingTest, ABoxDroppedFromFiftyMetresLandsOnTheTerrain) {
 namespace physics_test {
 namespace {
 
-using SeamTest = PhysicsScene;
+class SeamTest : public PhysicsScene {
+protected:
+    // Settled on the ground, then pushed along it at 20 m/s: no bounce, no spin, no sinking.
+    void ExpectASmoothSlide(Rigidbody* box) {
+        Start();
+        Steps(20);
+        box->SetVelocity({0, 0, 20});
+        float worstVertical = 0.0f, worstSpin = 0.0f;
+        for (int i = 0; i < 40; ++i) {
+            Steps(1);
+            worstVertical = std::max(worstVertical, std::fabs(box->velocity().y));
+            worstSpin = std::max(worstSpin, box->angularVelocity().magnitude());
+        }
+        EXPECT_LT(worstVertical, 0.2f);
+        EXPECT_LT(worstSpin, 1.0f);
+        EXPECT_NEAR(box->position().y, 0.5f, 0.02f);
+    }
+};
 
 TEST_F(SeamTest, ABoxSlidesOverTriangleSeamsWithoutBumping) {
     UseStep(0.0175f);
@@ -516,18 +533,7 @@ TEST_F(SeamTest, ABoxSlidesOverTriangleSeamsWithoutBumping) {
     }
     scene->CreateGameObject("Road")->AddComponent<MeshCollider>()->sharedMesh = mesh;
     Rigidbody* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 10.0f);
-    Start();
-    Steps(20);
-    box->SetVelocity({0, 0, 20});
-    float worstVertical = 0.0f, worstSpin = 0.0f;
-    for (int i = 0; i < 40; ++i) {
-        Steps(1);
-        worstVertical = std::max(worstVertical, std::fabs(box->velocity().y));
-        worstSpin = std::max(worstSpin, box->angularVelocity().magnitude());
-    }
-    EXPECT_LT(worstVertical, 0.2f);
-    EXPECT_LT(worstSpin, 1.0f);
-    EXPECT_NEAR(box->position().y, 0.5f, 0.02f);
+    ExpectASmoothSlide(box);
 }
 
 TEST_F(SeamTest, ABoxSlidesOverHeightFieldSeamsWithoutBumping) {
@@ -540,18 +546,7 @@ TEST_F(SeamTest, ABoxSlidesOverHeightFieldSeamsWithoutBumping) {
     terrain->size = {100, 10, 100};
     terrain->heights.assign(101 * 101, 0.0f);
     Rigidbody* box = Box("Box", {0, 0.5f, -20}, {1, 1, 1}, 10.0f);
-    Start();
-    Steps(20);
-    box->SetVelocity({0, 0, 20});
-    float worstVertical = 0.0f, worstSpin = 0.0f;
-    for (int i = 0; i < 40; ++i) {
-        Steps(1);
-        worstVertical = std::max(worstVertical, std::fabs(box->velocity().y));
-        worstSpin = std::max(worstSpin, box->angularVelocity().magnitude());
-    }
-    EXPECT_LT(worstVertical, 0.2f);
-    EXPECT_LT(worstSpin, 1.0f);
-    EXPECT_NEAR(box->position().y, 0.5f, 0.02f);
+    ExpectASmoothSlide(box);
 }
 
 }  // namespace
