@@ -5,6 +5,7 @@
 #include "content/game/game_scene.hpp"
 #include "content/game/menu_actions.hpp"
 #include "game/core/screen_manager.hpp"
+#include "game/ui/message_popup_manager.hpp"
 
 namespace testing_support {
 
@@ -16,6 +17,19 @@ void EnterMap(const content::GameScene& scene, int map, int maxFrames, RunFrames
             content::MenuActions::SelectControls(game::ControlMethods::Joystick);
         runFrames(1);
     }
+}
+
+// Builds the game's scene into `loop`, shows its menu, enters `map` and closes
+// the keyboard help the first start opens. True when the in-game screen shows.
+template <typename Loop, typename RunFrames>
+bool StartMapInGame(content::GameScene& scene, Loop& loop, int map, RunFrames runFrames) {
+    scene = content::GameScene::Build();
+    loop.SetScene(scene.World.get());
+    runFrames(2);
+    EnterMap(scene, map, 300, runFrames);
+    if (!scene.Screens->IsIngame()) return false;
+    if (scene.Popups->IsOpen()) scene.Popups->OnYesClick();
+    return true;
 }
 
 }  // namespace testing_support

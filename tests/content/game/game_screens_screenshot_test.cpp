@@ -92,12 +92,7 @@ TEST_F(GameScreensScreenshotTest, EveryScreenDrawsItsOwnLayout) {
 namespace {
 
 TEST_F(GameScreensScreenshotTest, InGameTheFuelBarSitsTopLeftOverTheChaseView) {
-    game = content::GameScene::Build();
-    loop->SetScene(game.World.get());
-    RunFrames(2);
-    testing_support::EnterMap(game, 0, 300, [&](int n) { RunFrames(n); });
-    ASSERT_TRUE(game.Screens->IsIngame());
-    if (game.Popups->IsOpen()) game.Popups->OnYesClick();  // the keyboard help of the first start
+    ASSERT_TRUE(testing_support::StartMapInGame(game, *loop, 0, [&](int n) { RunFrames(n); }));
     RunFrames(60);
     game::IngameMessageManager::Instance->ShowMessage("Chase Cam", 5.0f, 0.2f, true);
     RunFrames(30);

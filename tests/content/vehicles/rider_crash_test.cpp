@@ -43,12 +43,7 @@ protected:
 };
 
 TEST_F(RiderCrashTest, ThrownOffAsARagdollThenSeatedAgainWithTheBikeUprightWhereItLies) {
-    game = content::GameScene::Build();
-    loop->SetScene(game.World.get());
-    RunFrames(2);
-    testing_support::EnterMap(game, 0, 300, [&](int n) { RunFrames(n); });
-    ASSERT_TRUE(game.Screens->IsIngame());
-    if (game.Popups->IsOpen()) game.Popups->OnYesClick();
+    ASSERT_TRUE(testing_support::StartMapInGame(game, *loop, 0, [&](int n) { RunFrames(n); }));
     game::VehicleData* entry = game.Roster->GetActiveVehicle();
     ASSERT_TRUE(entry && entry->BikeScript);
     game::BikeControl* bike = entry->BikeScript.get();
@@ -104,12 +99,7 @@ public:
 };
 
 TEST_F(RiderCrashTest, TheThrownRiderNeverPushesTheBike) {
-    game = content::GameScene::Build();
-    loop->SetScene(game.World.get());
-    RunFrames(2);
-    testing_support::EnterMap(game, 0, 300, [&](int n) { RunFrames(n); });
-    ASSERT_TRUE(game.Screens->IsIngame());
-    if (game.Popups->IsOpen()) game.Popups->OnYesClick();
+    ASSERT_TRUE(testing_support::StartMapInGame(game, *loop, 0, [&](int n) { RunFrames(n); }));
     game::VehicleData* entry = game.Roster->GetActiveVehicle();
     ASSERT_TRUE(entry && entry->BikeScript && entry->SelfBody);
     game::BikeAnimation* rider = entry->BikeScript->SelfBikeAnimation.get();

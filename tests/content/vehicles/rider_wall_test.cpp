@@ -54,12 +54,7 @@ protected:
 
     // Map 0 entered on the street bike, standing at the spawn point past the first 3 seconds.
     void EnterMapZero() {
-        game = content::GameScene::Build();
-        loop->SetScene(game.World.get());
-        RunFrames(2);
-        testing_support::EnterMap(game, 0, 300, [&](int n) { RunFrames(n); });
-        ASSERT_TRUE(game.Screens->IsIngame());
-        if (game.Popups->IsOpen()) game.Popups->OnYesClick();
+        ASSERT_TRUE(testing_support::StartMapInGame(game, *loop, 0, [&](int n) { RunFrames(n); }));
         game::VehicleData* entry = game.Roster->GetActiveVehicle();
         ASSERT_TRUE(entry && entry->BikeScript);
         bike = entry->BikeScript.get();
