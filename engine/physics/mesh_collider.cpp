@@ -14,6 +14,7 @@
 #include "engine/physics/internal/bullet_convert.hpp"
 #include "engine/physics/internal/collider_shapes.hpp"
 #include "engine/physics/internal/collider_state.hpp"
+#include "engine/physics/internal/ray_hull_shape.hpp"
 #include "engine/physics/internal/shape_key.hpp"
 
 namespace engine {
@@ -98,7 +99,7 @@ BuiltShape BuildShapeOf(const MeshCollider& collider, Vector3 scale) {
         return out;
     }
     if (collider.convex) {
-        auto hull = std::make_unique<btConvexHullShape>();
+        auto hull = std::make_unique<RayHullShape>();
         Vector3 lo = Vector3::Scale(mesh.vertices[0], scale), hi = lo;
         for (Vector3 v : mesh.vertices) {
             Vector3 p = Vector3::Scale(v, scale);
@@ -108,6 +109,7 @@ BuiltShape BuildShapeOf(const MeshCollider& collider, Vector3 scale) {
         }
         hull->recalcLocalAabb();
         hull->setMargin(0.01f);  // the default 4 cm would grow the hull visibly
+        hull->ComputeFacePlanes();
         float volume = 0.0f;
         for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
             Vector3 a = Vector3::Scale(mesh.vertices[mesh.indices[t]], scale);

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "engine/physics/internal/ray_hull_shape.hpp"
+
 namespace engine {
 namespace {
 
@@ -32,18 +34,32 @@ public:
         if (results.m_closestHitFraction == 0.0f) return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!results.needsCollision(object->getBroadphaseHandle())) return true;
-        if (!TestBoxes(*object))
+        if (!TestOnTheSpot(*object))
             btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, object->getCollisionShape(),
                                             object->getWorldTransform(), results);
         return true;
     }
 
 private:
-    // False when the object is not made of boxes.
-    bool TestBoxes(const btCollisionObject& object) {
+    static bool OnTheSpot(const btCollisionShape& shape) {
+        if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) return true;
+        const RayHullShape* hull = RayHullShape::Of(shape);
+        return hull && hull->FacePlanes().size() > 0 && hull->getLocalScaling() == btVector3(1, 1, 1);
+    }
+
+    void TestShape(const btCollisionObject& object, const btTransform& pose, const btCollisionShape& shape,
+                   btCollisionWorld::LocalShapeInfo* info) {
+        if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE)
+            TestBox(object, pose, static_cast<const btBoxShape&>(shape), info);
+        else
+            TestHull(object, pose, *RayHullShape::Of(shape), info);
+    }
+
+    // False when the object is not made of boxes and planed hulls.
+    bool TestOnTheSpot(const btCollisionObject& object) {
         const btCollisionShape* shape = object.getCollisionShape();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            TestBox(object, object.getWorldTransform(), static_cast<const btBoxShape&>(*shape), nullptr);
+        if (OnTheSpot(*shape)) {
+            TestShape(object, object.getWorldTransform(), *shape, nullptr);
             return true;
         }
         if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
@@ -51,17 +67,53 @@ private:
         int count = compound.getNumChildShapes();
         if (count > MaxLoopedChildren || !(compound.getLocalScaling() == btVector3(1, 1, 1))) return false;
         for (int i = 0; i < count; ++i) {
-            if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+            if (!OnTheSpot(*compound.getChildShape(i))) return false;
         }
         for (int i = 0; i < count; ++i) {
             // As Bullet reports a compound's child: the child index where a triangle index would go.
             btCollisionWorld::LocalShapeInfo info;
             info.m_shapePart = -1;
             info.m_triangleIndex = i;
-            TestBox(object, object.getWorldTransform() * compound.getChildTransform(i),
-                    static_cast<const btBoxShape&>(*compound.getChildShape(i)), &info);
+            TestShape(object, object.getWorldTransform() * compound.getChildTransform(i),
+                      *compound.getChildShape(i), &info);
         }
         return true;
+    }
+
+    // The segment clipped by every face plane pushed out by the margin, as Bullet's cast sees the hull
+    // (exact on the faces, sharp instead of rounded at edges and corners). A ray starting inside reports
+    // nothing, as for boxes.
+    void TestHull(const btCollisionObject& object, const btTransform& pose, const RayHullShape& hull,
+                  btCollisionWorld::LocalShapeInfo* info) {
+        btVector3 a = pose.invXform(from), d = pose.invXform(to) - a;
+        const btScalar margin = hull.getMargin();
+        const btAlignedObjectArray<btVector4>& planes = hull.FacePlanes();
+        btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+        int entered = -1;
+        for (int i = 0; i < planes.size(); ++i) {
+            const btVector4& p = planes[i];
+            const btVector3 n(p.x(), p.y(), p.z());
+            const btScalar distance = n.dot(a) + p.w() - margin, along = n.dot(d);
+            if (along == 0.0f) {
+                if (distance > 0.0f) return;  // beside the hull, running parallel to this face
+                continue;
+            }
+            const btScalar t = -distance / along;
+            if (along < 0.0f) {
+                if (t > enter) {
+                    enter = t;
+                    entered = i;
+                }
+            } else if (t < exit) {
+                exit = t;
+            }
+            if (enter > exit) return;
+        }
+        if (entered < 0 || enter < 0.0f || enter > 1.0f || enter >= results.m_closestHitFraction) return;
+        const btVector4& p = planes[entered];
+        btCollisionWorld::LocalRayResult hit(&object, info, pose.getBasis() * btVector3(p.x(), p.y(), p.z()),
+                                             enter);
+        results.addSingleResult(hit, true);
     }
 
     // Slab test in the box's frame. A ray starting inside reports nothing, as Bullet's cast from inside.

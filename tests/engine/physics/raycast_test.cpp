@@ -328,3 +328,85 @@ TEST_F(MeshInstanceTest, InstancesOfOneMeshKeepTheirOwnScaleAndMirroring) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+using HullRayTest = PhysicsScene;
+
+// A hexagonal slab, 4 m across its corners and 0.5 m thick, as a convex mesh collider: the hull's 1 cm
+// margin brings its top (drawn at y = -0.01) up to y = 0, as on a junction pad.
+std::shared_ptr<CollisionMesh> HexSlab() {
+    auto mesh = std::make_shared<CollisionMesh>();
+    for (int i = 0; i < 6; ++i) {
+        float a = static_cast<float>(i) * 60.0f * Mathf::Deg2Rad;
+        Vector3 corner(2.0f * std::cos(a), 0.0f, 2.0f * std::sin(a));
+        mesh->vertices.push_back(corner + Vector3(0, -0.01f, 0));
+        mesh->vertices.push_back(corner + Vector3(0, -0.49f, 0));
+    }
+    return mesh;
+}
+
+TEST_F(HullRayTest, HullsAreHitOnTheFaceTheRayEntersWithTheirMargin) {
+    GameObject* pad = scene->CreateGameObject("Pad");
+    auto* hull = pad->AddComponent<MeshCollider>();
+    hull->convex = true;
+    hull->sharedMesh = HexSlab();
+    GameObject* tilted = scene->CreateGameObject("Tilted");
+    tilted->transform()->SetPositionAndRotation({20, 0, 0}, Quaternion::Euler(0.0f, 0.0f, 20.0f));
+    auto* tiltedHull = tilted->AddComponent<MeshCollider>();
+    tiltedHull->convex = true;
+    tiltedHull->sharedMesh = HexSlab();
+    // A kinematic body with a hull part beside a box part: the hull child is reported.
+    GameObject* car = scene->CreateGameObject("Car");
+    car->transform()->SetPosition({0, 0, 20});
+    GameObject* shell = scene->CreateGameObject("Shell", car->transform());
+    auto* shellHull = shell->AddComponent<MeshCollider>();
+    shellHull->convex = true;
+    shellHull->sharedMesh = HexSlab();
+    GameObject* bumper = scene->CreateGameObject("Bumper", car->transform());
+    bumper->transform()->SetLocalPosition({0, 0, 3});
+    bumper->AddComponent<BoxCollider>();
+    car->AddComponent<Rigidbody>()->isKinematic = true;
+    Start();
+    Steps(1);
+
+    const Vector3 tiltedUp = Quaternion::Euler(0.0f, 0.0f, 20.0f) * Vector3::up();
+    const float tiltedY = -tiltedUp.x / tiltedUp.y;  // the tilted top 1 m along x from its centre
+    // The side face between the corners at 0 and 60 degrees faces out along 30 degrees, its plane
+    // 2 cos 30 from the centre, pushed out by the margin.
+    const Vector3 sideNormal(std::cos(30.0f * Mathf::Deg2Rad), 0.0f, std::sin(30.0f * Mathf::Deg2Rad));
+    const float sideReach = 2.0f * std::cos(30.0f * Mathf::Deg2Rad) + 0.01f;
+    struct Case {
+        Vector3 origin, direction;
+        const char* collider;  // nullptr: no hit
+        Vector3 point, normal;
+    };
+    for (const Case& k : {
+             Case{{0, 10, 0}, Vector3::down(), "Pad", {0, 0, 0}, Vector3::up()},
+             Case{{1.5f, 10, 0.2f}, Vector3::down(), "Pad", {1.5f, 0, 0.2f}, Vector3::up()},
+             Case{{0, -10, 0}, Vector3::up(), "Pad", {0, -0.5f, 0}, Vector3::down()},
+             Case{sideNormal * 10.0f + Vector3(0, -0.25f, 0), -sideNormal, "Pad",
+                  sideNormal * sideReach + Vector3(0, -0.25f, 0), sideNormal},
+             Case{{1.9f, 10, 1.5f}, Vector3::down(), nullptr, {}, {}},  // past the slanted edge
+             Case{{0, -0.25f, 0}, Vector3::down(), nullptr, {}, {}},    // starts inside
+             Case{{0, 10, 0}, Vector3::up(), nullptr, {}, {}},          // points away
+             Case{{21, 10, 0}, Vector3::down(), "Tilted", {21, tiltedY, 0}, tiltedUp},
+             Case{{0, 10, 20.5f}, Vector3::down(), "Shell", {0, 0, 20.5f}, Vector3::up()},
+             Case{{0, 10, 23}, Vector3::down(), "Bumper", {0, 0.5f, 23}, Vector3::up()},
+         }) {
+        RaycastHit hit;
+        bool found = Physics::Raycast(k.origin, k.direction, hit, 100.0f);
+        if (!k.collider) {
+            EXPECT_FALSE(found) << k.origin.x << "," << k.origin.y << "," << k.origin.z;
+            continue;
+        }
+        ASSERT_TRUE(found) << k.collider << " from " << k.origin.x << "," << k.origin.y << "," << k.origin.z;
+        EXPECT_EQ(hit.collider->name(), k.collider);
+        EXPECT_NEAR(Vector3::Distance(hit.point, k.point), 0.0f, 2e-4f) << k.collider;
+        EXPECT_NEAR(Vector3::Distance(hit.normal, k.normal), 0.0f, 5e-4f) << k.collider;
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
