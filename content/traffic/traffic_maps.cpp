@@ -103,12 +103,13 @@ Map0Plan BuildMap0() {
     }
 
     // The quiet loop: east from the ring past the petrol station, round the
-    // lake's far side and back in to the ring.
+    // lake's far side and back in to the ring. The vehicle starts on its
+    // first stretch facing the ring, so it is in the city a moment later.
     int a = g.AddNode({540, 0, kLoopJoin});
     int b = g.AddNode({820, 0, -10});
     int c = g.AddNode({560, 0, -260});
     plan.spawnEdge = static_cast<int>(g.Edges.size());
-    g.AddEdge(loopNorth, a, kLoopLanes);
+    g.AddEdge(a, loopNorth, kLoopLanes);
     g.AddEdge(a, b, kLoopLanes, {1, 0, 0}, {0, 0, -1});
     g.AddEdge(b, c, kLoopLanes, {0, 0, -1}, {-1, 0, 0});
     g.AddEdge(c, loopSouth, kLoopLanes, {-1, 0, 0}, {-1, 0, 0});

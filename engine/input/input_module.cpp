@@ -20,8 +20,9 @@ void InputModule::BeginFrame() {
     state.NewFrame();
     if (source) source->Poll(state);
     float dt = Time::unscaledDeltaTime();
-    if (tilt && !(source && source->HasAccelerometer())) tilt->Update(state, dt, Screen::width);
     Input::UpdateFocus();
+    if (tilt && !(source && source->HasAccelerometer()))
+        tilt->Update(state, dt, Screen::width, Input::focusCaptured());
     Input::UpdateAxes(dt);
 }
 

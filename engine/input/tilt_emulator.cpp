@@ -42,12 +42,12 @@ TiltEmulator TiltEmulator::FromSettings() {
     return t;
 }
 
-void TiltEmulator::Update(InputState& state, float dt, int screenWidth) {
+void TiltEmulator::Update(InputState& state, float dt, int screenWidth, bool inputTaken) {
     switch (mode) {
         case Mode::Off:
             return;
         case Mode::Mouse:
-            if (state.mousePresent() && screenWidth > 0) {
+            if (!inputTaken && state.mousePresent() && screenWidth > 0) {
                 float across =
                     std::clamp(state.mousePosition().x / static_cast<float>(screenWidth), 0.0f, 1.0f);
                 roll = (across * 2.0f - 1.0f) * maxRollDegrees;
@@ -55,8 +55,8 @@ void TiltEmulator::Update(InputState& state, float dt, int screenWidth) {
             break;
         case Mode::Keys: {
             float target = 0.0f;
-            if (state.KeyHeld(rollRightKey)) target += maxRollDegrees;
-            if (state.KeyHeld(rollLeftKey)) target -= maxRollDegrees;
+            if (!inputTaken && state.KeyHeld(rollRightKey)) target += maxRollDegrees;
+            if (!inputTaken && state.KeyHeld(rollLeftKey)) target -= maxRollDegrees;
             roll = Mathf::MoveTowards(roll, target, keyDegreesPerSecond * dt);
             break;
         }

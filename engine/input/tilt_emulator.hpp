@@ -24,8 +24,9 @@ public:
     static TiltEmulator FromSettings();
 
     // Writes the reading into the state (nothing when Off). screenWidth is in
-    // the mouse's pixels.
-    void Update(InputState& state, float unscaledDeltaTime, int screenWidth);
+    // the mouse's pixels. While an overlay has taken the input, what it takes
+    // moves nothing: the keys read as released and the mouse leaves the roll.
+    void Update(InputState& state, float unscaledDeltaTime, int screenWidth, bool inputTaken = false);
     float rollDegrees() const { return roll; }
 
     // Gravity along the device's axes for a roll (positive right) at a pitch.

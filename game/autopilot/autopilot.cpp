@@ -201,7 +201,10 @@ AutopilotFrame Autopilot::Decide(float dt) {
     }
 
     // Fallen out of the world (a fault, reported): back to the menu and into the map again.
-    if (VehiclePosition().y < kBelowTheWorld) {
+    if (const Vector3 fell = VehiclePosition(); fell.y < kBelowTheWorld) {
+        engine::Debug::LogError("Autopilot: the vehicle fell out of the world near (" +
+                                std::to_string(int(fell.x)) + ", " + std::to_string(int(fell.z)) +
+                                "); back to the menu and into the map");
         f.Presses.push_back(int(Button::GoMainMenu));
         ++fallsOutOfWorld;
         enteredLevel = false;

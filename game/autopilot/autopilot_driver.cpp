@@ -81,7 +81,9 @@ void AutopilotDriver::ChooseNext(const MapTrafficData& map) {
     const Lane* current = LaneAt(map, road, lane);
     if (!current || current->JointLanes.empty()) return;
     // Busy, wide roads are the interesting ones: each way on is weighted by
-    // the lanes and the cars of the road it leads to (past a junction piece).
+    // the lanes of the road it leads to (past a junction piece) and by how
+    // close together its cars are, so that a long quiet road does not win on
+    // its length.
     auto weight = [&](const JointLaneData& j) {
         const Lane* next = LaneAt(map, j.RoadID, j.LaneID);
         int r = j.RoadID;
@@ -90,8 +92,13 @@ void AutopilotDriver::ChooseNext(const MapTrafficData& map) {
         if (r < 0 || r >= int(map.RoadData.size())) return 1.0f;
         const Road& rd = map.RoadData[std::size_t(r)];
         int cars = 0;
-        for (const Lane& l : rd.Lanes) cars += l.TotalActiveAIVehicles;
-        return 1.0f + 4.0f * float(rd.Lanes.size() - 1) + float(cars);
+        float length = 0.0f;
+        for (const Lane& l : rd.Lanes) {
+            cars += l.TotalActiveAIVehicles;
+            if (l.Bezier) length = std::max(length, l.Bezier->GetLength(10));
+        }
+        const float carsPer100m = float(cars) * 100.0f / std::max(length, 100.0f);
+        return 1.0f + 4.0f * float(rd.Lanes.size() - 1) + 2.0f * carsPer100m;
     };
     float total = 0.0f;
     for (const JointLaneData& j : current->JointLanes) total += weight(j);
@@ -236,15 +243,28 @@ AutopilotDriver::Controls AutopilotDriver::Step(const MapTrafficData& map, Vecto
         // Traffic in the way ahead; while passing, on the line it passes along.
         const Vector3 ahead = Flat(forward).normalized();
         const Vector3 left = Vector3::Cross(ahead, Vector3::up()).normalized();
-        const float side = passLeft > 0.0f ? passOffset : 0.0f;
-        bool blocked = false;
+        const bool inOncomingLane = passLeft > 0.0f && !passOnLane && road >= 0;
+        float side = passLeft > 0.0f ? passOffset : 0.0f;
+        if (inOncomingLane) {
+            // The pass line lies one lane over from our lane, wherever in between we are.
+            float turn = 0.0f;
+            side -= Vector3::Dot(Flat(position - Ahead(map, 0.0f, turn)), left);
+        }
+        bool blocked = false, headOn = false;
         for (Vector3 car : cars) {
             const Vector3 rel = Flat(car - position);
             const float along = Vector3::Dot(rel, ahead);
             if (along <= 0.0f || along > kWatch) continue;
             if ((rel - ahead * along - left * side).magnitude() > kCorridor) continue;
+            headOn = headOn || inOncomingLane;
             desired = std::min(desired, std::max(0.0f, (along - FollowGap) * 0.8f));
             blocked = blocked || along < FollowGap + 4.0f;
+        }
+        // A car coming the other way on the line we pass along: give the pass up and
+        // drop back into our own lane rather than stop head-on to it.
+        if (headOn) {
+            passLeft = 0.0f;
+            queuedFor = 0.0f;
         }
         // Held up behind a car: change lane where the road has another, else pass on the left
         // once the oncoming lane is clear for the whole pass (until then, wait).

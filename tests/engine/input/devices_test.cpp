@@ -193,6 +193,22 @@ TEST_F(TiltEmulationTest, KeysRollTheDeviceAndLetItReturn) {
     EXPECT_EQ(Input::acceleration(), TiltEmulator::Gravity(0, 30));
 }
 
+TEST_F(TiltEmulationTest, KeysAnOverlayTookRollNothing) {
+    const int holder = 0;
+    script->At(0).KeyDown(KeyCode::L);
+    RunFrames(30);
+    const float rolled = Input::acceleration().x;
+    ASSERT_GT(rolled, 0.4f);
+    // The overlay takes the keys: the device levels out as if they were let go.
+    Input::CaptureFocus(&holder);
+    RunFrames(30);
+    EXPECT_NEAR(Input::acceleration().x, 0.0f, 1e-5f);
+    // Back to the game, the key still held rolls it again from the next frame.
+    Input::ReleaseFocus(&holder);
+    RunFrames(1);
+    EXPECT_NEAR(Input::acceleration().x, std::sin(1.0f * Mathf::Deg2Rad), 1e-5f);
+}
+
 TEST(TiltEmulatorTest, MouseAcrossTheScreenRollsFromLeftToRight) {
     TiltEmulator t;
     t.mode = TiltEmulator::Mode::Mouse;
@@ -206,6 +222,10 @@ TEST(TiltEmulatorTest, MouseAcrossTheScreenRollsFromLeftToRight) {
         EXPECT_NEAR(t.rollDegrees(), roll, 1e-4f) << x;
         EXPECT_NEAR(s.acceleration().x, std::sin(roll * Mathf::Deg2Rad), 1e-5f) << x;
     }
+    // Working an overlay, the pointer leaves the device as it was.
+    s.SetMousePosition({0, 10});
+    t.Update(s, 1.0f / 60.0f, 1280, true);
+    EXPECT_NEAR(t.rollDegrees(), 45.0f, 1e-4f);
     t.mode = TiltEmulator::Mode::Off;
     s.SetAcceleration({0, 0, -1});
     t.Update(s, 1.0f / 60.0f, 1280);

@@ -132,6 +132,24 @@ TEST_F(AutopilotDriverTest, WaitsBehindAStoppedCarWhileTheOncomingLaneIsNotClear
     }
 }
 
+TEST_F(AutopilotDriverTest, GivesAPassUpForACarThatComesTheOtherWay) {
+    AutopilotDriver driver(1);
+    const std::vector<Vector3> stopped{{0, 0, 20}};
+    AutopilotDriver::Controls c;
+    for (int i = 0; i < 200; ++i) c = driver.Step(map, {0, 0, 10}, Vector3::forward(), 0.0f, stopped, 0.02f);
+    ASSERT_LT(c.Turn, 0.0f) << "passing on the left";
+    // Out in the oncoming lane beside the stopped car, a car comes the other way.
+    const Vector3 outThere{-3.0f, 0, 17};
+    c = driver.Step(map, outThere, Vector3::forward(), 6.0f, stopped, 0.02f);
+    EXPECT_LT(c.Turn, 0.02f) << "still passing while the line is clear";
+    const std::vector<Vector3> oncoming{{0, 0, 20}, {-3.5f, 0, 40}};
+    c = driver.Step(map, outThere, Vector3::forward(), 6.0f, oncoming, 0.02f);
+    EXPECT_GT(c.Turn, 0.0f) << "back toward its own lane";
+    // It stays given up: the next step keeps to its own lane too.
+    c = driver.Step(map, outThere, Vector3::forward(), 6.0f, oncoming, 0.02f);
+    EXPECT_GT(c.Turn, 0.0f);
+}
+
 TEST_F(AutopilotDriverTest, BacksOutWhenThrottleMovesItNowhere) {
     AutopilotDriver driver(1);
     AutopilotDriver::Controls c;
