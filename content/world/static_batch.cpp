@@ -120,6 +120,7 @@ std::vector<GameObject*> StaticBatch::Build(Scene& scene, Transform* parent, con
         mesh->colors = source->colors;
         mesh->triangles = source->triangles;
         mesh->RecalculateBounds();
+        mesh->releaseArraysOnUpload = true;  // scenery: nothing reads it back
         mesh->MarkModified();
         GameObject* go = scene.CreateGameObject(
             name + " " + std::to_string(key.first) + "," + std::to_string(key.second), parent);

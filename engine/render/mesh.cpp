@@ -45,7 +45,18 @@ void Mesh::Clear() {
     colors.clear();
     triangles.clear();
     bounds = Bounds();
+    releasedVertices = 0;
     MarkModified();
+}
+
+void Mesh::ReleaseArrays() {
+    releasedVertices = vertices.size();
+    // Swapped with empty vectors: clear() would keep the storage.
+    decltype(vertices)().swap(vertices);
+    decltype(normals)().swap(normals);
+    decltype(uv)().swap(uv);
+    decltype(colors)().swap(colors);
+    decltype(triangles)().swap(triangles);
 }
 
 std::string Mesh::Validate() const {

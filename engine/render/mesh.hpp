@@ -37,6 +37,16 @@ public:
     void MarkModified() { ++meshRevision; }
     void Clear();
 
+    // For meshes nothing reads on the CPU once they are drawn (terrain tiles,
+    // scenery batches): a GPU device frees the arrays after uploading them.
+    // Filling the arrays again and MarkModified uploads them anew.
+    bool releaseArraysOnUpload = false;
+    // Frees the arrays' storage; the bounds and vertexCount() stay.
+    void ReleaseArrays();
+    bool arraysReleased() const { return releasedVertices > 0 && vertices.empty(); }
+    // The vertices uploaded last, also once the arrays are released.
+    std::size_t vertexCount() const { return arraysReleased() ? releasedVertices : vertices.size(); }
+
     // Empty when the arrays fit together, else why they do not.
     std::string Validate() const;
     std::uint64_t id() const { return meshId; }
@@ -45,6 +55,7 @@ public:
 private:
     std::uint64_t meshId;
     std::uint64_t meshRevision = 1;
+    std::size_t releasedVertices = 0;
 };
 
 }  // namespace engine

@@ -337,7 +337,7 @@ void Renderer::DrawShadows(Camera& camera, const Light& light, const Matrix4x4& 
     bool batched = false;
     for (const auto& [mesh, models] : casters) {
         if (models.empty()) continue;  // a mesh seen before, not this frame: it may be gone
-        if (mesh->vertices.size() > kBatchedCasterVertices) {
+        if (mesh->vertexCount() > kBatchedCasterVertices || mesh->arraysReleased()) {
             device->DrawShadowCasters(*mesh, models);
             continue;
         }

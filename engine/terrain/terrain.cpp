@@ -143,6 +143,8 @@ void Terrain::Flush() {
         }
     }
     mesh->RecalculateBounds();
+    // Physics reads the height field, not the mesh: the GPU copy is enough.
+    mesh->releaseArraysOnUpload = true;
     mesh->MarkModified();
 
     auto* filter = go->GetComponent<MeshFilter>();

@@ -82,6 +82,8 @@ const GlResourceCache::GpuMesh* GlResourceCache::MeshFor(const Mesh& mesh) {
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.triangles.size());
     g.valid = true;
+    // The mesh asked for this: its owner reads nothing back from the arrays.
+    if (mesh.releaseArraysOnUpload) const_cast<Mesh&>(mesh).ReleaseArrays();
     return &g;
 }
 

@@ -376,6 +376,54 @@ TEST_F(GlRenderer, ABoxCastsAShadowOnTheGround) {
     EXPECT_EQ(brightness(under), lit) << "a box that casts no shadow leaves the ground lit";
 }
 
+TEST_F(GlRenderer, MeshesReleasedOnUploadKeepDrawingAndCastingFromTheirGpuCopy) {
+    SKIP_WITHOUT_GL(gl);
+    camObject->transform()->SetPosition({0, 6, -6});
+    camObject->transform()->LookAt(Vector3{0, 0, 2});
+    GameObject* sun = scene->CreateGameObject("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    sun->AddComponent<Light>()->shadows = LightShadows::Simple;
+    GameObject* ground = scene->CreateGameObject("Ground");
+    ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(20, 20, 1);
+    ground->AddComponent<MeshRenderer>()->SetMaterial(Solid(Color::white(), "Standard"));
+    GameObject* caster = AddBox("Caster", {0, 2, 2}, Solid(Color::red(), "Standard"), {1.5f, 0.2f, 1.5f});
+    std::shared_ptr<Mesh> box = caster->GetComponent<MeshFilter>()->mesh;
+    const std::size_t boxVertices = box->vertices.size();
+    for (GameObject* go : {ground, caster})
+        go->GetComponent<MeshFilter>()->mesh->releaseArraysOnUpload = true;
+    scene->Awaken();
+    RunFrames(1);
+    EXPECT_TRUE(box->arraysReleased());
+    EXPECT_TRUE(box->vertices.empty() && box->triangles.empty() && box->normals.empty());
+    EXPECT_EQ(box->vertexCount(), boxVertices);
+    EXPECT_GT(box->bounds.size().x, 1.0f) << "the bounds stay for culling";
+
+    // Later frames draw the GPU copies: the box, and its shadow (no longer copied into the small casters'
+    // batch).
+    RunFrames(2);
+    auto shot = Screenshot();
+    auto at = [&](Vector3 world) {
+        Vector3 p = camera->WorldToScreenPoint(world);
+        return Pixel(*shot, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    Color32 top = at({0, 2.1f, 2});
+    EXPECT_GT(top.r, 100);
+    EXPECT_LT(top.g, 40);
+    EXPECT_LT(at({0, 0, 2.6f}).r + 40, at({3, 0, 2}).r) << "the released box still casts its shadow";
+
+    // Filled again, the mesh is uploaded anew.
+    auto replacement = MeshBuilder::Box({1.5f, 0.2f, 1.5f});
+    box->vertices = replacement->vertices;
+    box->normals = replacement->normals;
+    box->triangles = replacement->triangles;
+    box->MarkModified();
+    EXPECT_FALSE(box->arraysReleased());
+    RunFrames(1);
+    EXPECT_TRUE(box->arraysReleased());
+    shot = Screenshot();
+    EXPECT_GT(at({0, 2.1f, 2}).r, 100);
+}
+
 TEST_F(GlRenderer, SmallShadowCastersShareOneDrawAndLargeOnesKeepTheirOwn) {
     SKIP_WITHOUT_GL(gl);
     camObject->transform()->SetPosition({0, 10, -8});
