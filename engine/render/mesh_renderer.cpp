@@ -26,6 +26,10 @@ void MeshRenderer::RefreshBounds() {
     RendererGrid::Shared().MarkMoved(this);
 }
 
+void MeshRenderer::OnEnable() {
+    RendererGrid::Shared().Enabled(this);
+}
+
 void MeshRenderer::OnTransformChanged() {
     // A bone chain posed top down tells a renderer many times a frame; once is enough.
     if (!gridMoved) RendererGrid::Shared().MarkMoved(this);

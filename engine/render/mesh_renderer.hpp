@@ -16,6 +16,7 @@
 namespace engine {
 
 class Mesh;
+struct RendererGridCell;
 
 class MeshRenderer : public Component, private TransformListener {
 public:
@@ -48,6 +49,7 @@ public:
 private:
     friend class Renderer;
     friend class RendererGrid;
+    void OnEnable() override;
     void OnTransformChanged() override;
     void OnTransformDestroyed() override { watched = nullptr; }
     void WatchTransform();
@@ -61,9 +63,12 @@ private:
     // they came from, and where the renderer is filed.
     Bounds gridBounds;
     const Mesh* gridMesh = nullptr;
+    RendererGridCell* gridCell = nullptr;  // nullptr while not filed
     std::int64_t gridKey = 0;
+    int gridLevel = 0;
     std::size_t gridSlot = 0;
     bool gridMoved = false;
+    bool gridWaiting = false;  // moved while not active and enabled: refreshed once it is
 };
 
 }  // namespace engine

@@ -14,9 +14,9 @@ RendererGrid& RendererGrid::Shared() {
     return grid;
 }
 
-std::int32_t RendererGrid::CellIndex(float v) {
+std::int32_t RendererGrid::CellIndex(float v, float size) {
     // Clamped far inside the key's range; NaN lands in cell 0.
-    float cell = std::floor(v / CellSize);
+    float cell = std::floor(v / size);
     if (!(cell > -1.0e9f)) return cell < 0.0f ? -1000000000 : 0;
     return static_cast<std::int32_t>(std::min(cell, 1.0e9f));
 }
@@ -27,7 +27,7 @@ RendererGrid::Key RendererGrid::KeyOf(std::int32_t x, std::int32_t z) {
 }
 
 void RendererGrid::Add(MeshRenderer* r) {
-    r->gridKey = Unfiled;
+    r->gridCell = nullptr;
     r->gridMoved = true;
     moved.push_back(r);
     ++count;
@@ -35,7 +35,7 @@ void RendererGrid::Add(MeshRenderer* r) {
 
 void RendererGrid::Remove(MeshRenderer* r) {
     Unfile(r);
-    if (r->gridMoved) std::erase(moved, r);
+    if (r->gridMoved && !r->gridWaiting) std::erase(moved, r);
     --count;
 }
 
@@ -45,12 +45,23 @@ void RendererGrid::MarkMoved(MeshRenderer* r) {
     moved.push_back(r);
 }
 
+void RendererGrid::Enabled(MeshRenderer* r) {
+    if (!r->gridWaiting) return;
+    r->gridWaiting = false;
+    moved.push_back(r);
+}
+
 void RendererGrid::Refresh() {
     if (moved.empty()) return;
     // The two lists trade places, so neither gives up its storage from frame to frame.
     std::vector<MeshRenderer*>& batch = refreshing;
     batch.swap(moved);
     for (MeshRenderer* r : batch) {
+        if (!r->isActiveAndEnabled()) {
+            // Still marked moved, so it is not listed again until Enabled.
+            r->gridWaiting = true;
+            continue;
+        }
         r->gridMoved = false;
         Transform* t = r->transform();
         Mesh* mesh = t ? r->mesh() : nullptr;
@@ -70,43 +81,43 @@ void RendererGrid::Refresh() {
 
 void RendererGrid::File(MeshRenderer* r) {
     const Bounds& b = r->gridBounds;
-    const float half = CellSize * 0.5f;
-    std::int32_t x = CellIndex(b.center.x), z = CellIndex(b.center.z);
-    Key key = b.extents.x > half || b.extents.z > half ? Aside : KeyOf(x, z);
-    if (key == Aside) {
-        if (r->gridKey == Aside) return;
-        Unfile(r);
-        r->gridKey = Aside;
-        r->gridSlot = aside.size();
-        aside.push_back(r);
-        return;
+    // The finest level whose half side holds the renderer's half size.
+    const float half = std::max(b.extents.x, b.extents.z);
+    int level = 0;
+    float size = CellSize;
+    while (level < Levels && !(half <= size * 0.5f)) {
+        ++level;
+        size *= 2.0f;
     }
-    Cell* cell;
-    if (key == r->gridKey) {
-        cell = &cells.find(key)->second;
-    } else {
+    const bool large = level == Levels;
+    const Key key = large ? 0 : KeyOf(CellIndex(b.center.x, size), CellIndex(b.center.z, size));
+    if (!r->gridCell || key != r->gridKey || level != r->gridLevel) {
         Unfile(r);
-        cell = &cells[key];
-        if (cell->items.empty()) {
-            cell->minY = b.min().y;
-            cell->maxY = b.max().y;
+        Cell& cell = large ? aside : levels[level][key];
+        if (cell.items.empty()) {
+            cell.minY = b.min().y;
+            cell.maxY = b.max().y;
         }
         r->gridKey = key;
-        r->gridSlot = cell->items.size();
-        cell->items.push_back(r);
+        r->gridLevel = level;
+        r->gridCell = &cell;
+        r->gridSlot = cell.items.size();
+        cell.items.push_back(r);
     }
-    cell->minY = std::min(cell->minY, b.min().y);
-    cell->maxY = std::max(cell->maxY, b.max().y);
+    if (large) return;  // tested everywhere: no height range
+    Cell& cell = *r->gridCell;
+    cell.minY = std::min(cell.minY, b.min().y);
+    cell.maxY = std::max(cell.maxY, b.max().y);
 }
 
 void RendererGrid::Unfile(MeshRenderer* r) {
-    if (r->gridKey == Unfiled) return;
-    std::vector<MeshRenderer*>& items = r->gridKey == Aside ? aside : cells.find(r->gridKey)->second.items;
+    if (!r->gridCell) return;
+    std::vector<MeshRenderer*>& items = r->gridCell->items;
     MeshRenderer* last = items.back();
     items[r->gridSlot] = last;
     last->gridSlot = r->gridSlot;
     items.pop_back();
-    r->gridKey = Unfiled;
+    r->gridCell = nullptr;
 }
 
 }  // namespace engine

@@ -87,6 +87,26 @@ TEST_F(Visibility, LeavingTheViewWithinOneCellIsSeen) {
     EXPECT_EQ(counter->becameInvisible, 1);
 }
 
+// A renderer too big for the finest cells (a landscape tile, a city square)
+// is filed in a coarser level and culled as any other.
+TEST_F(Visibility, LargeRendererIsCulledInItsCoarserCell) {
+    box->GetComponent<MeshFilter>()->mesh = MeshBuilder::Box({300, 1, 300});
+    struct Case {
+        Vector3 at;
+        bool seen;
+    };
+    for (const Case& c : {Case{{0, 0, 600}, true},       // near edge inside the far plane
+                          Case{{0, 2000, 600}, false},   // straight up, same cell
+                          Case{{0, 0, 900}, false},      // beyond the far plane
+                          Case{{2000, 0, 300}, false},   // far off to the side
+                          Case{{-100, -20, 100}, true},  // around the camera
+                          Case{{0, 0, -400}, false}}) {  // behind it
+        Place(c.at);
+        RunFrames(1);
+        EXPECT_EQ(meshRenderer->isVisible(), c.seen) << c.at.x << ", " << c.at.y << ", " << c.at.z;
+    }
+}
+
 TEST_F(Visibility, PartlyInsideCountsAsSeen) {
     // Centre just outside the right edge of the view, one corner inside.
     float edge = std::tan(30.0f * Mathf::Deg2Rad) * 10.0f * camera->aspect();
@@ -136,6 +156,36 @@ TEST_F(Visibility, DisabledRendererOrInactiveObjectIsNotSeen) {
     box->SetActive(false);
     RunFrames(1);
     EXPECT_FALSE(meshRenderer->isVisible());
+}
+
+// Bounds of a renderer that moves while it is not drawn are worked out when
+// it is drawn again: it is seen where it is then, not where it was.
+TEST_F(Visibility, MovedWhileHiddenIsSeenWhereItIsWhenShown) {
+    Place({0, 0, 10});
+    RunFrames(1);
+    for (bool byObject : {false, true}) {
+        SCOPED_TRACE(byObject ? "inactive object" : "disabled renderer");
+        if (byObject) {
+            box->SetActive(false);
+        } else {
+            meshRenderer->SetEnabled(false);
+        }
+        RunFrames(1);
+        Place({0, 0, -10});  // behind the camera
+        RunFrames(1);
+        if (byObject) {
+            box->SetActive(true);
+        } else {
+            meshRenderer->SetEnabled(true);
+        }
+        RunFrames(1);
+        EXPECT_FALSE(meshRenderer->isVisible());
+        Place({30, 0, 200});  // in view, in another cell
+        RunFrames(1);
+        EXPECT_TRUE(meshRenderer->isVisible());
+        Place({0, 0, 10});
+        RunFrames(1);
+    }
 }
 
 TEST_F(Visibility, AnyCameraSeeingItIsEnough) {
