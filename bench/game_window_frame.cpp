@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "bench/game_run.hpp"
+#include "bench/geometry_census.hpp"
 #include "engine/render/gl/hidden_gl_context.hpp"
 #include "game/ui/message_popup_manager.hpp"
 
@@ -58,6 +59,7 @@ void RunWindowFrame(benchmark::State& state, bool dismissPopup) {
     state.counters["ingame"] = run.game.Screens->IsIngame() ? 1 : 0;
     state.counters["rss_mb"] = bench::ProcStatusKb("VmRSS") / 1024.0;
     state.counters["popup"] = popup && popup->IsOpen() ? 1 : 0;
+    bench::GeometryCensus::Take(*run.game.World).Report(state);
 }
 
 void BM_GameWindowFrame(benchmark::State& state) {

@@ -15,6 +15,7 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/render/shader.hpp"
 #include "engine/render/texture2d.hpp"
+#include "game/camera/camera_manager.hpp"
 
 namespace content {
 
@@ -51,9 +52,14 @@ std::shared_ptr<Texture2D> SkyGradient() {
 void ShadowsByTier::Update() {
     Light* sun = GetComponent<Light>();
     const int tier = Graphics::activeTier();
-    if (!sun || tier == seenTier) return;
+    // The menu's view looks down on the city from far above: nothing within
+    // the shadow distance of the camera, so a shadow map would shade nothing.
+    const game::CameraManager* cameras = game::CameraManager::Instance;
+    const bool menu = cameras && cameras->CurrentCameraMode() == game::CameraManager::CameraMode::Menu;
+    if (!sun || (tier == seenTier && menu == seenMenu)) return;
     seenTier = tier;
-    sun->shadows = tier >= 1 ? LightShadows::Simple : LightShadows::None;
+    seenMenu = menu;
+    sun->shadows = tier >= 1 && !menu ? LightShadows::Simple : LightShadows::None;
     // Near shadows only: the shadowed pixels are most of a software-rendered frame.
     sun->shadowDistance = tier >= 2 ? 45.0f : 30.0f;
 }

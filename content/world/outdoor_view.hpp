@@ -13,14 +13,15 @@ class Scene;
 
 namespace content {
 
-// On the sun: shadows from tier 1 up (nearer on tier 1), none on tier 0;
-// follows a tier changed while playing.
+// On the sun: shadows from tier 1 up (nearer on tier 1), none on tier 0 and
+// none in the menu's high view; follows a tier changed while playing.
 class ShadowsByTier : public engine::Component {
 public:
     void Update() override;
 
 private:
     int seenTier = -1;
+    bool seenMenu = false;
 };
 
 class OutdoorView {

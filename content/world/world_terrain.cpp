@@ -1,6 +1,7 @@
 #include "content/world/world_terrain.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "content/traffic/traffic_layers.hpp"
@@ -31,6 +32,9 @@ constexpr float kJunctionRadius = 20.0f;
 constexpr float kSpawnRadius = 15.0f;
 constexpr float kLakeDepth = 7.0f;
 constexpr float kLakeWobble = 0.18f;
+// Far tiles take every 2nd, 4th and 8th sample (17.6, 35 and 70 m apart) from
+// these distances on: under the fog (180 to 650 m) the steps cannot be told apart.
+constexpr std::array<float, 3> kDetailDistances{120.0f, 250.0f, 400.0f};
 
 void AddItem(GameObject& root, const char* name, Color tint, const char* tag, float minHeight,
              float maxHeight, float minSlope, float maxSlope) {
@@ -185,6 +189,7 @@ WorldTerrain WorldTerrain::Add(Scene& scene, const std::vector<MapInput>& maps, 
         area->TileMaterial = ground;
         area->Shaping = ShapingFor(map);
         area->Relief = map.Relief;
+        area->DetailDistances = {kDetailDistances.begin(), kDetailDistances.end()};
         if (map.LakeSite) AddLake(out, scene, *area, map);
         out.Generator->TerrainAreas.emplace_back(area);
         out.Areas.push_back(area);

@@ -51,6 +51,7 @@ void Mesh::Clear() {
 
 void Mesh::ReleaseArrays() {
     releasedVertices = vertices.size();
+    releasedIndices = triangles.size();
     // Swapped with empty vectors: clear() would keep the storage.
     decltype(vertices)().swap(vertices);
     decltype(normals)().swap(normals);

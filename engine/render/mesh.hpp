@@ -46,6 +46,8 @@ public:
     bool arraysReleased() const { return releasedVertices > 0 && vertices.empty(); }
     // The vertices uploaded last, also once the arrays are released.
     std::size_t vertexCount() const { return arraysReleased() ? releasedVertices : vertices.size(); }
+    // The same for the triangles' indices (three a triangle).
+    std::size_t indexCount() const { return arraysReleased() ? releasedIndices : triangles.size(); }
 
     // Empty when the arrays fit together, else why they do not.
     std::string Validate() const;
@@ -56,6 +58,7 @@ private:
     std::uint64_t meshId;
     std::uint64_t meshRevision = 1;
     std::size_t releasedVertices = 0;
+    std::size_t releasedIndices = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/terrain/terrain.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
@@ -20,7 +23,7 @@ void Terrain::SetNeighbors(Terrain* l, Terrain* t, Terrain* r, Terrain* b) {
     right = r;
     bottom = b;
     // A tile already built takes its edge normals from the new neighbours now.
-    if (changed && mesh) Flush();
+    if (changed && !meshes.empty()) Flush();
 }
 
 Vector3 Terrain::GetPosition() const {
@@ -104,48 +107,132 @@ Vector3 Terrain::SampleNormal(const TileHeights& h, int x, int y) const {
     return Vector3(-sx, 1.0f, -sz).normalized();
 }
 
+void Terrain::BuildMesh(Mesh& m, int step, float skirt, const std::vector<Vector3>& normals,
+                        bool textured) const {
+    const TerrainData& d = *terrainData;
+    const int res = d.heightmapResolution();
+    const int n = (res - 1) / step + 1;
+    const bool coloured = d.colors.size() == std::size_t(res) * std::size_t(res);
+    m.Clear();
+    const std::size_t count = std::size_t(n) * std::size_t(n) + (skirt > 0.0f ? std::size_t(n) * 8 : 0);
+    m.vertices.reserve(count);
+    m.normals.reserve(count);
+    if (coloured) m.colors.reserve(count);
+    if (textured) m.uv.reserve(count);
+    const float unit = 1.0f / float(res - 1);
+    auto add = [&](int x, int y, float drop) {
+        const std::size_t k = std::size_t(y) * std::size_t(res) + std::size_t(x);
+        m.vertices.emplace_back(float(x) * unit * d.size.x, d.Heights()[k] - drop,
+                                float(y) * unit * d.size.z);
+        m.normals.push_back(normals[k]);
+        if (coloured) m.colors.push_back(d.colors[k].ToColor());
+        if (textured) m.uv.emplace_back(float(x) * unit, float(y) * unit);
+        return std::uint32_t(m.vertices.size() - 1);
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) add(x * step, y * step, 0.0f);
+    // Each quad is split along the same diagonal as the height-field collider
+    // (from column x, row y+1 to column x+1, row y), so what is drawn is what is hit.
+    m.triangles.reserve(std::size_t(n - 1) * std::size_t(n - 1) * 6 +
+                        (skirt > 0.0f ? std::size_t(n) * 24 : 0));
+    for (int y = 0; y + 1 < n; ++y) {
+        for (int x = 0; x + 1 < n; ++x) {
+            auto a = std::uint32_t(y * n + x), b = a + 1, dd = a + std::uint32_t(n), c = dd + 1;
+            m.triangles.insert(m.triangles.end(), {a, dd, b, b, dd, c});
+        }
+    }
+    if (skirt > 0.0f) {
+        // Down from each edge, facing out of the tile: seen from a neighbour
+        // whose edge lies lower, it covers the gap under this one.
+        struct Edge {
+            int x0, y0, dx, dy;
+            Vector3 out;
+        };
+        const int last = res - 1;
+        const Edge edges[4] = {{0, 0, 1, 0, Vector3::back()},
+                               {last, 0, 0, 1, Vector3::right()},
+                               {0, last, 1, 0, Vector3::forward()},
+                               {0, 0, 0, 1, Vector3::left()}};
+        for (const Edge& e : edges) {
+            std::uint32_t prevTop = 0, prevBottom = 0;
+            for (int i = 0; i < n; ++i) {
+                const int x = e.x0 + e.dx * i * step, y = e.y0 + e.dy * i * step;
+                const std::uint32_t top = std::uint32_t(e.dx ? i : e.x0 / step) +
+                                          std::uint32_t(e.dy ? i : e.y0 / step) * std::uint32_t(n);
+                const std::uint32_t bottom = add(x, y, skirt);
+                if (i > 0) {
+                    std::uint32_t q[4] = {prevTop, top, bottom, prevBottom};
+                    const Vector3 face = Vector3::Cross(m.vertices[q[1]] - m.vertices[q[0]],
+                                                        m.vertices[q[2]] - m.vertices[q[0]]);
+                    if (Vector3::Dot(face, e.out) < 0.0f) std::swap(q[1], q[3]);
+                    m.triangles.insert(m.triangles.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+                }
+                prevTop = top;
+                prevBottom = bottom;
+            }
+        }
+    }
+    m.RecalculateBounds();
+    // Physics reads the height field, not the mesh: the GPU copy is enough.
+    m.releaseArraysOnUpload = true;
+    m.MarkModified();
+}
+
+float Terrain::LevelError(int step) const {
+    // Against the bilinear surface over the coarse cell: close to the drawn
+    // triangles, and the same on both sides of the shared diagonal.
+    const TerrainData& d = *terrainData;
+    const int res = d.heightmapResolution();
+    float worst = 0.0f;
+    for (int y = 0; y < res; ++y) {
+        const int y0 = std::min(y / step * step, res - 1 - step);
+        const float v = float(y - y0) / float(step);
+        for (int x = 0; x < res; ++x) {
+            const int x0 = std::min(x / step * step, res - 1 - step);
+            const float u = float(x - x0) / float(step);
+            const float h00 = d.GetHeight(x0, y0), h10 = d.GetHeight(x0 + step, y0);
+            const float h01 = d.GetHeight(x0, y0 + step), h11 = d.GetHeight(x0 + step, y0 + step);
+            const float surface = (h00 * (1 - u) + h10 * u) * (1 - v) + (h01 * (1 - u) + h11 * u) * v;
+            worst = std::max(worst, std::abs(surface - d.GetHeight(x, y)));
+        }
+    }
+    return worst;
+}
+
+float Terrain::detailError(int l) const {
+    return l >= 0 && l < int(errors.size()) ? errors[std::size_t(l)] : 0.0f;
+}
+
 void Terrain::Flush() {
     if (!terrainData || terrainData->heightmapResolution() < 2) return;
     const TerrainData& d = *terrainData;
     const int res = d.heightmapResolution();
-    GameObject* go = gameObject();
-    if (!mesh) mesh = std::make_shared<Mesh>();
-    mesh->name = "Terrain " + go->name;
-    mesh->Clear();
     const std::size_t count = std::size_t(res) * std::size_t(res);
-    mesh->vertices.reserve(count);
-    mesh->normals = GetSampleNormals();
+    GameObject* go = gameObject();
     // Texture coordinates only serve a texture: untextured ground keeps none.
     std::shared_ptr<Material> material = materialTemplate;
     if (!material)
         if (auto* existing = go->GetComponent<MeshRenderer>()) material = existing->material();
     const bool textured = material && material->mainTexture();
-    if (textured) mesh->uv.reserve(count);
-    const float step = 1.0f / float(res - 1);
-    for (int y = 0; y < res; ++y) {
-        for (int x = 0; x < res; ++x) {
-            mesh->vertices.emplace_back(float(x) * step * d.size.x, d.GetHeight(x, y),
-                                        float(y) * step * d.size.z);
-            if (textured) mesh->uv.emplace_back(float(x) * step, float(y) * step);
-        }
+    // Levels while the samples still halve evenly.
+    int levels = 1;
+    while (levels <= int(detailDistances.size()) && (res - 1) % (1 << levels) == 0) ++levels;
+    errors.assign(std::size_t(levels), 0.0f);
+    float worst = 0.0f;
+    for (int l = 1; l < levels; ++l) worst = std::max(worst, errors[std::size_t(l)] = LevelError(1 << l));
+    // Deep enough for the largest step between two levels, and never nothing.
+    const float skirt = levels > 1 ? 2.0f * worst + 1.0f : 0.0f;
+    const std::vector<Vector3> normals = GetSampleNormals();
+    meshes.resize(std::size_t(levels));
+    for (int l = 0; l < levels; ++l) {
+        std::shared_ptr<Mesh>& m = meshes[std::size_t(l)];
+        if (!m) m = std::make_shared<Mesh>();
+        m->name = "Terrain " + go->name;
+        if (l > 0) m->name += " lod" + std::to_string(l);
+        BuildMesh(*m, 1 << l, skirt, normals, textured);
     }
-    if (d.colors.size() == count) {
-        mesh->colors.reserve(count);
-        for (Color32 c : d.colors) mesh->colors.push_back(c.ToColor());
-    }
-    // Each quad is split along the same diagonal as the height-field collider
-    // (from column x, row y+1 to column x+1, row y), so what is drawn is what is hit.
-    mesh->triangles.reserve(std::size_t(res - 1) * std::size_t(res - 1) * 6);
-    for (int y = 0; y + 1 < res; ++y) {
-        for (int x = 0; x + 1 < res; ++x) {
-            auto a = std::uint32_t(y * res + x), b = a + 1, dd = a + std::uint32_t(res), c = dd + 1;
-            mesh->triangles.insert(mesh->triangles.end(), {a, dd, b, b, dd, c});
-        }
-    }
-    mesh->RecalculateBounds();
-    // Physics reads the height field, not the mesh: the GPU copy is enough.
-    mesh->releaseArraysOnUpload = true;
-    mesh->MarkModified();
+    level = std::min(level, levels - 1);
+    std::shared_ptr<Mesh> mesh = meshes[std::size_t(level)];
 
     auto* filter = go->GetComponent<MeshFilter>();
     if (!filter) filter = go->AddComponent<MeshFilter>();
@@ -167,6 +254,32 @@ void Terrain::Flush() {
     collider->heights = std::move(normalised);
 
     built = d.revision();
+}
+
+void Terrain::ChooseDetail(Vector3 viewer) {
+    if (meshes.size() < 2) return;
+    // To the nearest point of the ground's box (the full mesh's; its skirt hangs a little below).
+    const Bounds box = meshes[0]->bounds;
+    const Vector3 corner = GetPosition();
+    const Vector3 lo = corner + box.min(), hi = corner + box.max();
+    auto gap = [](float v, float a, float b) { return v < a ? a - v : (v > b ? v - b : 0.0f); };
+    const float dx = gap(viewer.x, lo.x, hi.x);
+    const float dy = gap(viewer.y, lo.y, hi.y);
+    const float dz = gap(viewer.z, lo.z, hi.z);
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    int chosen = 0;
+    for (int l = 1; l < int(meshes.size()); ++l) {
+        if (distance < detailDistances[std::size_t(l - 1)]) break;
+        if (errors[std::size_t(l)] > distance * detailErrorPerMetre) break;
+        chosen = l;
+    }
+    Show(chosen);
+}
+
+void Terrain::Show(int l) {
+    if (l == level) return;
+    level = l;
+    if (auto* filter = GetComponent<MeshFilter>()) filter->mesh = meshes[std::size_t(l)];
 }
 
 }  // namespace engine

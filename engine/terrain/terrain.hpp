@@ -23,6 +23,15 @@ public:
     std::shared_ptr<TerrainData> terrainData;
     std::shared_ptr<Material> materialTemplate;
     bool castShadows = false;
+    // Far detail: one coarser mesh per entry, each taking every second sample
+    // of the one before, drawn from that distance on (metres from the viewer
+    // to the tile's box, nearest first). Every mesh then hangs a skirt below
+    // its edges, hiding the step where tiles of two levels meet. A level is
+    // only taken where its largest height error, seen from there, stays under
+    // `detailErrorPerMetre` of the distance (1/400: about 1.5 pixels of a
+    // 720-pixel, 60-degree view). Empty: the one full mesh. Read by Flush.
+    std::vector<float> detailDistances;
+    float detailErrorPerMetre = 1.0f / 400.0f;
 
     // Any may be null. left is -X, right +X, bottom -Z, top +Z. A tile
     // already built is rebuilt when its links change.
@@ -49,6 +58,14 @@ public:
     // The data revision the mesh and collider were last built from.
     unsigned builtRevision() const { return built; }
 
+    // Draws the coarsest level allowed at this tile's distance from `viewer`.
+    void ChooseDetail(Vector3 viewer);
+    // The level drawn (0: every sample) and how many there are.
+    int detailLevel() const { return level; }
+    int detailLevelCount() const { return int(meshes.size()); }
+    // Largest height difference between a level's surface and the samples it skips.
+    float detailError(int level) const;
+
 private:
     // This tile's data and world height, then the left, right, bottom and
     // top neighbours' (null where missing or of another resolution).
@@ -60,9 +77,17 @@ private:
     // World height at column x, row y; x or y one step past the edge reads the neighbour there.
     bool WorldSample(const TileHeights& h, int x, int y, float& height) const;
     Vector3 SampleNormal(const TileHeights& h, int x, int y) const;
+    // The mesh over every `step`th sample, with a skirt `skirt` deep when it is above 0.
+    void BuildMesh(Mesh& mesh, int step, float skirt, const std::vector<Vector3>& normals,
+                   bool textured) const;
+    float LevelError(int step) const;
+    void Show(int level);
 
     Ref<Terrain> left, top, right, bottom;
-    std::shared_ptr<Mesh> mesh;
+    // Every sample first, then each coarser level.
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    std::vector<float> errors;
+    int level = 0;
     unsigned built = 0;
 };
 

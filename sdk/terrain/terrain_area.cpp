@@ -4,6 +4,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
 
 namespace sdk {
 
@@ -20,6 +21,15 @@ void TerrainArea::OnEnable() {
     auto generate = std::move(GenerateWhenShown);
     GenerateWhenShown = nullptr;
     generate(*this);
+}
+
+void TerrainArea::LateUpdate() {
+    if (DetailDistances.empty()) return;
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    const Vector3 viewer = camera->transform()->position();
+    for (const Ref<Terrain>& tile : Tiles)
+        if (Terrain* t = tile.get()) t->ChooseDetail(viewer);
 }
 
 void TerrainArea::CreateTerrains() {
@@ -47,6 +57,7 @@ void TerrainArea::CreateTerrains() {
             auto* terrain = go->AddComponent<Terrain>();
             terrain->terrainData = std::move(data);
             terrain->materialTemplate = TileMaterial;
+            terrain->detailDistances = DetailDistances;
             Tiles.emplace_back(terrain);
         }
     }

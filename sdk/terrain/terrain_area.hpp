@@ -31,6 +31,9 @@ public:
     int TileLayer = 0;
     std::shared_ptr<engine::Material> TileMaterial;
     TerrainShaping Shaping;
+    // The tiles' far detail (Terrain::detailDistances): each frame every tile
+    // draws the level its distance from the main camera allows.
+    std::vector<float> DetailDistances;
 
     // Row-major: index row * TilesPerSide + column; row grows along +Z.
     std::vector<engine::Ref<engine::Terrain>> Tiles;
@@ -46,6 +49,7 @@ public:
     float SampleStep() const { return TileSize() / float(TileResolution - 1); }
 
     void OnEnable() override;
+    void LateUpdate() override;
 };
 
 }  // namespace sdk

@@ -1,4 +1,5 @@
-// The sun's shadows follow the graphics tier, also when it changes in play.
+// The sun's shadows follow the graphics tier, also when it changes in play,
+// and are off in the menu's high view.
 #include <gtest/gtest.h>
 
 #include "content/world/outdoor_view.hpp"
@@ -6,6 +7,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
+#include "game/camera/camera_manager.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -40,6 +42,23 @@ TEST_F(OutdoorViewTest, ShadowsOnTheHigherTiersOnlyAndNearerOnTheMiddleOne) {
         distances[c.tier] = sun->shadowDistance;
     }
     EXPECT_LT(distances[1], distances[2]);
+}
+
+TEST_F(OutdoorViewTest, NoShadowsWhileTheCameraShowsTheMenu) {
+    Camera* camera = content::OutdoorView::Add(*scene);
+    auto* cameras = scene->CreateGameObject("Cameras")->AddComponent<game::CameraManager>();
+    cameras->MainCamera = camera;
+    scene->Awaken();
+    Light* sun = Light::Brightest(scene.get());
+    ASSERT_NE(sun, nullptr);
+    RunFrames(1);
+    EXPECT_EQ(sun->shadows, LightShadows::None);
+    cameras->SetCameraMode(game::CameraManager::CameraMode::Ingame);
+    RunFrames(1);
+    EXPECT_EQ(sun->shadows, LightShadows::Simple);
+    cameras->SetCameraMode(game::CameraManager::CameraMode::Menu);
+    RunFrames(1);
+    EXPECT_EQ(sun->shadows, LightShadows::None);
 }
 
 }  // namespace
