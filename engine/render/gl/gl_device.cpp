@@ -348,7 +348,7 @@ void GlDevice::Draw(const Mesh& mesh, const Material& material, const Matrix4x4&
     const GlResourceCache::GpuMesh* gpu = PrepareMeshDraw(mesh, material);
     if (!gpu) return;
     SetModelConstant(model);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr);
     glBindVertexArray(0);
     ++stats.drawCalls;
     ++stats.instances;
@@ -361,7 +361,7 @@ void GlDevice::DrawInstanced(const Mesh& mesh, const Material& material,
     const GlResourceCache::GpuMesh* gpu = PrepareMeshDraw(mesh, material);
     if (!gpu) return;
     BindInstances(models);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr,
                             static_cast<GLsizei>(models.size()));
     UnbindInstances();
     glBindVertexArray(0);
@@ -392,7 +392,7 @@ void GlDevice::DrawShadowCasters(const Mesh& mesh, const std::vector<Matrix4x4>&
     if (!gpu || gpu->indexCount == 0 || models.empty()) return;
     glBindVertexArray(gpu->vao);
     BindInstances(models);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr,
                             static_cast<GLsizei>(models.size()));
     UnbindInstances();
     ++stats.drawCalls;
@@ -442,7 +442,7 @@ void GlDevice::BlitWithMeshProgram(Texture* source, const Material& material) {
     SetCameraUniforms(program);
     glBindVertexArray(gpu->vao);
     SetModelConstant(Matrix4x4::identity());
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr);
     glBindVertexArray(0);
     SetCamera(saved);
     ++stats.drawCalls;

@@ -1,6 +1,9 @@
 #include "engine/render/gl/gl_resource_cache.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/debug.hpp"
 #include "engine/render/mesh.hpp"
@@ -10,8 +13,87 @@
 namespace engine {
 namespace {
 
-// Interleaved position, normal, uv, colour: missing arrays get their defaults here.
-constexpr int kFloatsPerVertex = 12;
+// Vertex attributes as the mesh shaders number them.
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
+
+// A mesh's vertices in as few bytes as keep the look: positions and texture
+// coordinates in floats, normals in 16-bit signed fractions, colours in 8 bits
+// when they lie in 0..1 (floats otherwise). Arrays a mesh lacks are not stored:
+// the shaders read the constant values set for them instead.
+struct VertexLayout {
+    bool normals = false, uv = false, colors = false, byteColors = false;
+    std::size_t normalAt = 0, uvAt = 0, colorAt = 0, stride = 3 * sizeof(float);
+};
+
+VertexLayout LayoutFor(const Mesh& mesh) {
+    VertexLayout l;
+    if (!mesh.normals.empty()) {
+        l.normals = true;
+        l.normalAt = l.stride;
+        l.stride += 4 * sizeof(std::int16_t);  // the fourth keeps the next attribute 4-byte aligned
+    }
+    if (!mesh.uv.empty()) {
+        l.uv = true;
+        l.uvAt = l.stride;
+        l.stride += 2 * sizeof(float);
+    }
+    if (!mesh.colors.empty()) {
+        l.colors = true;
+        l.byteColors = std::all_of(mesh.colors.begin(), mesh.colors.end(), [](const Color& c) {
+            return std::min({c.r, c.g, c.b, c.a}) >= 0.0f && std::max({c.r, c.g, c.b, c.a}) <= 1.0f;
+        });
+        l.colorAt = l.stride;
+        l.stride += l.byteColors ? 4 : 4 * sizeof(float);
+    }
+    return l;
+}
+
+std::int16_t Snorm16(float v) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+std::uint8_t Unorm8(float v) {
+    return static_cast<std::uint8_t>(std::lround(v * 255.0f));
+}
+
+template <typename T, std::size_t N>
+void Put(std::uint8_t* at, const T (&values)[N]) {
+    std::memcpy(at, values, sizeof values);
+}
+
+std::vector<std::uint8_t> PackVertices(const Mesh& mesh, const VertexLayout& l) {
+    std::vector<std::uint8_t> data(mesh.vertices.size() * l.stride);
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        std::uint8_t* v = &data[i * l.stride];
+        const Vector3 p = mesh.vertices[i];
+        Put(v, {p.x, p.y, p.z});
+        if (l.normals) {
+            const Vector3 n = mesh.normals[i];
+            Put(v + l.normalAt, {Snorm16(n.x), Snorm16(n.y), Snorm16(n.z), std::int16_t{0}});
+        }
+        if (l.uv) Put(v + l.uvAt, {mesh.uv[i].x, mesh.uv[i].y});
+        if (l.colors) {
+            const Color c = mesh.colors[i];
+            if (l.byteColors)
+                Put(v + l.colorAt, {Unorm8(c.r), Unorm8(c.g), Unorm8(c.b), Unorm8(c.a)});
+            else
+                Put(v + l.colorAt, {c.r, c.g, c.b, c.a});
+        }
+    }
+    return data;
+}
+
+// For the bound vertex array: an array at `offset`, or the constant value when the mesh has none.
+void Attribute(GLuint index, bool stored, GLint size, GLenum type, GLboolean normalised,
+               const VertexLayout& l, std::size_t offset) {
+    if (!stored) {
+        glDisableVertexAttribArray(index);
+        return;
+    }
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, type, normalised, static_cast<GLsizei>(l.stride),
+                          reinterpret_cast<void*>(offset));
+}
 
 void SetSampling(const Texture& t) {
     GLint filter = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -50,35 +132,36 @@ const GlResourceCache::GpuMesh* GlResourceCache::MeshFor(const Mesh& mesh) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vertexBuffer);
         glGenBuffers(1, &g.indexBuffer);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
-        const GLsizei stride = kFloatsPerVertex * sizeof(float);
-        const GLint sizes[4] = {3, 3, 2, 4};
-        std::size_t offset = 0;
-        for (GLuint a = 0; a < 4; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-            offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
     }
-    std::vector<float> data(mesh.vertices.size() * kFloatsPerVertex);
-    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-        float* v = &data[i * kFloatsPerVertex];
-        Vector3 p = mesh.vertices[i];
-        Vector3 n = mesh.normals.empty() ? Vector3::up() : mesh.normals[i];
-        Vector2 uv = mesh.uv.empty() ? Vector2::zero() : mesh.uv[i];
-        Color c = mesh.colors.empty() ? Color::white() : mesh.colors[i];
-        const float values[kFloatsPerVertex] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
-        std::copy(values, values + kFloatsPerVertex, v);
-    }
+    const VertexLayout layout = LayoutFor(mesh);
+    const std::vector<std::uint8_t> vertexData = PackVertices(mesh, layout);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexData.size()), vertexData.data(),
                  GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
-                 mesh.triangles.data(), GL_STATIC_DRAW);
+    Attribute(kPosition, true, 3, GL_FLOAT, GL_FALSE, layout, 0);
+    Attribute(kNormal, layout.normals, 3, GL_SHORT, GL_TRUE, layout, layout.normalAt);
+    Attribute(kUv, layout.uv, 2, GL_FLOAT, GL_FALSE, layout, layout.uvAt);
+    Attribute(kColor, layout.colors, 4, layout.byteColors ? GL_UNSIGNED_BYTE : GL_FLOAT, layout.byteColors,
+              layout, layout.colorAt);
+    // What a mesh without the array reads; nothing else writes these attributes' constants.
+    glVertexAttrib3f(kNormal, 0.0f, 1.0f, 0.0f);
+    glVertexAttrib2f(kUv, 0.0f, 0.0f);
+    glVertexAttrib4f(kColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
+    // 16-bit indices where every vertex can be named by one.
+    if (mesh.vertices.size() <= 0x10000) {
+        const std::vector<std::uint16_t> shortIndices(mesh.triangles.begin(), mesh.triangles.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(shortIndices.size() * sizeof(std::uint16_t)),
+                     shortIndices.data(), GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
+                     mesh.triangles.data(), GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_INT;
+    }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.triangles.size());
     g.valid = true;

@@ -23,6 +23,7 @@ public:
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
         GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_INT;
         std::uint64_t revision = 0;
         bool valid = false;
     };

@@ -424,6 +424,42 @@ TEST_F(GlRenderer, MeshesReleasedOnUploadKeepDrawingAndCastingFromTheirGpuCopy) 
     EXPECT_GT(at({0, 2.1f, 2}).r, 100);
 }
 
+TEST_F(GlRenderer, VertexColoursAndIndicesSurviveTheCompactVertexFormat) {
+    SKIP_WITHOUT_GL(gl);
+    // A quad facing the camera at x, its four vertices placed after `unused` ones nothing names.
+    auto quad = [&](const char* name, float x, std::vector<Color> colors, std::size_t unused = 0) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->vertices.assign(unused, Vector3::zero());
+        for (Vector3 corner : {Vector3{-0.4f, -0.4f, 0}, Vector3{-0.4f, 0.4f, 0}, Vector3{0.4f, 0.4f, 0},
+                               Vector3{0.4f, -0.4f, 0}})
+            mesh->vertices.push_back(corner);
+        if (!colors.empty()) mesh->colors.assign(unused, Color::white());
+        for (int i = 0; i < 4 && !colors.empty(); ++i) mesh->colors.push_back(colors[0]);
+        const auto base = static_cast<std::uint32_t>(unused);
+        mesh->triangles = {base, base + 1, base + 2, base, base + 2, base + 3};
+        mesh->RecalculateBounds();
+        GameObject* go = scene->CreateGameObject(name);
+        go->transform()->SetPosition({x, 0, 5});
+        go->AddComponent<MeshFilter>()->mesh = mesh;
+        go->AddComponent<MeshRenderer>()->SetMaterial(Solid(Color(0.5f, 0.5f, 0.5f)));
+    };
+    quad("No colours", -1.5f, {});
+    quad("Red", -0.5f, {Color::red()});
+    quad("Beyond one", 0.5f, {Color(2.0f, 1.0f, 0.2f)});
+    quad("Past 16-bit indices", 1.5f, {}, 70000);
+    scene->Awaken();
+    RunFrames(1);
+    auto shot = Screenshot();
+    auto at = [&](float x) {
+        Vector3 p = camera->WorldToScreenPoint({x, 0, 5});
+        return Pixel(*shot, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    ExpectNear(at(-1.5f), Color32(127, 127, 127, 255), 2, "no colours: white");
+    ExpectNear(at(-0.5f), Color32(127, 0, 0, 255), 2, "colours in 0..1");
+    ExpectNear(at(0.5f), Color32(255, 127, 25, 255), 2, "colours past 1 kept");
+    ExpectNear(at(1.5f), Color32(127, 127, 127, 255), 2, "indices past 65 535");
+}
+
 TEST_F(GlRenderer, SmallShadowCastersShareOneDrawAndLargeOnesKeepTheirOwn) {
     SKIP_WITHOUT_GL(gl);
     camObject->transform()->SetPosition({0, 10, -8});
