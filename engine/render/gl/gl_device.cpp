@@ -112,8 +112,11 @@ bool GlDevice::Init(std::string& error) {
                  GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map reads the far depth: lit, with no test in the lit program.
+    const float farDepth[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo);
@@ -218,6 +221,7 @@ GlProgram& GlDevice::ProgramFor(const Material& material, bool sourceTexture) {
     variant.fogMode = camera.fog ? camera.fogMode : 0;
     variant.shadows = camera.shadows && shadowReceiver && kind == ShaderProgram::Lit;
     variant.textured = sourceTexture || material.GetTexture("_MainTex") != nullptr;
+    variant.twoSided = kind == ShaderProgram::Lit && material.shader()->cull == CullMode::Off;
     auto key = std::make_pair(static_cast<int>(kind), variant.key());
     auto it = variants.find(key);
     if (it == variants.end()) {

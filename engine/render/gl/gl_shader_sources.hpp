@@ -17,8 +17,9 @@ struct GlShaderVariant {
     int fogMode = 0;  // FogMode, 0 for none
     bool shadows = false;
     bool textured = true;
+    bool twoSided = false;  // drawn without culling: both faces' light is passed on
 
-    int key() const { return fogMode | (shadows ? 4 : 0) | (textured ? 8 : 0); }
+    int key() const { return fogMode | (shadows ? 4 : 0) | (textured ? 8 : 0) | (twoSided ? 16 : 0); }
     std::string Defines() const;
 };
 

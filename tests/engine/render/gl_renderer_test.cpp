@@ -460,6 +460,28 @@ TEST_F(GlRenderer, VertexColoursAndIndicesSurviveTheCompactVertexFormat) {
     ExpectNear(at(1.5f), Color32(127, 127, 127, 255), 2, "indices past 65 535");
 }
 
+TEST_F(GlRenderer, GroundBeyondTheShadowMapIsLitAsTheGroundInsideIt) {
+    SKIP_WITHOUT_GL(gl);
+    camObject->transform()->SetPosition({0, 4, -6});
+    camObject->transform()->LookAt(Vector3{0, 0, 6});
+    GameObject* sun = scene->CreateGameObject("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(90, 0, 0));  // straight down
+    auto* light = sun->AddComponent<Light>();
+    light->shadows = LightShadows::Simple;
+    light->shadowDistance = 4;  // the map covers a few metres in front of the camera
+    GameObject* ground = scene->CreateGameObject("Ground");
+    ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(80, 80, 1);
+    ground->AddComponent<MeshRenderer>()->SetMaterial(Solid(Color::white(), "Standard"));
+    scene->Awaken();
+    RunFrames(1);
+    auto shot = Screenshot();
+    auto at = [&](Vector3 world) {
+        Vector3 p = camera->WorldToScreenPoint(world);
+        return Pixel(*shot, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    ExpectNear(at({0, 0, 30}), at({0, 0, 0}), 2, "flat ground lit alike in and beyond the map");
+}
+
 TEST_F(GlRenderer, SmallShadowCastersShareOneDrawAndLargeOnesKeepTheirOwn) {
     SKIP_WITHOUT_GL(gl);
     camObject->transform()->SetPosition({0, 10, -8});
