@@ -40,9 +40,19 @@ struct GeometryCensus {
         if (layer == "Traffic") return "traffic";
         if (layer == "Props") return "props";
         const engine::Mesh* mesh = r.mesh();
-        const std::string name = mesh ? mesh->name : std::string();
+        std::string name = mesh ? mesh->name : std::string();
+        // Batched scenery: "<batch>", "<batch> Detail" (drawn near) and "<batch> Far" (its stand-in).
+        std::string reach;
+        for (const char* suffix : {" Detail", " Far"}) {
+            const std::string s = suffix;
+            if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0) {
+                name.resize(name.size() - s.size());
+                reach = s == " Detail" ? "_near" : "_far";
+            }
+        }
         if (name == "Asphalt" || name == "Junction Pad") return "roads";
-        if (name == "City" || name == "Countryside") return "scenery";
+        if (name == "City" || name == "Countryside") return "scenery" + reach;
+        if (name == "Road Markings") return "markings" + reach;
         const engine::Transform* t = go->transform();
         while (t->parent()) t = t->parent();
         return "other:" + (name.empty() ? t->gameObject()->name : name);

@@ -25,8 +25,9 @@ void Dashed(StaticBatch& batch, const std::vector<Vector3>& centre, float offset
     const float start = 0.5f * (length - (float(count - 1) * period + kDash));
     for (int i = 0; i < count; ++i) {
         const float a = start + float(i) * period;
+        // Many small pieces, under a pixel wide past the detail distance: drawn near only.
         batch.AddBand(RoadDressing::Stretch(centre, a, a + kDash), offset - kLine * 0.5f,
-                      offset + kLine * 0.5f, kLift, kWhite);
+                      offset + kLine * 0.5f, kLift, kWhite, StaticBatch::Reach::Near);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "content/world/dress_when_shown.hpp"
 #include "content/world/lane_clearance.hpp"
 #include "content/world/static_batch.hpp"
+#include "content/world/world_meshes.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/random.hpp"
@@ -60,6 +61,9 @@ struct Kit {
     std::shared_ptr<Mesh> trunk = MeshBuilder::Cylinder(0.22f, 1.0f, 6);
     std::shared_ptr<Mesh> crown = MeshBuilder::Sphere(1.0f, 9);
     std::shared_ptr<Mesh> pole = MeshBuilder::Cylinder(0.09f, 1.0f, 6);
+    // Past the batch's detail distance a crown is a dozen pixels: a few faces do.
+    std::shared_ptr<Mesh> farTrunk = MeshBuilder::Cylinder(0.22f, 1.0f, 3);
+    std::shared_ptr<Mesh> farCrown = WorldMeshes::Ball(6);
 };
 
 // A block of flats or offices: walls, a dark window band per floor, a roof
@@ -80,23 +84,32 @@ void AddBuilding(StaticBatch& batch, RandomSource& rng, Vector3 base, float widt
 }
 
 void AddTree(StaticBatch& batch, const Kit& kit, RandomSource& rng, Vector3 ground) {
+    using Reach = StaticBatch::Reach;
     const float size = rng.Range(0.8f, 1.3f);
     const float trunk = 2.2f * size;
-    batch.AddMesh(*kit.trunk, ground + Vector3(0, trunk * 0.5f, 0), Quaternion::identity(), {1, trunk, 1},
-                  kTrunk);
     const Color leaves = kLeaves[rng.Range(0, int(std::size(kLeaves)))];
-    batch.AddMesh(*kit.crown, ground + Vector3(0, trunk + 1.6f * size, 0),
-                  Quaternion::Euler(0, rng.Range(0.0f, 360.0f), 0), Vector3(2.2f, 2.6f, 2.2f) * size, leaves);
+    const Quaternion turn = Quaternion::Euler(0, rng.Range(0.0f, 360.0f), 0);
+    const Vector3 stem = ground + Vector3(0, trunk * 0.5f, 0),
+                  top = ground + Vector3(0, trunk + 1.6f * size, 0);
+    const Vector3 spread = Vector3(2.2f, 2.6f, 2.2f) * size;
+    batch.AddMesh(*kit.trunk, stem, Quaternion::identity(), {1, trunk, 1}, kTrunk, Reach::Near);
+    batch.AddMesh(*kit.crown, top, turn, spread, leaves, Reach::Near);
+    batch.AddMesh(*kit.farTrunk, stem, Quaternion::identity(), {1, trunk, 1}, kTrunk, Reach::Far);
+    batch.AddMesh(*kit.farCrown, top, turn, spread, leaves, Reach::Far);
 }
 
 // A lamp post on the pavement, its arm reaching over the road toward `road`.
+// Thinner than a pixel past the detail distance: drawn near only.
 void AddLight(StaticBatch& batch, const Kit& kit, Vector3 foot, Vector3 road) {
+    using Reach = StaticBatch::Reach;
     const float height = 7.0f;
     batch.AddMesh(*kit.pole, foot + Vector3(0, height * 0.5f, 0), Quaternion::identity(), {1, height, 1},
-                  kPole);
+                  kPole, Reach::Near);
     const Quaternion facing = Quaternion::LookRotation(road);
-    batch.AddBox(foot + Vector3(0, height, 0) + road * 0.8f, facing, {0.12f, 0.12f, 1.7f}, kPole);
-    batch.AddBox(foot + Vector3(0, height - 0.12f, 0) + road * 1.5f, facing, {0.35f, 0.12f, 0.6f}, kLamp);
+    batch.AddBox(foot + Vector3(0, height, 0) + road * 0.8f, facing, {0.12f, 0.12f, 1.7f}, kPole,
+                 Reach::Near);
+    batch.AddBox(foot + Vector3(0, height - 0.12f, 0) + road * 1.5f, facing, {0.35f, 0.12f, 0.6f}, kLamp,
+                 Reach::Near);
 }
 
 void AddPetrolStation(StaticBatch& batch, Scene& scene, Transform* parent, CityDressing& out) {

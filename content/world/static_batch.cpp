@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/world/chunk_detail.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/mesh_filter.hpp"
@@ -25,9 +26,9 @@ Vector3 RightAt(const std::vector<Vector3>& points, std::size_t i) {
 
 }  // namespace
 
-Mesh& StaticBatch::ChunkAt(Vector3 p) {
+Mesh& StaticBatch::ChunkAt(Vector3 p, Reach reach) {
     const std::pair<int, int> key{int(std::floor(p.x / chunkSize)), int(std::floor(p.z / chunkSize))};
-    std::unique_ptr<Mesh>& mesh = chunks[key];
+    std::unique_ptr<Mesh>& mesh = chunks[key][std::size_t(reach)];
     if (!mesh) mesh = std::make_unique<Mesh>();
     ++pieces;
     return *mesh;
@@ -48,8 +49,8 @@ void StaticBatch::Quad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vect
     m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void StaticBatch::AddBox(Vector3 centre, Quaternion rotation, Vector3 size, Color color) {
-    Mesh& m = ChunkAt(centre);
+void StaticBatch::AddBox(Vector3 centre, Quaternion rotation, Vector3 size, Color color, Reach reach) {
+    Mesh& m = ChunkAt(centre, reach);
     const Vector3 h = size * 0.5f;
     auto corner = [&](float sx, float sy, float sz) {
         return centre + rotation * Vector3(sx * h.x, sy * h.y, sz * h.z);
@@ -64,9 +65,9 @@ void StaticBatch::AddBox(Vector3 centre, Quaternion rotation, Vector3 size, Colo
     Quad(m, corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1), axes[1], color);
 }
 
-void StaticBatch::AddMesh(const Mesh& mesh, Vector3 position, Quaternion rotation, Vector3 scale,
-                          Color color) {
-    Mesh& m = ChunkAt(position);
+void StaticBatch::AddMesh(const Mesh& mesh, Vector3 position, Quaternion rotation, Vector3 scale, Color color,
+                          Reach reach) {
+    Mesh& m = ChunkAt(position, reach);
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     const Vector3 inverse{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0,
                           scale.z != 0 ? 1 / scale.z : 0};
@@ -82,9 +83,9 @@ void StaticBatch::AddMesh(const Mesh& mesh, Vector3 position, Quaternion rotatio
 }
 
 void StaticBatch::AddBand(const std::vector<Vector3>& points, float left, float right, float lift,
-                          Color color) {
+                          Color color, Reach reach) {
     if (points.size() < 2) return;
-    Mesh& m = ChunkAt(points[points.size() / 2]);
+    Mesh& m = ChunkAt(points[points.size() / 2], reach);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const Vector3 ra = RightAt(points, i), rb = RightAt(points, i + 1);
         const Vector3 up{0.0f, lift, 0.0f};
@@ -96,7 +97,7 @@ void StaticBatch::AddBand(const std::vector<Vector3>& points, float left, float 
 void StaticBatch::AddWall(const std::vector<Vector3>& points, float offset, float bottom, float top,
                           bool toRight, Color color) {
     if (points.size() < 2) return;
-    Mesh& m = ChunkAt(points[points.size() / 2]);
+    Mesh& m = ChunkAt(points[points.size() / 2], Reach::Always);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const Vector3 ra = RightAt(points, i), rb = RightAt(points, i + 1);
         const Vector3 a = points[i] + ra * offset, b = points[i + 1] + rb * offset;
@@ -106,30 +107,51 @@ void StaticBatch::AddWall(const std::vector<Vector3>& points, float offset, floa
     }
 }
 
+namespace {
+
+std::shared_ptr<Mesh> Copy(const Mesh* source, const std::string& name) {
+    if (!source || source->vertices.empty()) return nullptr;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    mesh->vertices = source->vertices;
+    mesh->normals = source->normals;
+    mesh->uv = source->uv;
+    mesh->colors = source->colors;
+    mesh->triangles = source->triangles;
+    mesh->RecalculateBounds();
+    mesh->releaseArraysOnUpload = true;  // scenery: nothing reads it back
+    mesh->MarkModified();
+    return mesh;
+}
+
+}  // namespace
+
 std::vector<GameObject*> StaticBatch::Build(Scene& scene, Transform* parent, const std::string& name,
                                             std::shared_ptr<Material> material, int layer,
                                             bool castShadows) const {
     std::vector<GameObject*> out;
-    for (const auto& [key, source] : chunks) {
-        if (source->vertices.empty()) continue;
-        auto mesh = std::make_shared<Mesh>();
-        mesh->name = name;
-        mesh->vertices = source->vertices;
-        mesh->normals = source->normals;
-        mesh->uv = source->uv;
-        mesh->colors = source->colors;
-        mesh->triangles = source->triangles;
-        mesh->RecalculateBounds();
-        mesh->releaseArraysOnUpload = true;  // scenery: nothing reads it back
-        mesh->MarkModified();
-        GameObject* go = scene.CreateGameObject(
-            name + " " + std::to_string(key.first) + "," + std::to_string(key.second), parent);
+    auto draw = [&](GameObject* go, std::shared_ptr<Mesh> mesh) {
         go->layer = layer;
         go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
         auto* renderer = go->AddComponent<MeshRenderer>();
         renderer->SetMaterial(material);
         renderer->castShadows = castShadows;
         out.push_back(go);
+    };
+    for (const auto& [key, meshes] : chunks) {
+        auto always = Copy(meshes[std::size_t(Reach::Always)].get(), name);
+        auto near = Copy(meshes[std::size_t(Reach::Near)].get(), name + " Detail");
+        if (!always && !near) continue;
+        GameObject* go = scene.CreateGameObject(
+            name + " " + std::to_string(key.first) + "," + std::to_string(key.second), parent);
+        if (always) draw(go, std::move(always));
+        if (!near) continue;
+        GameObject* detail = scene.CreateGameObject(go->name + " Detail", go->transform());
+        auto* swap = detail->AddComponent<ChunkDetail>();
+        swap->Near = near;
+        swap->Far = Copy(meshes[std::size_t(Reach::Far)].get(), name + " Far");
+        swap->Distance = DetailDistance;
+        draw(detail, std::move(near));
     }
     return out;
 }
@@ -137,13 +159,17 @@ std::vector<GameObject*> StaticBatch::Build(Scene& scene, Transform* parent, con
 std::shared_ptr<Mesh> StaticBatch::Merged(const std::string& name) const {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
-    for (const auto& [key, source] : chunks) {
-        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-        mesh->vertices.insert(mesh->vertices.end(), source->vertices.begin(), source->vertices.end());
-        mesh->normals.insert(mesh->normals.end(), source->normals.begin(), source->normals.end());
-        mesh->uv.insert(mesh->uv.end(), source->uv.begin(), source->uv.end());
-        mesh->colors.insert(mesh->colors.end(), source->colors.begin(), source->colors.end());
-        for (std::uint32_t t : source->triangles) mesh->triangles.push_back(base + t);
+    for (const auto& [key, meshes] : chunks) {
+        for (Reach reach : {Reach::Always, Reach::Near}) {
+            const Mesh* source = meshes[std::size_t(reach)].get();
+            if (!source) continue;
+            const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+            mesh->vertices.insert(mesh->vertices.end(), source->vertices.begin(), source->vertices.end());
+            mesh->normals.insert(mesh->normals.end(), source->normals.begin(), source->normals.end());
+            mesh->uv.insert(mesh->uv.end(), source->uv.begin(), source->uv.end());
+            mesh->colors.insert(mesh->colors.end(), source->colors.begin(), source->colors.end());
+            for (std::uint32_t t : source->triangles) mesh->triangles.push_back(base + t);
+        }
     }
     mesh->RecalculateBounds();
     mesh->MarkModified();

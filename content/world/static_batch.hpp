@@ -3,6 +3,10 @@
 // copies of small meshes) in vertex colours are sorted into square chunks of
 // the ground, and each chunk becomes one object with one mesh, so a whole
 // district is one draw call and the renderer still culls it chunk by chunk.
+// Small pieces can be drawn near the camera only, each with an optional
+// cheaper stand-in beyond: those go into a second object per chunk whose
+// ChunkDetail swaps its mesh by the camera's distance.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,39 +25,48 @@ class StaticBatch {
 public:
     explicit StaticBatch(float chunkSize = 400.0f) : chunkSize(chunkSize) {}
 
+    // How far a piece is drawn: at every distance, only within the detail
+    // distance of the camera, or only beyond it (a stand-in for a Near piece).
+    enum class Reach { Always, Near, Far };
+    // The detail objects' distance (ChunkDetail::Distance).
+    float DetailDistance = 200.0f;
+
     // A box of `size` centred on `centre`, turned by `rotation`.
     void AddBox(engine::Vector3 centre, engine::Quaternion rotation, engine::Vector3 size,
-                engine::Color color);
+                engine::Color color, Reach reach = Reach::Always);
     // A copy of `mesh` scaled, turned and moved, in one colour (times the mesh's own colours).
     void AddMesh(const engine::Mesh& mesh, engine::Vector3 position, engine::Quaternion rotation,
-                 engine::Vector3 scale, engine::Color color);
+                 engine::Vector3 scale, engine::Color color, Reach reach = Reach::Always);
     // A flat band along `points` from `left` to `right` of the line (metres, right positive), `lift` above
     // it.
     void AddBand(const std::vector<engine::Vector3>& points, float left, float right, float lift,
-                 engine::Color color);
+                 engine::Color color, Reach reach = Reach::Always);
     // A wall along `points` at `offset` to the side, from `bottom` to `top` above the line, facing `toRight`.
     void AddWall(const std::vector<engine::Vector3>& points, float offset, float bottom, float top,
                  bool toRight, engine::Color color);
 
     int PieceCount() const { return pieces; }
-    // One object per chunk under `parent`, sharing `material`; empty chunks make none.
+    // One object per chunk under `parent`, sharing `material`, and a child
+    // "<name> x,z Detail" for its Near and Far pieces; empty chunks make none.
+    // Returns every object that draws.
     std::vector<engine::GameObject*> Build(engine::Scene& scene, engine::Transform* parent,
                                            const std::string& name,
                                            std::shared_ptr<engine::Material> material, int layer,
                                            bool castShadows) const;
-    // Every piece in one mesh, whatever its chunk (a small model: a car's body).
+    // Every piece drawn near, in one mesh, whatever its chunk (a small model: a car's body).
     std::shared_ptr<engine::Mesh> Merged(const std::string& name) const;
     // A material for batched scenery: lit, white, so the vertex colours show.
     static std::shared_ptr<engine::Material> SceneryMaterial();
 
 private:
-    engine::Mesh& ChunkAt(engine::Vector3 p);
+    engine::Mesh& ChunkAt(engine::Vector3 p, Reach reach);
     void Quad(engine::Mesh& m, engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d,
               engine::Vector3 facing, engine::Color color);
 
     float chunkSize;
     int pieces = 0;
-    std::map<std::pair<int, int>, std::unique_ptr<engine::Mesh>> chunks;
+    // Per chunk, a mesh per Reach.
+    std::map<std::pair<int, int>, std::array<std::unique_ptr<engine::Mesh>, 3>> chunks;
 };
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/math/mathf.hpp"
 
@@ -69,6 +70,39 @@ std::shared_ptr<Mesh> WorldMeshes::Cone(float foot, float radius, float height, 
         std::uint32_t t0 = Add(*m, d0 * topRadius + Vector3(0, height, 0), n0);
         std::uint32_t t1 = Add(*m, d1 * topRadius + Vector3(0, height, 0), n1);
         m->triangles.insert(m->triangles.end(), {b0, t1, t0, b0, b1, t1});
+    }
+    m->RecalculateBounds();
+    return m;
+}
+
+std::shared_ptr<Mesh> WorldMeshes::Ball(int segments) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Ball";
+    const std::uint32_t top = Add(*m, Vector3::up(), Vector3::up());
+    const std::uint32_t bottom = Add(*m, Vector3::down(), Vector3::down());
+    const std::uint32_t rings = std::uint32_t(m->vertices.size());
+    for (float lat : {30.0f, -30.0f}) {
+        const float y = std::sin(lat * Mathf::Deg2Rad), r = std::cos(lat * Mathf::Deg2Rad);
+        for (int i = 0; i < segments; ++i) {
+            const float a = float(i) / float(segments) * 2.0f * Mathf::PI;
+            const Vector3 p{std::sin(a) * r, y, std::cos(a) * r};
+            Add(*m, p, p);
+        }
+    }
+    // Each face turned to be clockwise seen from outside.
+    auto face = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const Vector3 n = Vector3::Cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]);
+        if (Vector3::Dot(n, m->vertices[a] + m->vertices[b] + m->vertices[c]) < 0.0f) std::swap(b, c);
+        m->triangles.insert(m->triangles.end(), {a, b, c});
+    };
+    const auto n = std::uint32_t(segments);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t j = (i + 1) % n;
+        const std::uint32_t u0 = rings + i, u1 = rings + j, l0 = rings + n + i, l1 = rings + n + j;
+        face(top, u0, u1);
+        face(u0, l0, l1);
+        face(u0, l1, u1);
+        face(bottom, l1, l0);
     }
     m->RecalculateBounds();
     return m;
