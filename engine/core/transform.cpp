@@ -98,17 +98,17 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
     return SafeDivide(Quaternion::Inverse(localRot) * inParent, localScl);
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    if (worldMatrixDirty) {
-        if (localMatrixDirty) {
-            cachedLocal = Matrix4x4::TRS(localPos, localRot, localScl);
-            localMatrixDirty = false;
-        }
-        cachedLocalToWorld =
-            parentTransform ? parentTransform->localToWorldMatrix() * cachedLocal : cachedLocal;
-        worldMatrixDirty = false;
+void Transform::ComposeWorldMatrix() const {
+    if (localMatrixDirty) {
+        cachedLocal = Matrix4x4::TRS(localPos, localRot, localScl);
+        localMatrixDirty = false;
     }
-    return cachedLocalToWorld;
+    if (parentTransform) {
+        cachedLocalToWorld = parentTransform->localToWorldMatrix() * cachedLocal;
+    } else {
+        cachedLocalToWorld = cachedLocal;
+    }
+    worldMatrixDirty = false;
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {

@@ -65,7 +65,12 @@ public:
     Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
     Vector3 TransformVector(Vector3 v) const;
     Vector3 InverseTransformVector(Vector3 v) const;
-    Matrix4x4 localToWorldMatrix() const;
+    // Cached until this transform or a parent changes; inline, as culling reads it of every renderer it
+    // draws.
+    const Matrix4x4& localToWorldMatrix() const {
+        if (worldMatrixDirty) ComposeWorldMatrix();
+        return cachedLocalToWorld;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
     void Translate(Vector3 delta, Space relativeTo = Space::Self);
@@ -102,6 +107,7 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkChanged();
+    void ComposeWorldMatrix() const;
     void RemoveChild(Transform* child);
 
     Vector3 localPos;

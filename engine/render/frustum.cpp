@@ -23,6 +23,17 @@ Frustum::Frustum(const Matrix4x4& m) {
         sides[static_cast<std::size_t>(i)] = {
             normal, planes[i].w / len, {std::fabs(normal.x), std::fabs(normal.y), std::fabs(normal.z)}};
     }
+    for (int i = 0; i < Lanes; ++i) {
+        const bool plane = i < 6;
+        const Side& s = sides[static_cast<std::size_t>(plane ? i : 0)];
+        normalX[i] = plane ? s.normal.x : 0.0f;
+        normalY[i] = plane ? s.normal.y : 0.0f;
+        normalZ[i] = plane ? s.normal.z : 0.0f;
+        offsets[i] = plane ? s.offset : 1.0f;
+        reachX[i] = plane ? s.reach.x : 0.0f;
+        reachY[i] = plane ? s.reach.y : 0.0f;
+        reachZ[i] = plane ? s.reach.z : 0.0f;
+    }
 }
 
 Bounds Frustum::WorldBox(const Matrix4x4& viewProjection) {

@@ -28,16 +28,24 @@ private:
         Vector3 reach;  // |normal|, which turns a box's extents into its reach along the normal
     };
     std::array<Side, 6> sides;
+    // The same planes by component, padded to eight with planes nothing lies
+    // outside of, so a box is tested in two four-wide passes without a branch.
+    static constexpr int Lanes = 8;
+    alignas(16) float normalX[Lanes], normalY[Lanes], normalZ[Lanes], offsets[Lanes];
+    alignas(16) float reachX[Lanes], reachY[Lanes], reachZ[Lanes];
 };
 
 // Inline: culling asks it of every renderer near a view.
 inline bool Frustum::Intersects(const Bounds& box) const {
-    for (const Side& s : sides) {
+    const Vector3 c = box.center, e = box.extents;
+    int outside = 0;
+    for (int i = 0; i < Lanes; ++i) {
         // Distance of the box's farthest corner along the plane's inward normal.
-        if (Vector3::Dot(s.normal, box.center) + s.offset + Vector3::Dot(s.reach, box.extents) < 0.0f)
-            return false;
+        const float reach = reachX[i] * e.x + reachY[i] * e.y + reachZ[i] * e.z;
+        const float distance = normalX[i] * c.x + normalY[i] * c.y + normalZ[i] * c.z + offsets[i] + reach;
+        outside |= distance < 0.0f ? 1 : 0;
     }
-    return true;
+    return outside == 0;
 }
 
 }  // namespace engine

@@ -277,10 +277,10 @@ void Renderer::Cull(Camera& camera, const Matrix4x4* lightViewProjection, std::v
             return m;
         },
         [&](MeshRenderer* r, unsigned m) {
-            if (r->IsDestroyed()) return;
+            // Active and enabled, read in place: this runs for every renderer near a view.
             const GameObject* go = r->gameObject();
-            if (!go || go->scene() != renderingScene) return;
-            if (!r->isActiveAndEnabled() || !mask.Contains(go->layer)) return;
+            if (r->IsDestroyed() || !r->enabled() || !go || !go->activeInHierarchy()) return;
+            if (go->scene() != renderingScene || !mask.Contains(go->layer)) return;
             Mesh* mesh = r->mesh();
             if (!mesh) return;
             Bounds box = r->gridBounds;

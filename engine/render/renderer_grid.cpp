@@ -71,7 +71,7 @@ void RendererGrid::Refresh() {
             MarkMoved(r);
             continue;
         }
-        r->WatchTransform();
+        if (!r->watched) r->WatchTransform();
         r->gridMesh = mesh;
         r->gridBounds = WorldBounds(mesh->bounds, t->localToWorldMatrix());
         File(r);
