@@ -9,6 +9,7 @@
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/internal/collision_filter.hpp"
 #include "engine/physics/internal/contact_tracker.hpp"
+#include "engine/physics/internal/triangle_contact_configuration.hpp"
 #include "engine/physics/internal/wheel_vehicle.hpp"
 #include "engine/physics/physics_world.hpp"
 
@@ -44,7 +45,7 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     Scene& scene;
-    btDefaultCollisionConfiguration config;
+    TriangleContactConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
