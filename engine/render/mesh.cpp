@@ -60,6 +60,15 @@ void Mesh::ReleaseArrays() {
     decltype(triangles)().swap(triangles);
 }
 
+void Mesh::EnsureArrays() {
+    if (!build) return;
+    const auto make = std::move(build);
+    build = nullptr;
+    const Bounds kept = bounds;
+    make(*this);
+    bounds = kept;
+}
+
 std::string Mesh::Validate() const {
     const std::size_t n = vertices.size();
     if (!normals.empty() && normals.size() != n) return "normals do not match the vertices";

@@ -3,6 +3,7 @@
 // clockwise seen from their front (the left-handed convention), so a face's
 // normal is cross(b - a, c - a).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
     std::size_t vertexCount() const { return arraysReleased() ? releasedVertices : vertices.size(); }
     // The same for the triangles' indices (three a triangle).
     std::size_t indexCount() const { return arraysReleased() ? releasedIndices : triangles.size(); }
+
+    // For meshes made on demand (a terrain tile's levels of detail): fills the
+    // arrays the first time a device draws the mesh or EnsureArrays is called.
+    // The owner sets the bounds beforehand; building keeps them.
+    std::function<void(Mesh&)> build;
+    // Runs a pending `build`; CPU readers of such a mesh call it first.
+    void EnsureArrays();
 
     // Empty when the arrays fit together, else why they do not.
     std::string Validate() const;

@@ -16,13 +16,17 @@ void NullDevice::SetRenderTarget(RenderTexture* colour, RenderTexture* depth) {
     depthTarget = depth ? depth : colour;
 }
 
+// Meshes made on demand are built at their first draw here too, so the
+// counts match a GPU device's.
 void NullDevice::Draw(const Mesh& mesh, const Material&, const Matrix4x4&) {
+    const_cast<Mesh&>(mesh).EnsureArrays();
     ++stats.drawCalls;
     ++stats.instances;
     stats.triangles += static_cast<int>(mesh.triangles.size() / 3);
 }
 
 void NullDevice::DrawInstanced(const Mesh& mesh, const Material&, const std::vector<Matrix4x4>& models) {
+    const_cast<Mesh&>(mesh).EnsureArrays();
     ++stats.drawCalls;
     stats.instances += static_cast<int>(models.size());
     stats.triangles += static_cast<int>(mesh.triangles.size() / 3 * models.size());

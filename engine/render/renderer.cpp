@@ -337,7 +337,8 @@ void Renderer::DrawShadows(Camera& camera, const Light& light, const Matrix4x4& 
     bool batched = false;
     for (const auto& [mesh, models] : casters) {
         if (models.empty()) continue;  // a mesh seen before, not this frame: it may be gone
-        if (mesh->vertexCount() > kBatchedCasterVertices || mesh->arraysReleased()) {
+        // A mesh without CPU arrays (released, or not built yet) casts from its own GPU copy.
+        if (mesh->vertices.empty() || mesh->vertices.size() > kBatchedCasterVertices) {
             device->DrawShadowCasters(*mesh, models);
             continue;
         }

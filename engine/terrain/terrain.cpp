@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/game_object.hpp"
@@ -178,6 +179,28 @@ void Terrain::BuildMesh(Mesh& m, int step, float skirt, const std::vector<Vector
     m.MarkModified();
 }
 
+Bounds Terrain::LevelBounds(int step, float skirt) const {
+    // What BuildMesh's vertices span, without building them.
+    const TerrainData& d = *terrainData;
+    const int res = d.heightmapResolution();
+    const int n = (res - 1) / step + 1;
+    const float unit = 1.0f / float(res - 1);
+    float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const float h = d.Heights()[std::size_t(y * step) * std::size_t(res) + std::size_t(x * step)];
+            lo = std::min(lo, h);
+            hi = std::max(hi, h);
+            const bool edge = x == 0 || y == 0 || x == n - 1 || y == n - 1;
+            if (skirt > 0.0f && edge) lo = std::min(lo, h - skirt);
+        }
+    }
+    const int last = (n - 1) * step;
+    Bounds b;
+    b.SetMinMax({0.0f, lo, 0.0f}, {float(last) * unit * d.size.x, hi, float(last) * unit * d.size.z});
+    return b;
+}
+
 float Terrain::LevelError(int step) const {
     // Against the bilinear surface over the coarse cell: close to the drawn
     // triangles, and the same on both sides of the shared diagonal.
@@ -222,14 +245,20 @@ void Terrain::Flush() {
     for (int l = 1; l < levels; ++l) worst = std::max(worst, errors[std::size_t(l)] = LevelError(1 << l));
     // Deep enough for the largest step between two levels, and never nothing.
     const float skirt = levels > 1 ? 2.0f * worst + 1.0f : 0.0f;
-    const std::vector<Vector3> normals = GetSampleNormals();
+    // Each level is built the first time it is drawn: of map 0's tiles and
+    // their levels, most are never shown at once. Culling and the choice of
+    // level need only the bounds.
     meshes.resize(std::size_t(levels));
     for (int l = 0; l < levels; ++l) {
         std::shared_ptr<Mesh>& m = meshes[std::size_t(l)];
         if (!m) m = std::make_shared<Mesh>();
         m->name = "Terrain " + go->name;
         if (l > 0) m->name += " lod" + std::to_string(l);
-        BuildMesh(*m, 1 << l, skirt, normals, textured);
+        m->Clear();
+        m->bounds = LevelBounds(1 << l, skirt);
+        m->build = [self = Ref<Terrain>(this), step = 1 << l, skirt, textured](Mesh& mesh) {
+            if (self) self->BuildMesh(mesh, step, skirt, self->GetSampleNormals(), textured);
+        };
     }
     level = std::min(level, levels - 1);
     std::shared_ptr<Mesh> mesh = meshes[std::size_t(level)];

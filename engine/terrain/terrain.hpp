@@ -9,6 +9,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/math/geometry.hpp"
 #include "engine/terrain/terrain_data.hpp"
 
 namespace engine {
@@ -80,6 +81,8 @@ private:
     // The mesh over every `step`th sample, with a skirt `skirt` deep when it is above 0.
     void BuildMesh(Mesh& mesh, int step, float skirt, const std::vector<Vector3>& normals,
                    bool textured) const;
+    // The box BuildMesh's vertices for `step` and `skirt` fill.
+    Bounds LevelBounds(int step, float skirt) const;
     float LevelError(int step) const;
     void Show(int level);
 

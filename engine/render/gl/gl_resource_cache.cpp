@@ -121,6 +121,10 @@ GlResourceCache::~GlResourceCache() {
 const GlResourceCache::GpuMesh* GlResourceCache::MeshFor(const Mesh& mesh) {
     GpuMesh& g = meshes[mesh.id()];
     if (g.revision == mesh.revision()) return g.valid ? &g : nullptr;
+    // A mesh made on demand is built here, and released below if it asks:
+    // the device is where its arrays are needed.
+    Mesh& arrays = const_cast<Mesh&>(mesh);
+    arrays.EnsureArrays();
     g.revision = mesh.revision();
     std::string problem = mesh.Validate();
     if (!problem.empty()) {
@@ -165,8 +169,7 @@ const GlResourceCache::GpuMesh* GlResourceCache::MeshFor(const Mesh& mesh) {
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.triangles.size());
     g.valid = true;
-    // The mesh asked for this: its owner reads nothing back from the arrays.
-    if (mesh.releaseArraysOnUpload) const_cast<Mesh&>(mesh).ReleaseArrays();
+    if (mesh.releaseArraysOnUpload) arrays.ReleaseArrays();
     return &g;
 }
 

@@ -376,27 +376,39 @@ TEST_F(GlRenderer, ABoxCastsAShadowOnTheGround) {
     EXPECT_EQ(brightness(under), lit) << "a box that casts no shadow leaves the ground lit";
 }
 
-TEST_F(GlRenderer, MeshesReleasedOnUploadKeepDrawingAndCastingFromTheirGpuCopy) {
+TEST_F(GlRenderer, MeshesMadeOnDemandOrReleasedOnUploadDrawAndCastFromTheirGpuCopy) {
     SKIP_WITHOUT_GL(gl);
     camObject->transform()->SetPosition({0, 6, -6});
     camObject->transform()->LookAt(Vector3{0, 0, 2});
     GameObject* sun = scene->CreateGameObject("Sun");
     sun->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
     sun->AddComponent<Light>()->shadows = LightShadows::Simple;
+    // The ground is built at its first draw, from its bounds until then.
+    std::shared_ptr<Mesh> plane = MeshBuilder::Plane(20, 20, 1);
+    auto groundMesh = std::make_shared<Mesh>();
+    groundMesh->bounds = plane->bounds;
+    groundMesh->build = [plane](Mesh& m) {
+        m.vertices = plane->vertices;
+        m.normals = plane->normals;
+        m.triangles = plane->triangles;
+        m.bounds = Bounds();  // the bounds set beforehand stay
+    };
     GameObject* ground = scene->CreateGameObject("Ground");
-    ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(20, 20, 1);
+    ground->AddComponent<MeshFilter>()->mesh = groundMesh;
     ground->AddComponent<MeshRenderer>()->SetMaterial(Solid(Color::white(), "Standard"));
     GameObject* caster = AddBox("Caster", {0, 2, 2}, Solid(Color::red(), "Standard"), {1.5f, 0.2f, 1.5f});
     std::shared_ptr<Mesh> box = caster->GetComponent<MeshFilter>()->mesh;
     const std::size_t boxVertices = box->vertices.size();
-    for (GameObject* go : {ground, caster})
-        go->GetComponent<MeshFilter>()->mesh->releaseArraysOnUpload = true;
+    for (auto& mesh : {groundMesh, box}) mesh->releaseArraysOnUpload = true;
     scene->Awaken();
     RunFrames(1);
     EXPECT_TRUE(box->arraysReleased());
     EXPECT_TRUE(box->vertices.empty() && box->triangles.empty() && box->normals.empty());
     EXPECT_EQ(box->vertexCount(), boxVertices);
     EXPECT_GT(box->bounds.size().x, 1.0f) << "the bounds stay for culling";
+    EXPECT_FALSE(groundMesh->build) << "built once";
+    EXPECT_TRUE(groundMesh->arraysReleased());
+    EXPECT_EQ(groundMesh->bounds.size(), plane->bounds.size());
 
     // Later frames draw the GPU copies: the box, and its shadow (no longer copied into the small casters'
     // batch).

@@ -34,7 +34,11 @@ protected:
         tile->Flush();
         return tile;
     }
-    static const Mesh& Drawn(const Terrain& t) { return *t.GetComponent<MeshFilter>()->mesh; }
+    static const Mesh& Drawn(const Terrain& t) {
+        Mesh& mesh = *t.GetComponent<MeshFilter>()->mesh;
+        mesh.EnsureArrays();  // built at the first draw otherwise
+        return mesh;
+    }
 };
 
 TEST_F(TerrainDetail, FartherTilesDrawCoarserMeshesThatKeepTheirSamples) {
@@ -65,6 +69,22 @@ TEST_F(TerrainDetail, FartherTilesDrawCoarserMeshesThatKeepTheirSamples) {
     }
     // Full detail: 16 x 16 quads and a skirt of 16 quads on each of the 4 edges.
     EXPECT_EQ(Drawn(*tile).triangles.size(), std::size_t((16 * 16 + 4 * 16) * 6));
+}
+
+TEST_F(TerrainDetail, EachLevelIsBuiltAtItsFirstUseInsideTheBoundsCullingHadForIt) {
+    Terrain* tile = Tile(0.0f);
+    for (float x : {80.0f, 270.0f, 380.0f, 470.0f}) {
+        tile->ChooseDetail({x, 15, 80});
+        Mesh& m = *tile->GetComponent<MeshFilter>()->mesh;
+        EXPECT_TRUE(m.vertices.empty()) << "level " << tile->detailLevel() << " not built before it is drawn";
+        const Bounds before = m.bounds;
+        m.EnsureArrays();
+        ASSERT_FALSE(m.vertices.empty());
+        m.RecalculateBounds();
+        EXPECT_EQ(m.bounds.min(), before.min()) << "level " << tile->detailLevel();
+        EXPECT_EQ(m.bounds.max(), before.max()) << "level " << tile->detailLevel();
+    }
+    EXPECT_EQ(tile->detailLevel(), 3);
 }
 
 TEST_F(TerrainDetail, RoughGroundKeepsItsDetailUntilTheErrorIsTooSmallToSee) {

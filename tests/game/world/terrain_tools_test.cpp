@@ -160,7 +160,11 @@ TEST_F(TerrainTools, NeighboursAreLinkedWhenTheComponentFirstRuns) {
     links->right = east;
     links->top = north;
     scene->Awaken();
-    auto edgeNormal = [&] { return own->GetComponent<MeshFilter>()->mesh->normals[4]; };  // column 4, row 0
+    auto edgeNormal = [&] {  // column 4, row 0
+        Mesh& mesh = *own->GetComponent<MeshFilter>()->mesh;
+        mesh.EnsureArrays();
+        return mesh.normals[4];
+    };
     EXPECT_EQ(own->rightNeighbor(), nullptr);
     EXPECT_EQ(edgeNormal(), Vector3::up()) << "a flat tile alone";
     RunFrames(1);

@@ -122,6 +122,7 @@ TEST_F(Generator, MeshNormalsAreTheSampleNormalsAcrossLinkedEdges) {
     const int res = area->TileResolution;
     for (Terrain* tile : {area->TileAt(0, 0), area->TileAt(1, 1)}) {
         const auto mesh = tile->GetComponent<MeshFilter>()->mesh;
+        mesh->EnsureArrays();  // built at the first draw otherwise
         ASSERT_EQ(mesh->normals.size(), std::size_t(res * res));
         for (int y = 0; y < res; ++y)
             for (int x = 0; x < res; ++x)
@@ -134,7 +135,9 @@ TEST_F(Generator, MeshNormalsAreTheSampleNormalsAcrossLinkedEdges) {
     textured->materialTemplate = std::make_shared<Material>(Shader::Find("Standard"));
     textured->materialTemplate->SetTexture("_MainTex", std::make_shared<Texture2D>(2, 2));
     textured->Flush();
-    const auto& uv = textured->GetComponent<MeshFilter>()->mesh->uv;
+    const auto texturedMesh = textured->GetComponent<MeshFilter>()->mesh;
+    texturedMesh->EnsureArrays();
+    const auto& uv = texturedMesh->uv;
     ASSERT_EQ(uv.size(), std::size_t(res * res));
     EXPECT_EQ(uv.back(), Vector2(1.0f, 1.0f));
 }
@@ -192,6 +195,7 @@ TEST_F(Generator, TilesAreCollidersAndMeshesTaggedByTheirSurface) {
     EXPECT_EQ(collider->resolution, 33);
     auto* filter = tile->GetComponent<MeshFilter>();
     ASSERT_NE(filter, nullptr);
+    filter->mesh->EnsureArrays();
     ASSERT_EQ(filter->mesh->colors.size(), 33u * 33u);
     EXPECT_GT(filter->mesh->colors[0].g, 0.8f);
     EXPECT_LT(filter->mesh->colors[0].r, 0.1f);
@@ -204,6 +208,7 @@ TEST_F(Generator, TilesAreCollidersAndMeshesTaggedByTheirSurface) {
     data.SetAllHeights(cliff);
     gen->Generate(true, TerrainArea2D::OutputLayers);
     EXPECT_EQ(tile->gameObject()->tag, "Rock");
+    filter->mesh->EnsureArrays();
     EXPECT_GT(filter->mesh->colors[33 * 16 + 16].r, 0.8f);
     EXPECT_FLOAT_EQ(data.GetHeight(32, 0), 32 * 9.0f) << "layers alone keep the heights";
 }
