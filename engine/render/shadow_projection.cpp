@@ -22,7 +22,7 @@ Matrix4x4 ShadowProjection::Fit(const Camera& camera, Vector3 lightDirection, fl
     Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up();
     Quaternion look = Quaternion::LookRotation(dir, up);
     // Texel-sized steps keep the shadow edges from crawling as the camera moves.
-    const float texel = 2.0f * radius / 2048.0f;
+    const float texel = 2.0f * radius / static_cast<float>(MapSize);
     Vector3 local = Quaternion::Inverse(look) * centre;
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;

@@ -9,6 +9,10 @@ class Camera;
 
 class ShadowProjection {
 public:
+    // Texels a side of the shadow map. The box moves in whole texels of it,
+    // so shadow edges do not crawl as the camera moves.
+    static constexpr int MapSize = 1024;
+
     static Matrix4x4 Fit(const Camera& camera, Vector3 lightDirection, float distance);
 };
 

@@ -7,6 +7,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/overlay_batch.hpp"
+#include "engine/render/shadow_projection.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine {
@@ -105,7 +106,7 @@ bool GlDevice::Init(std::string& error) {
 
     // Near shadows only (the light's box is a few tens of metres): 1024 texels
     // keep them sharp, and a 2048 map cost a software rasteriser four times the fill.
-    shadowSize = 1024;
+    shadowSize = ShadowProjection::MapSize;
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,

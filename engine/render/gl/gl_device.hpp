@@ -75,7 +75,7 @@ private:
     GLuint overlayBuffer = 0;
     GLuint shadowMap = 0;
     GLuint shadowFbo = 0;
-    int shadowSize = 2048;
+    int shadowSize = 0;
     int viewport[4] = {0, 0, 1, 1};
 };
 
