@@ -27,8 +27,10 @@ Vector3 RightAt(const std::vector<Vector3>& points, std::size_t i) {
 }  // namespace
 
 Mesh& StaticBatch::ChunkAt(Vector3 p, Reach reach) {
-    const std::pair<int, int> key{int(std::floor(p.x / chunkSize)), int(std::floor(p.z / chunkSize))};
-    std::unique_ptr<Mesh>& mesh = chunks[key][std::size_t(reach)];
+    const float side = reach == Reach::Always ? chunkSize : DetailChunkSize;
+    const Key key{int(std::floor(p.x / side)), int(std::floor(p.z / side))};
+    std::unique_ptr<Mesh>& mesh =
+        reach == Reach::Always ? chunks[key] : details[key][reach == Reach::Near ? 0 : 1];
     if (!mesh) mesh = std::make_unique<Mesh>();
     ++pieces;
     return *mesh;
@@ -138,20 +140,20 @@ std::vector<GameObject*> StaticBatch::Build(Scene& scene, Transform* parent, con
         renderer->castShadows = castShadows;
         out.push_back(go);
     };
-    for (const auto& [key, meshes] : chunks) {
-        auto always = Copy(meshes[std::size_t(Reach::Always)].get(), name);
-        auto near = Copy(meshes[std::size_t(Reach::Near)].get(), name + " Detail");
-        if (!always && !near) continue;
-        GameObject* go = scene.CreateGameObject(
-            name + " " + std::to_string(key.first) + "," + std::to_string(key.second), parent);
-        if (always) draw(go, std::move(always));
+    auto place = [](const Key& key) { return std::to_string(key.first) + "," + std::to_string(key.second); };
+    for (const auto& [key, source] : chunks) {
+        auto mesh = Copy(source.get(), name);
+        if (mesh) draw(scene.CreateGameObject(name + " " + place(key), parent), std::move(mesh));
+    }
+    for (const auto& [key, pair] : details) {
+        auto near = Copy(pair[0].get(), name + " Detail");
         if (!near) continue;
-        GameObject* detail = scene.CreateGameObject(go->name + " Detail", go->transform());
-        auto* swap = detail->AddComponent<ChunkDetail>();
+        GameObject* go = scene.CreateGameObject(name + " Detail " + place(key), parent);
+        auto* swap = go->AddComponent<ChunkDetail>();
         swap->Near = near;
-        swap->Far = Copy(meshes[std::size_t(Reach::Far)].get(), name + " Far");
+        swap->Far = Copy(pair[1].get(), name + " Far");
         swap->Distance = DetailDistance;
-        draw(detail, std::move(near));
+        draw(go, std::move(near));
     }
     return out;
 }
@@ -159,18 +161,17 @@ std::vector<GameObject*> StaticBatch::Build(Scene& scene, Transform* parent, con
 std::shared_ptr<Mesh> StaticBatch::Merged(const std::string& name) const {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
-    for (const auto& [key, meshes] : chunks) {
-        for (Reach reach : {Reach::Always, Reach::Near}) {
-            const Mesh* source = meshes[std::size_t(reach)].get();
-            if (!source) continue;
-            const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-            mesh->vertices.insert(mesh->vertices.end(), source->vertices.begin(), source->vertices.end());
-            mesh->normals.insert(mesh->normals.end(), source->normals.begin(), source->normals.end());
-            mesh->uv.insert(mesh->uv.end(), source->uv.begin(), source->uv.end());
-            mesh->colors.insert(mesh->colors.end(), source->colors.begin(), source->colors.end());
-            for (std::uint32_t t : source->triangles) mesh->triangles.push_back(base + t);
-        }
-    }
+    auto append = [&](const Mesh* source) {
+        if (!source) return;
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        mesh->vertices.insert(mesh->vertices.end(), source->vertices.begin(), source->vertices.end());
+        mesh->normals.insert(mesh->normals.end(), source->normals.begin(), source->normals.end());
+        mesh->uv.insert(mesh->uv.end(), source->uv.begin(), source->uv.end());
+        mesh->colors.insert(mesh->colors.end(), source->colors.begin(), source->colors.end());
+        for (std::uint32_t t : source->triangles) mesh->triangles.push_back(base + t);
+    };
+    for (const auto& [key, source] : chunks) append(source.get());
+    for (const auto& [key, pair] : details) append(pair[0].get());
     mesh->RecalculateBounds();
     mesh->MarkModified();
     return mesh;

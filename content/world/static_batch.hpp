@@ -28,8 +28,12 @@ public:
     // How far a piece is drawn: at every distance, only within the detail
     // distance of the camera, or only beyond it (a stand-in for a Near piece).
     enum class Reach { Always, Near, Far };
-    // The detail objects' distance (ChunkDetail::Distance).
+    // The detail objects' distance (ChunkDetail::Distance) and the side of
+    // their squares: smaller than a chunk, so only details near the camera
+    // (and near its shadows) are drawn in full. A Far piece needs a Near
+    // one in its square.
     float DetailDistance = 200.0f;
+    float DetailChunkSize = 200.0f;
 
     // A box of `size` centred on `centre`, turned by `rotation`.
     void AddBox(engine::Vector3 centre, engine::Quaternion rotation, engine::Vector3 size,
@@ -46,9 +50,9 @@ public:
                  bool toRight, engine::Color color);
 
     int PieceCount() const { return pieces; }
-    // One object per chunk under `parent`, sharing `material`, and a child
-    // "<name> x,z Detail" for its Near and Far pieces; empty chunks make none.
-    // Returns every object that draws.
+    // One object per chunk under `parent`, sharing `material`, and one
+    // "<name> Detail x,z" per detail square for the Near and Far pieces;
+    // empty ones make none. Returns every object that draws.
     std::vector<engine::GameObject*> Build(engine::Scene& scene, engine::Transform* parent,
                                            const std::string& name,
                                            std::shared_ptr<engine::Material> material, int layer,
@@ -65,8 +69,10 @@ private:
 
     float chunkSize;
     int pieces = 0;
-    // Per chunk, a mesh per Reach.
-    std::map<std::pair<int, int>, std::array<std::unique_ptr<engine::Mesh>, 3>> chunks;
+    using Key = std::pair<int, int>;
+    std::map<Key, std::unique_ptr<engine::Mesh>> chunks;
+    // Per detail square, the Near and the Far mesh.
+    std::map<Key, std::array<std::unique_ptr<engine::Mesh>, 2>> details;
 };
 
 }  // namespace content

@@ -36,6 +36,7 @@ protected:
 TEST_F(SceneryDetail, SmallPiecesGiveWayToTheirStandInsFarAway) {
     StaticBatch batch(100.0f);
     batch.DetailDistance = 150.0f;
+    batch.DetailChunkSize = 100.0f;
     const Quaternion none = Quaternion::identity();
     batch.AddBox({10, 1, 10}, none, {4, 2, 4}, Color::white());                // chunk 0,0: a house
     batch.AddBox({20, 1, 20}, none, {1, 1, 1}, Color::white(), Reach::Near);   // and its detail
@@ -44,13 +45,12 @@ TEST_F(SceneryDetail, SmallPiecesGiveWayToTheirStandInsFarAway) {
     std::vector<GameObject*> drawn =
         batch.Build(*scene, nullptr, "Town", StaticBatch::SceneryMaterial(), 0, true);
     scene->Awaken();
-    ASSERT_EQ(drawn.size(), 3u) << "the house, its chunk's details, the lamp's chunk's details";
+    ASSERT_EQ(drawn.size(), 3u) << "the house's chunk, the details' two squares";
     ChunkDetail* houseDetail = drawn[1]->GetComponent<ChunkDetail>();
     ChunkDetail* lamp = drawn[2]->GetComponent<ChunkDetail>();
     ASSERT_NE(houseDetail, nullptr);
     ASSERT_NE(lamp, nullptr);
     EXPECT_EQ(drawn[0]->GetComponent<ChunkDetail>(), nullptr) << "what is drawn at every distance stays";
-    EXPECT_EQ(houseDetail->gameObject()->transform()->parent(), drawn[0]->transform());
     ASSERT_NE(houseDetail->Far, nullptr);
     EXPECT_EQ(lamp->Far, nullptr);
 
