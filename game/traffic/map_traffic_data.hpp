@@ -49,6 +49,9 @@ struct Lane {
     std::vector<AIVehicleLaneData> ActiveAIVehicles;
     int TotalActiveAIVehicles = 0;  // always the size of ActiveAIVehicles
     int JointLaneCount = 0;         // 0 makes the lane a dead end
+    // The curve's length (GetLength(10)), kept here by the traffic manager once it is known, so the frame
+    // reaches the curve only for cars that need a place on it. 0 until then; reset by SetActiveMap.
+    float Length = 0.0f;
     Ref<LaneBezierHandler> Bezier;
     int RoadID = 0;
     bool WaitForClearIntersection = false;

@@ -1,5 +1,6 @@
 #include "game/traffic/traffic_lane_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -86,9 +87,11 @@ void TrafficLaneManager::ValidateMap(MapTrafficData& map, int mapId) const {
             Lane& lane = road.Lanes[l];
             std::string laneName = where + " road " + std::to_string(r) + " lane " + std::to_string(l);
             lane.RoadID = static_cast<int>(r);
+            // Taken again from the lane's curve, which may have been replaced since.
+            lane.Length = lane.Bezier ? std::max(lane.Bezier->GetLength(10), 0.0f) : 0.0f;
             if (!lane.Bezier)
                 Debug::LogError(laneName + " has no curve");
-            else if (lane.Bezier->GetLength(10) <= 0.0f)
+            else if (lane.Length <= 0.0f)
                 Debug::LogError(laneName + " has length 0");
             std::erase_if(lane.JointLanes, [&](const JointLaneData& j) {
                 bool ok = j.RoadID >= 0 && j.RoadID < static_cast<int>(map.RoadData.size()) &&
@@ -209,7 +212,7 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int ForceRoad, int ForceLane)
     }
     Lane& lane = road.Lanes[static_cast<std::size_t>(ForceLane)];
     LaneBezierHandler* curve = lane.Bezier.get();
-    float length = curve ? curve->GetLength(10) : 0.0f;
+    float length = curve ? LaneLength(lane) : 0.0f;
     if (length <= 0.0f) {
         Debug::LogError("TrafficLaneManager.SpawnRandomTrafficVehicle: lane " + std::to_string(ForceLane) +
                         " of road " + std::to_string(ForceRoad) + " has no length");

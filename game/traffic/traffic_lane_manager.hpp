@@ -4,6 +4,7 @@
 // small pool of impact sparks. Creation, spawning and the public operations
 // are in traffic_lane_manager.cpp; the per-frame driving and the per-step
 // body moves in traffic_lane_manager_driving.cpp.
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -120,6 +121,12 @@ public:
     void RefreshMonitored();
 
 private:
+    // The lane's length, taken from its curve the first time; 0 for a lane without a curve or length.
+    static float LaneLength(Lane& lane) {
+        if (lane.Length > 0.0f) return lane.Length;
+        if (LaneBezierHandler* curve = lane.Bezier.get()) lane.Length = std::max(curve->GetLength(10), 0.0f);
+        return lane.Length;
+    }
     // Destroys the retiring cars' objects, waiting a frame after every 20th.
     Routine DespawnRoutine();
     // Destroys every retiring car's object now: a despawn that was stopped.
@@ -132,7 +139,8 @@ private:
     void ApplyDetailLevel(CarData& car, Lane& lane, AIVehicleLaneData& e, Vector3 position, int level);
     void DriveHitCar(Lane& lane, AIVehicleLaneData& e, CarData& car, float dt);
     // Returns false when the entry left this lane.
-    bool DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, int entryIndex, float laneLength, float dt);
+    bool DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, int entryIndex, CarData& car, float laneLength,
+                        float dt);
     void ReactToBlockage(Road& road, Lane& lane, int laneIndex, int entryIndex, CarData& car, BlockageType b,
                          float dt);
     void GiveWayToSiren(Road& road, int laneIndex, Lane& lane, int entryIndex, CarData& car, float dt);

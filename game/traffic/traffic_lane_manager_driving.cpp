@@ -72,8 +72,8 @@ void TrafficLaneManager::UpdateAIMovement(Road& CurRoad, float DeltaTime) {
     int lanes = std::min(CurRoad.LaneCount, static_cast<int>(CurRoad.Lanes.size()));
     for (int l = 0; l < lanes; ++l) {
         Lane& lane = CurRoad.Lanes[static_cast<std::size_t>(l)];
-        if (lane.ActiveAIVehicles.empty() || !lane.Bezier) continue;
-        float length = lane.Bezier->GetLength(10);
+        if (lane.ActiveAIVehicles.empty()) continue;
+        float length = LaneLength(lane);
         if (length <= 0.0f) continue;
         for (int i = static_cast<int>(lane.ActiveAIVehicles.size()) - 1; i >= 0; --i) {
             // The car records are visited in lane order, not in memory order: ask for the one a few
@@ -84,7 +84,7 @@ void TrafficLaneManager::UpdateAIMovement(Road& CurRoad, float DeltaTime) {
             AIVehicleLaneData& e = lane.ActiveAIVehicles[static_cast<std::size_t>(i)];
             CarData& car = CarObjects[static_cast<std::size_t>(e.VehicleID)];
             if (car.IsOnRoad)
-                DriveOnRoadCar(CurRoad, lane, l, i, length, DeltaTime);
+                DriveOnRoadCar(CurRoad, lane, l, i, car, length, DeltaTime);
             else
                 DriveHitCar(lane, e, car, DeltaTime);
         }
@@ -97,7 +97,9 @@ void TrafficLaneManager::DriveHitCar(Lane& lane, AIVehicleLaneData& e, CarData& 
         e.TimeUntilNextDistanceCheck -= dt;
         return;
     }
-    Vector3 pos = lane.Bezier->GetPosition(e.VehicleProgress, e.CalculationMode < 3);
+    const LaneBezierHandler* curve = lane.Bezier.get();
+    if (!curve) return;  // the lane's curve is gone: nowhere to place the car
+    Vector3 pos = curve->GetPosition(e.VehicleProgress, e.CalculationMode < 3);
     float delay = UpdateAICalculationMode(e, lane, pos);
     if (e.CalculationMode >= 3) {
         // Far from the player again: back onto the lane, parked.
@@ -110,17 +112,19 @@ void TrafficLaneManager::DriveHitCar(Lane& lane, AIVehicleLaneData& e, CarData& 
     e.TimeUntilNextDistanceCheck = delay;
 }
 
-bool TrafficLaneManager::DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, int entryIndex,
+bool TrafficLaneManager::DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, int entryIndex, CarData& car,
                                         float laneLength, float dt) {
     AIVehicleLaneData* e = &lane.ActiveAIVehicles[static_cast<std::size_t>(entryIndex)];
-    CarData& car = CarObjects[static_cast<std::size_t>(e->VehicleID)];
-    LaneBezierHandler& curve = *lane.Bezier;
     car.Speed = e->VehicleSpeed;
 
+    // Only a car that needs its place reaches the curve: a parked car between its checks moves on paper.
     Vector3 pos;
     bool detailed = e->CalculationMode < 3;
-    if (detailed || e->TimeUntilNextDistanceCheck <= 0.0f)
-        pos = curve.GetPosition(e->VehicleProgress, detailed);
+    if (detailed || e->TimeUntilNextDistanceCheck <= 0.0f) {
+        const LaneBezierHandler* curve = lane.Bezier.get();
+        if (!curve) return true;  // the lane's curve is gone: the car waits where it is
+        pos = curve->GetPosition(e->VehicleProgress, detailed);
+    }
     if (e->TimeUntilNextDistanceCheck <= 0.0f)
         e->TimeUntilNextDistanceCheck = UpdateAICalculationMode(*e, lane, pos);
 
@@ -181,11 +185,14 @@ void TrafficLaneManager::GiveWayToSiren(Road& road, int laneIndex, Lane& lane, i
     AIVehicleLaneData& e = lane.ActiveAIVehicles[static_cast<std::size_t>(entryIndex)];
     if (laneIndex > 0) {
         Lane& left = road.Lanes[static_cast<std::size_t>(laneIndex - 1)];
-        float leftLength = left.Bezier ? left.Bezier->GetLength(10) : 0.0f;
-        if (leftLength > 0.0f && CanJoinLane(left, e, DistanceBetweenVehicles / leftLength, false)) {
+        float leftLength = LaneLength(left);
+        const LaneBezierHandler* from = lane.Bezier.get();
+        const LaneBezierHandler* to = left.Bezier.get();
+        if (from && to && leftLength > 0.0f &&
+            CanJoinLane(left, e, DistanceBetweenVehicles / leftLength, false)) {
             bool detailed = e.CalculationMode < 3;
-            car.LaneChangePositionOffset = lane.Bezier->GetPosition(e.VehicleProgress, detailed) -
-                                           left.Bezier->GetPosition(e.VehicleProgress, detailed);
+            car.LaneChangePositionOffset =
+                from->GetPosition(e.VehicleProgress, detailed) - to->GetPosition(e.VehicleProgress, detailed);
             car.IsChangingLane = true;
             AIVehicleLaneData moved(e.VehicleID, e.VehicleProgress, e.VehicleSpeed);
             lane.ActiveAIVehicles.erase(lane.ActiveAIVehicles.begin() + entryIndex);
@@ -218,7 +225,7 @@ bool TrafficLaneManager::ArriveAtLaneEnd(Lane& lane, int entryIndex) {
     for (const JointLaneData& j : lane.JointLanes) {
         Lane& next =
             map.RoadData[static_cast<std::size_t>(j.RoadID)].Lanes[static_cast<std::size_t>(j.LaneID)];
-        float nextLength = next.Bezier ? next.Bezier->GetLength(10) : 0.0f;
+        float nextLength = LaneLength(next);
         if (nextLength <= 0.0f || !CanJoinLane(next, e, DistanceBetweenVehicles / nextLength, true)) {
             allAllow = false;
             break;
@@ -267,8 +274,7 @@ TrafficLaneManager::BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& S
                                                                          float MinProgress,
                                                                          int CalculationMode,
                                                                          float DistanceMultiplier) {
-    LaneBezierHandler* curve = SelectedLane.Bezier.get();
-    float length = curve ? curve->GetLength(10) : 0.0f;
+    float length = LaneLength(SelectedLane);
     if (length <= 0.0f) return BlockageType::None;
     float maxProgress = MinProgress + DistanceBetweenVehicles / length * DistanceMultiplier;
     BlockageType b = GetTrafficBlockState(SelectedLane, MinProgress, maxProgress);
@@ -280,7 +286,7 @@ TrafficLaneManager::BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& S
         for (const JointLaneData& j : SelectedLane.JointLanes) {
             Lane& next =
                 map.RoadData[static_cast<std::size_t>(j.RoadID)].Lanes[static_cast<std::size_t>(j.LaneID)];
-            float nextLength = next.Bezier ? next.Bezier->GetLength(10) : 0.0f;
+            float nextLength = LaneLength(next);
             if (nextLength <= 0.0f) continue;
             b = GetTrafficBlockState(next, -1.0f, DistanceBetweenVehicles / nextLength);
             if (b != BlockageType::None) return b;
@@ -291,10 +297,11 @@ TrafficLaneManager::BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& S
 }
 
 bool TrafficLaneManager::IsPlayerInWindow(const Lane& lane, float minProgress, float maxProgress) const {
-    const LaneBezierHandler& curve = *lane.Bezier;
-    Vector2 a = Flat(curve.GetPosition(minProgress, true));
-    Vector2 b = Flat(curve.GetPosition(maxProgress, true));
-    Quaternion qa = curve.GetDirection(minProgress), qb = curve.GetDirection(maxProgress);
+    const LaneBezierHandler* curve = lane.Bezier.get();
+    if (!curve) return false;
+    Vector2 a = Flat(curve->GetPosition(minProgress, true));
+    Vector2 b = Flat(curve->GetPosition(maxProgress, true));
+    Quaternion qa = curve->GetDirection(minProgress), qb = curve->GetDirection(maxProgress);
     Vector2 fA = Flat(qa * Vector3::forward()), rA = Flat(qa * Vector3::right());
     Vector2 fB = Flat(qb * Vector3::forward()), rB = Flat(qb * Vector3::right());
     float w = LaneWidth;
@@ -327,7 +334,7 @@ bool TrafficLaneManager::CanJoinLane(Lane& NewLane, const AIVehicleLaneData& Cur
         return b == BlockageType::None || b == BlockageType::PlayerSiren;
     }
     // A junction lane takes one car at a time at its start, whatever the other lanes say.
-    const float length = NewLane.Bezier ? NewLane.Bezier->GetLength(10) : 0.0f;
+    const float length = LaneLength(NewLane);
     if (length > 0.0f &&
         GetTrafficBlockState(NewLane, -kJustJoined, DistanceBetweenVehicles / length) != BlockageType::None)
         return false;
@@ -385,14 +392,15 @@ void TrafficLaneManager::AlignToRoad(CarData& CurCarData, Lane& CurLane,
     AIVehicleLaneData& e = CurVehicleLaneData;
     Vector3 w = WantedVehiclePosition;
     GameObject* obj = car.VehicleObj.get();
-    if (e.CalculationMode > 2 || !obj) {
+    const LaneBezierHandler* curve = CurLane.Bezier.get();
+    if (e.CalculationMode > 2 || !obj || !curve) {
         car.LastTargetPosition = w;
         return;
     }
     Transform* body = obj->transform();
     // Tilt and heading are worked out here and written to the car once: every write walks its parts.
     Quaternion rotation = body->rotation();
-    float targetYaw = Yaw(CurLane.Bezier->GetDirection(e.VehicleProgress));
+    float targetYaw = Yaw(curve->GetDirection(e.VehicleProgress));
     float newYaw = Mathf::LerpAngle(Yaw(rotation), targetYaw, DeltaTime * 10.0f);
 
     float y = w.y;

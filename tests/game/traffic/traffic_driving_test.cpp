@@ -328,3 +328,28 @@ TEST_F(TrafficDrivingTest, HitCarReturnsToItsLaneWhenThePlayerIsFarAway) {
     EXPECT_FALSE(body->useGravity);
     EXPECT_EQ(Entry(road, 0, id)->CalculationMode, 3);
 }
+
+TEST_F(TrafficDrivingTest, CarsOnALaneWhoseCurveIsGoneWaitInsteadOfReadingIt) {
+    int nearRoad = AddRoad(0, 0, 200);
+    int farRoad = AddRoad(1000, 0, 2000);
+    Start();
+    player->transform()->SetPosition({0, 0, 90});
+    int nearCar = PlaceCar(nearRoad, 0, 0.5f);
+    int farCar = PlaceCar(farRoad, 0, 0.5f);
+    RunFrames(2);
+    ASSERT_LT(Entry(nearRoad, 0, nearCar)->CalculationMode, 3);
+    ASSERT_EQ(Entry(farRoad, 0, farCar)->CalculationMode, 3);
+    for (int road : {nearRoad, farRoad})
+        engine::Object::DestroyImmediate(LaneAt(road, 0).Bezier->gameObject());
+    float nearProgress = Entry(nearRoad, 0, nearCar)->VehicleProgress;
+    float farProgress = Entry(farRoad, 0, farCar)->VehicleProgress;
+    RunFrames(10);
+    // The near car needs its place on the curve every frame; the parked one moves on paper until it does.
+    EXPECT_EQ(Entry(nearRoad, 0, nearCar)->VehicleProgress, nearProgress);
+    EXPECT_GT(Entry(farRoad, 0, farCar)->VehicleProgress, farProgress);
+    // Made active again, the map logs both lanes and drives neither.
+    tm->SetActiveMap(0);
+    farProgress = Entry(farRoad, 0, farCar)->VehicleProgress;
+    RunFrames(10);
+    EXPECT_EQ(Entry(farRoad, 0, farCar)->VehicleProgress, farProgress);
+}
