@@ -15,6 +15,7 @@
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
 #include "game/traffic/car_data.hpp"
+#include "game/traffic/car_records.hpp"
 #include "game/traffic/map_traffic_data.hpp"
 #include "game/traffic/spark_data.hpp"
 #include "game/traffic/traffic_enums.hpp"
@@ -53,9 +54,8 @@ public:
     std::vector<MapTrafficData> TrafficData;  // index = map id
     // Templates copied for new cars; each must carry a VehicleRefData.
     std::vector<Prefab> CarTemplates;
-    // Index = vehicle id. A deque keeps every record in place while cars are
-    // added, because each car's AICarHandler points at its record.
-    std::deque<CarData> CarObjects;
+    // Index = vehicle id; every record stays in place while cars are added.
+    CarRecords CarObjects;
     int TotalAIVehicles = 0;
     LayerMask RoadLayer;
     LayerMask PlayerLayer;
@@ -148,6 +148,10 @@ private:
     // Returns false when the entry left this lane.
     bool ArriveAtLaneEnd(Lane& lane, int entryIndex);
     void MoveBodiesTowardTargets(float step);
+    // Cache hints for the frame's walk over the roads.
+    void PrefetchLanes(const Road& road) const;
+    void PrefetchCarLists(const Road& road) const;
+    void PrefetchCarRecords(const Road& road) const;
     void ValidateMap(MapTrafficData& map, int mapId) const;
 
     std::vector<Vector3> monitoredPositions;
