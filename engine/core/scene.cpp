@@ -372,6 +372,7 @@ void Scene::DestroyObjectTree(GameObject* go) {
     if (go->IsDestroyed()) return;  // a callback destroyed the root itself
     if (Transform* parent = go->transform()->parent()) parent->RemoveChild(go->transform());
     go->transform()->parentTransform = nullptr;
+    go->transform()->ForgetWorldValues();
     for (const Ref<GameObject>& ref : tree) {
         GameObject* g = ref.get();
         if (!g) continue;

@@ -27,8 +27,15 @@ void Transform::MarkChanged() {
     hasChanged = true;
     ++changes;
     worldMatrixDirty = true;
+    poseCached = 0;
     for (TransformListener* l : listeners) l->OnTransformChanged();
     for (Transform* c : children) c->MarkChanged();
+}
+
+void Transform::ForgetWorldValues() {
+    worldMatrixDirty = true;
+    poseCached = 0;
+    for (Transform* c : children) c->ForgetWorldValues();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {

@@ -36,11 +36,22 @@ public:
     // Both at once, with one change walk over the children.
     void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
 
+    // World position and rotation are composed through the parents on first
+    // use and kept until this transform or a parent changes: most objects
+    // never move, and many are asked every frame.
     Vector3 position() const {
-        return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+        if (!(poseCached & PositionCached)) {
+            cachedPosition = parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+            poseCached |= PositionCached;
+        }
+        return cachedPosition;
     }
     Quaternion rotation() const {
-        return parentTransform ? parentTransform->rotation() * localRot : localRot;
+        if (!(poseCached & RotationCached)) {
+            cachedRotation = parentTransform ? parentTransform->rotation() * localRot : localRot;
+            poseCached |= RotationCached;
+        }
+        return cachedRotation;
     }
     Vector3 lossyScale() const;
     void SetPosition(Vector3 worldPosition);
@@ -107,6 +118,8 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkChanged();
+    // Drops the world values kept here and below (a hierarchy taken apart as it is destroyed).
+    void ForgetWorldValues();
     void ComposeWorldMatrix() const;
     void RemoveChild(Transform* child);
 
@@ -120,6 +133,10 @@ private:
     mutable Matrix4x4 cachedLocal;
     mutable bool worldMatrixDirty = true;
     mutable bool localMatrixDirty = true;
+    enum : std::uint8_t { PositionCached = 1, RotationCached = 2 };
+    mutable std::uint8_t poseCached = 0;
+    mutable Vector3 cachedPosition;
+    mutable Quaternion cachedRotation;
     std::uint64_t changes = 1;
     static inline std::uint64_t hierarchyChanges = 1;
     Vector3 localScl{1, 1, 1};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/scene_fixture.hpp"
 
 using namespace engine;
@@ -142,6 +145,55 @@ TEST_F(TransformMatrixTest, WorldMatrixFollowsChangesAboveIt) {
     ExpectVec(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::one()), {2, 22, 3});
     child->SetParent(grand, true);
     ExpectVec(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::one()), {2, 22, 3});
+}
+
+// World position and rotation are kept between reads: every change above a
+// transform must drop what it kept.
+TEST_F(TransformMatrixTest, WorldPoseFollowsChangesAboveIt) {
+    Transform* grand = scene->CreateGameObject("G")->transform();
+    Transform* parent = scene->CreateGameObject("P", grand)->transform();
+    Transform* child = scene->CreateGameObject("C", parent)->transform();
+    Transform* other = scene->CreateGameObject("O")->transform();
+    child->SetLocalPosition({0, 0, 1});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vector3 position;
+        float yaw;
+    };
+    const std::vector<Step> steps = {
+        {"as built", [] {}, {0, 0, 1}, 0},
+        {"grandparent moved",
+         [&] {
+             grand->SetPosition({5, 0, 0});
+         },
+         {5, 0, 1},
+         0},
+        {"parent turned", [&] { parent->SetLocalRotation(Quaternion::Euler(0, 90, 0)); }, {6, 0, 0}, 90},
+        {"grandparent turned", [&] { grand->SetRotation(Quaternion::Euler(0, 90, 0)); }, {5, 0, -1}, 180},
+        {"moved to another parent", [&] { child->SetParent(other, false); }, {0, 0, 1}, 0},
+        {"new parent moved and turned",
+         [&] {
+             other->SetPositionAndRotation({0, 10, 0}, Quaternion::Euler(0, -90, 0));
+         },
+         {-1, 10, 0},
+         270},
+        {"back, keeping its pose", [&] { child->SetParent(parent, true); }, {-1, 10, 0}, 270},
+        {"parent moved again",
+         [&] {
+             parent->SetLocalPosition({0, 0, 2});
+         },
+         {1, 10, 0},
+         270},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int read = 0; read < 2; ++read) {
+            ExpectVec(child->position(), step.position);
+            EXPECT_NEAR(child->eulerAngles().y, step.yaw, 1e-3f);
+        }
+    }
 }
 
 }  // namespace
