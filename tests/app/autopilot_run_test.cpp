@@ -1,11 +1,10 @@
 // The headless main job on the whole game: the autopilot plays a short run
 // on the deterministic clock, and the recording of it replays to the same
-// final state. The ten-minute run is long: it runs when DRIVE_LONG_TESTS is set.
+// final state, for a minute and for ten.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/autopilot_run.hpp"
@@ -109,7 +108,6 @@ TEST_F(AutopilotRunTest, AShortRunRidesMapZeroAndItsRecordingReplaysToTheSameSta
 }
 
 TEST_F(AutopilotRunTest, TenMinutesRefuelCrashRespawnAndReplay) {
-    if (!std::getenv("DRIVE_LONG_TESTS")) GTEST_SKIP() << "a long run: set DRIVE_LONG_TESTS=1";
     AppOptions options;
     options.autopilot = true;
     options.minutes = 10.0;
