@@ -82,10 +82,12 @@ void RoadDressing::Add(StaticBatch& batch, const Edge& edge) {
     const float outer = half + PavementWidth;
     batch.AddBand(c, half, outer, KerbHeight, kPavement);
     batch.AddBand(c, -outer, -half, KerbHeight, kPavement);
-    batch.AddWall(c, half, 0.0f, KerbHeight, false, kKerb);
-    batch.AddWall(c, -half, 0.0f, KerbHeight, true, kKerb);
-    batch.AddWall(c, outer, -0.4f, KerbHeight, true, kPavement);
-    batch.AddWall(c, -outer, -0.4f, KerbHeight, false, kPavement);
+    // The kerbs' faces are a pixel high past the detail distance: drawn near only.
+    using Reach = StaticBatch::Reach;
+    batch.AddWall(c, half, 0.0f, KerbHeight, false, kKerb, Reach::Near);
+    batch.AddWall(c, -half, 0.0f, KerbHeight, true, kKerb, Reach::Near);
+    batch.AddWall(c, outer, -0.4f, KerbHeight, true, kPavement, Reach::Near);
+    batch.AddWall(c, -outer, -0.4f, KerbHeight, false, kPavement, Reach::Near);
 }
 
 }  // namespace content

@@ -72,10 +72,11 @@ void AddBuilding(StaticBatch& batch, RandomSource& rng, Vector3 base, float widt
     const Color wall = kWalls[rng.Range(0, int(std::size(kWalls)))];
     const float height = float(floors) * kFloor + 0.8f;
     const Quaternion none = Quaternion::identity();
-    batch.AddBox(base + Vector3(0, height * 0.5f, 0), none, {width, height, depth}, wall);
+    // The roof covers the walls' top; a window band's is a 6 cm ledge.
+    batch.AddSides(base + Vector3(0, height * 0.5f, 0), none, {width, height, depth}, wall);
     for (int f = 0; f < floors; ++f)
-        batch.AddBox(base + Vector3(0, 1.0f + float(f) * kFloor + 0.8f, 0), none,
-                     {width + 0.12f, 1.1f, depth + 0.12f}, kWindows);
+        batch.AddSides(base + Vector3(0, 1.0f + float(f) * kFloor + 0.8f, 0), none,
+                       {width + 0.12f, 1.1f, depth + 0.12f}, kWindows);
     batch.AddBox(base + Vector3(0, height + 0.3f, 0), none, {width + 0.3f, 0.6f, depth + 0.3f}, kRoof);
     if (rng.value() < 0.4f)
         batch.AddBox(

@@ -53,18 +53,31 @@ void StaticBatch::Quad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vect
 
 void StaticBatch::AddBox(Vector3 centre, Quaternion rotation, Vector3 size, Color color, Reach reach) {
     Mesh& m = ChunkAt(centre, reach);
+    Sides(m, centre, rotation, size, color);
+    const Vector3 h = size * 0.5f;
+    auto corner = [&](float sx, float sy, float sz) {
+        return centre + rotation * Vector3(sx * h.x, sy * h.y, sz * h.z);
+    };
+    Quad(m, corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1), rotation * Vector3::up(),
+         color);
+}
+
+void StaticBatch::AddSides(Vector3 centre, Quaternion rotation, Vector3 size, Color color) {
+    Sides(ChunkAt(centre, Reach::Always), centre, rotation, size, color);
+}
+
+void StaticBatch::Sides(Mesh& m, Vector3 centre, Quaternion rotation, Vector3 size, Color color) {
     const Vector3 h = size * 0.5f;
     auto corner = [&](float sx, float sy, float sz) {
         return centre + rotation * Vector3(sx * h.x, sy * h.y, sz * h.z);
     };
     const Vector3 axes[3] = {rotation * Vector3::right(), rotation * Vector3::up(),
                              rotation * Vector3::forward()};
-    // Each face: its outward axis and four corners around it. No floor: boxes stand on the ground.
+    // Each side: its outward axis and four corners around it. No floor: boxes stand on the ground.
     for (float s : {-1.0f, 1.0f}) {
         Quad(m, corner(s, -1, -1), corner(s, 1, -1), corner(s, 1, 1), corner(s, -1, 1), axes[0] * s, color);
         Quad(m, corner(-1, -1, s), corner(1, -1, s), corner(1, 1, s), corner(-1, 1, s), axes[2] * s, color);
     }
-    Quad(m, corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1), axes[1], color);
 }
 
 void StaticBatch::AddMesh(const Mesh& mesh, Vector3 position, Quaternion rotation, Vector3 scale, Color color,
@@ -97,9 +110,9 @@ void StaticBatch::AddBand(const std::vector<Vector3>& points, float left, float 
 }
 
 void StaticBatch::AddWall(const std::vector<Vector3>& points, float offset, float bottom, float top,
-                          bool toRight, Color color) {
+                          bool toRight, Color color, Reach reach) {
     if (points.size() < 2) return;
-    Mesh& m = ChunkAt(points[points.size() / 2], Reach::Always);
+    Mesh& m = ChunkAt(points[points.size() / 2], reach);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const Vector3 ra = RightAt(points, i), rb = RightAt(points, i + 1);
         const Vector3 a = points[i] + ra * offset, b = points[i + 1] + rb * offset;

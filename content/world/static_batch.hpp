@@ -38,6 +38,9 @@ public:
     // A box of `size` centred on `centre`, turned by `rotation`.
     void AddBox(engine::Vector3 centre, engine::Quaternion rotation, engine::Vector3 size,
                 engine::Color color, Reach reach = Reach::Always);
+    // Only the four sides of such a box: its top is covered (a roof on it) or a ledge too thin to see.
+    void AddSides(engine::Vector3 centre, engine::Quaternion rotation, engine::Vector3 size,
+                  engine::Color color);
     // A copy of `mesh` scaled, turned and moved, in one colour (times the mesh's own colours).
     void AddMesh(const engine::Mesh& mesh, engine::Vector3 position, engine::Quaternion rotation,
                  engine::Vector3 scale, engine::Color color, Reach reach = Reach::Always);
@@ -47,7 +50,7 @@ public:
                  engine::Color color, Reach reach = Reach::Always);
     // A wall along `points` at `offset` to the side, from `bottom` to `top` above the line, facing `toRight`.
     void AddWall(const std::vector<engine::Vector3>& points, float offset, float bottom, float top,
-                 bool toRight, engine::Color color);
+                 bool toRight, engine::Color color, Reach reach = Reach::Always);
 
     int PieceCount() const { return pieces; }
     // One object per chunk under `parent`, sharing `material`, and one
@@ -64,6 +67,8 @@ public:
 
 private:
     engine::Mesh& ChunkAt(engine::Vector3 p, Reach reach);
+    void Sides(engine::Mesh& m, engine::Vector3 centre, engine::Quaternion rotation, engine::Vector3 size,
+               engine::Color color);
     void Quad(engine::Mesh& m, engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d,
               engine::Vector3 facing, engine::Color color);
 
