@@ -138,9 +138,20 @@ private:
     // Sets the body of a car as its new level of detail requires.
     void ApplyDetailLevel(CarData& car, Lane& lane, AIVehicleLaneData& e, Vector3 position, int level);
     void DriveHitCar(Lane& lane, AIVehicleLaneData& e, CarData& car, float dt);
+    // What the frame knows of the lane it drives, the same for each of its cars.
+    struct LaneInFrame {
+        Road& road;
+        Lane& lane;
+        int index;     // in its road
+        float length;  // LaneLength
+        float gap;     // DistanceBetweenVehicles in progress of this lane
+        float dt;
+    };
     // Returns false when the entry left this lane.
-    bool DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, int entryIndex, CarData& car, float laneLength,
-                        float dt);
+    bool DriveOnRoadCar(const LaneInFrame& at, int entryIndex, CarData& car);
+    // IsVehicleInProgress past working out the stretch's end.
+    BlockageType BlockageInStretch(Lane& SelectedLane, float MinProgress, float maxProgress,
+                                   int CalculationMode);
     void ReactToBlockage(Road& road, Lane& lane, int laneIndex, int entryIndex, CarData& car, BlockageType b,
                          float dt);
     void GiveWayToSiren(Road& road, int laneIndex, Lane& lane, int entryIndex, CarData& car, float dt);

@@ -117,11 +117,12 @@ void TrafficLaneManager::UpdateAIMovement(Road& CurRoad, float DeltaTime) {
         if (lane.ActiveAIVehicles.empty()) continue;
         float length = LaneLength(lane);
         if (length <= 0.0f) continue;
+        const LaneInFrame at{CurRoad, lane, l, length, DistanceBetweenVehicles / length, DeltaTime};
         for (int i = static_cast<int>(lane.ActiveAIVehicles.size()) - 1; i >= 0; --i) {
             AIVehicleLaneData& e = lane.ActiveAIVehicles[static_cast<std::size_t>(i)];
             CarData& car = CarObjects[static_cast<std::size_t>(e.VehicleID)];
             if (car.IsOnRoad)
-                DriveOnRoadCar(CurRoad, lane, l, i, car, length, DeltaTime);
+                DriveOnRoadCar(at, i, car);
             else
                 DriveHitCar(lane, e, car, DeltaTime);
         }
@@ -149,8 +150,9 @@ void TrafficLaneManager::DriveHitCar(Lane& lane, AIVehicleLaneData& e, CarData& 
     e.TimeUntilNextDistanceCheck = delay;
 }
 
-bool TrafficLaneManager::DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, int entryIndex, CarData& car,
-                                        float laneLength, float dt) {
+bool TrafficLaneManager::DriveOnRoadCar(const LaneInFrame& at, int entryIndex, CarData& car) {
+    Lane& lane = at.lane;
+    const float dt = at.dt;
     AIVehicleLaneData* e = &lane.ActiveAIVehicles[static_cast<std::size_t>(entryIndex)];
     car.Speed = e->VehicleSpeed;
 
@@ -166,12 +168,14 @@ bool TrafficLaneManager::DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, i
         e->TimeUntilNextDistanceCheck = UpdateAICalculationMode(*e, lane, pos);
 
     if (e->TimeUntilNextProgressCheck <= 0.0f) {
-        BlockageType b = IsVehicleInProgress(lane, e->VehicleProgress, e->CalculationMode, 1.0f);
+        // As IsVehicleInProgress with a multiplier of 1, the gap taken once for the lane.
+        BlockageType b =
+            BlockageInStretch(lane, e->VehicleProgress, e->VehicleProgress + at.gap, e->CalculationMode);
         if (b == BlockageType::None && e->VehicleProgress < 1.0f) {
             if (e->VehicleSpeed < 1.0f) e->VehicleSpeed += dt;
         } else {
             int before = static_cast<int>(lane.ActiveAIVehicles.size());
-            ReactToBlockage(road, lane, laneIndex, entryIndex, car, b, dt);
+            ReactToBlockage(at.road, lane, at.index, entryIndex, car, b, dt);
             if (static_cast<int>(lane.ActiveAIVehicles.size()) != before) return false;  // moved aside
         }
         e->LastBlockageReason = b;
@@ -180,7 +184,7 @@ bool TrafficLaneManager::DriveOnRoadCar(Road& road, Lane& lane, int laneIndex, i
     if (car.IsChangingLane) StepLaneChange(car, dt);
     if (e->CalculationMode <= 2 && e->VehicleSpeed > 0.0f) AlignToRoad(car, lane, *e, pos, dt, false);
 
-    e->VehicleProgress += e->VehicleSpeed / laneLength * dt * kProgressRate;
+    e->VehicleProgress += e->VehicleSpeed / at.length * dt * kProgressRate;
     if (e->VehicleProgress >= 1.0f) {
         e->VehicleProgress = 1.0f;
         if (!ArriveAtLaneEnd(lane, entryIndex)) return false;
@@ -313,7 +317,14 @@ TrafficLaneManager::BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& S
                                                                          float DistanceMultiplier) {
     float length = LaneLength(SelectedLane);
     if (length <= 0.0f) return BlockageType::None;
-    float maxProgress = MinProgress + DistanceBetweenVehicles / length * DistanceMultiplier;
+    return BlockageInStretch(SelectedLane, MinProgress,
+                             MinProgress + DistanceBetweenVehicles / length * DistanceMultiplier,
+                             CalculationMode);
+}
+
+TrafficLaneManager::BlockageType TrafficLaneManager::BlockageInStretch(Lane& SelectedLane, float MinProgress,
+                                                                       float maxProgress,
+                                                                       int CalculationMode) {
     BlockageType b = GetTrafficBlockState(SelectedLane, MinProgress, maxProgress);
     if (b != BlockageType::None || CalculationMode > 1 || monitoredPositions.empty()) return b;
 
