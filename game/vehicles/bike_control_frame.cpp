@@ -18,6 +18,20 @@ using engine::Time;
 using engine::Transform;
 using engine::Vector3;
 
+namespace {
+
+// Sets a local rotation unless the transform already holds it: the handlebar
+// and the main body carry most of the bike below them, and a write marks all
+// of it moved.
+void TurnTo(Transform& t, Quaternion q) {
+    const Quaternion kept = t.localRotation();
+    const Quaternion wanted = Quaternion::Normalize(q);  // as the transform keeps it
+    if (kept.x == wanted.x && kept.y == wanted.y && kept.z == wanted.z && kept.w == wanted.w) return;
+    t.SetLocalRotation(q);
+}
+
+}  // namespace
+
 Vector3 BikeControl::WrapOffset(Vector3 p, float mapSize, bool& crossed) {
     const float h = mapSize * 0.5f;
     crossed = mapSize > 0.0f && (p.x >= h || p.z <= -h || p.x <= -h || p.z >= h);
@@ -49,8 +63,8 @@ void BikeControl::RiderControl() {
     MotorRotation =
         Mathf::LerpAngle(MotorRotation, Steer2 * s.MaxTurn * Mathf::Clamp01(Speed / 100.0f), dt * 5.0f);
     if (s.BikeSteer && !Wheels.empty() && Wheels[0].Collider)
-        s.BikeSteer->SetLocalRotation(SteerRotation *
-                                      Quaternion::AngleAxis(Wheels[0].Collider->steerAngle, Vector3::up()));
+        TurnTo(*s.BikeSteer,
+               SteerRotation * Quaternion::AngleAxis(Wheels[0].Collider->steerAngle, Vector3::up()));
 
     UsingNitro = false;
     Braking = false;
@@ -67,16 +81,19 @@ void BikeControl::RiderControl() {
     const bool onGround = Grounded || BikeTouchingGround;
     const float roll = FixDegrees(root->localEulerAngles().z);
     DeltaRotation1 = Quaternion::AngleAxis((MotorRotation - roll) * dt, Vector3::forward());
+    // The lean and the self-righting turn the body in one write (one change walk over the bike),
+    // the first turn kept as the transform would have kept it.
+    Quaternion body = root->localRotation();
     if (onGround) {
-        root->SetLocalRotation(root->localRotation() * DeltaRotation1);
+        body = Quaternion::Normalize(body * DeltaRotation1);
         TimeOffGround = 0.0f;
     } else {
         TimeOffGround += dt;
     }
     ActiveBikeTiltControl = Mathf::MoveTowards(ActiveBikeTiltControl, BikeTiltControl, dt * 5.0f);
     Vector3 fix = onGround ? Vector3(0.0f, 0.0f, -(dt * roll)) : Vector3(-ActiveBikeTiltControl, 0.0f, 0.0f);
-    root->SetLocalRotation(root->localRotation() * Quaternion::Euler(fix));
-    if (s.MainBody) s.MainBody->SetLocalRotation(Quaternion::AngleAxis(-Wheelie, Vector3::right()));
+    root->SetLocalRotation(body * Quaternion::Euler(fix));
+    if (s.MainBody) TurnTo(*s.MainBody, Quaternion::AngleAxis(-Wheelie, Vector3::right()));
 
     Steer = Mathf::MoveTowards(Steer, in.Turn, dt * 10.0f);
     if (in.Acceleration < 0.0f && in.Turn != 0.0f && Speed >= 35.0f) {
