@@ -52,7 +52,8 @@ public:
 
     virtual bool IsNull() const = 0;
     // The frame's screen size; the screen is an off-screen target of that size.
-    virtual void BeginFrame(int width, int height) = 0;
+    // It starts black unless a camera is known to clear all of it first.
+    virtual void BeginFrame(int width, int height, bool clearScreen) = 0;
     // Shows the screen target in the window.
     virtual void EndFrame() = 0;
 

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void NullDevice::BeginFrame(int width, int height) {
+void NullDevice::BeginFrame(int width, int height, bool) {
     screenWidth = width;
     screenHeight = height;
     colourTarget = depthTarget = nullptr;

@@ -8,7 +8,7 @@ namespace engine {
 class NullDevice : public GraphicsDevice {
 public:
     bool IsNull() const override { return true; }
-    void BeginFrame(int width, int height) override;
+    void BeginFrame(int width, int height, bool clearScreen) override;
     void EndFrame() override {}
     void SetRenderTarget(RenderTexture* colour, RenderTexture* depth) override;
     void SetViewport(int, int, int, int) override {}

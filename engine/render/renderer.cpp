@@ -111,8 +111,9 @@ void Renderer::Render(Scene& scene) {
 
     device->ReleaseResources(GpuResourceQueue::TakeReleased());
     RendererGrid::Shared().Refresh();
-    device->BeginFrame(width, height);
-    for (Camera* camera : Camera::CamerasIn(&scene)) {
+    const std::vector<Camera*> cameras = Camera::CamerasIn(&scene);
+    device->BeginFrame(width, height, !FirstScreenCameraClearsItAll(cameras));
+    for (Camera* camera : cameras) {
         Ref<Camera> alive(camera);
         if (!alive || !camera->isActiveAndEnabled()) continue;  // an earlier camera's effect switched it off
         ++stats.cameras;
@@ -152,6 +153,24 @@ RenderTexture* Renderer::Temporary(int w, int h) {
     }
     temporaries.push_back({std::make_shared<RenderTexture>(w, h, 24), true, true});
     return temporaries.back().texture.get();
+}
+
+// A clear of the whole screen costs the software rasteriser as much as a
+// full-screen draw: skip the frame's own when the first camera on the screen
+// clears all of it anyway.
+bool Renderer::FirstScreenCameraClearsItAll(const std::vector<Camera*>& cameras) {
+    for (Camera* camera : cameras) {
+        if (!camera->isActiveAndEnabled() || camera->targetTexture) continue;
+        const bool clears = camera->clearFlags == CameraClearFlags::Skybox ||
+                            camera->clearFlags == CameraClearFlags::SolidColor;
+        const Rect& r = camera->rect;
+        const bool whole = r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= 1.0f && r.y + r.height >= 1.0f;
+        bool effects = false;
+        for (ImageEffect* e : camera->gameObject()->GetComponents<ImageEffect>())
+            effects = effects || e->isActiveAndEnabled();
+        return clears && whole && !effects;
+    }
+    return false;
 }
 
 void Renderer::RenderCamera(Camera& camera) {

@@ -92,6 +92,7 @@ private:
         Bounds bounds;  // world space
     };
 
+    static bool FirstScreenCameraClearsItAll(const std::vector<Camera*>& cameras);
     void RenderCamera(Camera& camera);
     // Opaque shadow casters, one list of models per mesh.
     using Casters = std::map<const Mesh*, std::vector<Matrix4x4>>;

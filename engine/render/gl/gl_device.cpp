@@ -141,7 +141,7 @@ GlDevice::~GlDevice() {
     glDeleteFramebuffers(1, &shadowFbo);
 }
 
-void GlDevice::BeginFrame(int width, int height) {
+void GlDevice::BeginFrame(int width, int height, bool clearScreen) {
     if (!screen || screen->width() != width || screen->height() != height) {
         screen = std::make_unique<RenderTexture>(width, height, 24);
         screenDrawn = false;
@@ -151,7 +151,7 @@ void GlDevice::BeginFrame(int width, int height) {
     SetRenderTarget(nullptr, nullptr);
     SetViewport(0, 0, width, height);
     // No camera drawing to the screen leaves it black, not last frame's picture.
-    Clear(true, true, Color(0, 0, 0, 1));
+    if (clearScreen) Clear(true, true, Color(0, 0, 0, 1));
     glFrontFace(GL_CW);  // the world is left-handed: front faces are clockwise
 }
 

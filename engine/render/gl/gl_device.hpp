@@ -24,7 +24,7 @@ public:
     ~GlDevice() override;
 
     bool IsNull() const override { return false; }
-    void BeginFrame(int width, int height) override;
+    void BeginFrame(int width, int height, bool clearScreen) override;
     void EndFrame() override;
     void SetRenderTarget(RenderTexture* colour, RenderTexture* depth) override;
     void SetViewport(int x, int y, int width, int height) override;

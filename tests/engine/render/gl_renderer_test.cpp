@@ -160,6 +160,36 @@ TEST_F(GlRenderer, ObjectsAppearWhereTheCameraProjectsThem) {
     EXPECT_GT(screen.y, kHeight / 2);
 }
 
+TEST_F(GlRenderer, WhatNoCameraClearsIsBlackNotLastFramesPicture) {
+    SKIP_WITHOUT_GL(gl);
+    struct Case {
+        const char* what;
+        Rect rect;
+        CameraClearFlags flags;
+        Color32 right;  // a pixel in the screen's right half
+    };
+    const Case cases[] = {
+        {"the camera clears the whole screen", {0, 0, 1, 1}, CameraClearFlags::SolidColor, {0, 0, 255, 255}},
+        {"the camera covers the left half", {0, 0, 0.5f, 1}, CameraClearFlags::SolidColor, {0, 0, 0, 255}},
+        {"the camera clears depth only", {0, 0, 1, 1}, CameraClearFlags::Depth, {0, 0, 0, 255}},
+        {"the camera clears nothing", {0, 0, 1, 1}, CameraClearFlags::Nothing, {0, 0, 0, 255}},
+    };
+    scene->Awaken();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // Last frame filled the screen with red.
+        camera->rect = {0, 0, 1, 1};
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color::red();
+        RunFrames(1);
+        camera->rect = k.rect;
+        camera->clearFlags = k.flags;
+        camera->backgroundColor = Color::blue();
+        RunFrames(1);
+        ExpectNear(Pixel(*Screenshot(), kWidth * 3 / 4, kHeight / 2), k.right, 1, k.what);
+    }
+}
+
 TEST_F(GlRenderer, FogAndTexturesChangeTheLitColour) {
     SKIP_WITHOUT_GL(gl);
     camera->clearFlags = CameraClearFlags::SolidColor;
