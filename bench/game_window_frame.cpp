@@ -7,22 +7,13 @@
 // Under Xvfb this is Mesa's software renderer; LP_NUM_THREADS sets its
 // thread count. Skipped without a display or an OpenGL 3.3 context.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-
-#include <ctime>
 
 #include "bench/game_run.hpp"
 #include "bench/geometry_census.hpp"
+#include "bench/window_frames.hpp"
 #include "engine/render/gl/hidden_gl_context.hpp"
-#include "game/ui/message_popup_manager.hpp"
 
 namespace {
-
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 void RunWindowFrame(benchmark::State& state, bool dismissPopup) {
     engine::HiddenGlContext gl;
@@ -39,26 +30,10 @@ void RunWindowFrame(benchmark::State& state, bool dismissPopup) {
     run.Frames(2);
     run.EnterMapZero();
     run.Frames(300);
-    game::MessagePopupManager* popup = game::MessagePopupManager::Instance;
-    if (dismissPopup && popup && popup->IsOpen()) {
-        popup->OnYesClick();
-        run.Frames(2);
-    }
-    glFinish();
-    const double cpuBefore = ProcessCpuMs();
-    for (auto _ : state) {
-        run.loop.RunFrame();
-        glFinish();
-    }
-    // Every thread's time, the renderer's workers too: steadier than the
-    // frame rate on a loaded machine.
-    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = run.renderer->lastFrameStats().device.drawCalls;
+    if (dismissPopup) bench::ClosePopup(run);
+    bench::TimeWindowFrames(state, run);
     state.counters["ingame"] = run.game.Screens->IsIngame() ? 1 : 0;
     state.counters["rss_mb"] = bench::ProcStatusKb("VmRSS") / 1024.0;
-    state.counters["popup"] = popup && popup->IsOpen() ? 1 : 0;
     bench::GeometryCensus::Take(*run.game.World).Report(state);
 }
 

@@ -6,24 +6,15 @@
 // Under Xvfb this is Mesa's software renderer; LP_NUM_THREADS sets its
 // thread count. Skipped without a display or an OpenGL 3.3 context.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-
-#include <ctime>
 
 #include "bench/game_run.hpp"
 #include "bench/geometry_census.hpp"
+#include "bench/window_frames.hpp"
 #include "engine/render/gl/hidden_gl_context.hpp"
 #include "engine/render/graphics.hpp"
 #include "game/ads/admob_manager.hpp"
-#include "game/ui/message_popup_manager.hpp"
 
 namespace {
-
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 void BM_MenuWindowFrame(benchmark::State& state) {
     engine::HiddenGlContext gl;
@@ -42,23 +33,9 @@ void BM_MenuWindowFrame(benchmark::State& state) {
     run.UntilMenu();
     run.Frames(60);
     // The keyboard help popup opens over the menu once; a player closes it at once.
-    game::MessagePopupManager* popup = game::MessagePopupManager::Instance;
-    if (popup && popup->IsOpen()) {
-        popup->OnYesClick();
-        run.Frames(2);
-    }
-    glFinish();
-    const double cpuBefore = ProcessCpuMs();
-    for (auto _ : state) {
-        run.loop.RunFrame();
-        glFinish();
-    }
-    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = run.renderer->lastFrameStats().device.drawCalls;
+    bench::ClosePopup(run);
+    bench::TimeWindowFrames(state, run);
     state.counters["menu"] = run.game.Screens->IsScreenActive(game::ScreenManager::ScreenType::Menu) ? 1 : 0;
-    state.counters["popup"] = popup && popup->IsOpen() ? 1 : 0;
     bench::GeometryCensus::Take(*run.game.World).Report(state);
     // The overlay's pixels in screens' worth: its blended layers.
     double area = 0;

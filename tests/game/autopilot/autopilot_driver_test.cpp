@@ -46,6 +46,15 @@ protected:
         road.LaneCount = 1;
     }
 
+    // Standing at the start of road 0, facing along it, for some 20 ms steps.
+    AutopilotDriver::Controls WaitAtTheStart(AutopilotDriver& driver, const std::vector<Vector3>& cars,
+                                             int steps) {
+        AutopilotDriver::Controls c;
+        for (int i = 0; i < steps; ++i)
+            c = driver.Step(map, {0, 0, 10}, Vector3::forward(), 0.0f, cars, 0.02f);
+        return c;
+    }
+
     engine::Scene scene{"Driver"};
     MapTrafficData map;
 };
@@ -89,8 +98,7 @@ TEST_F(AutopilotDriverTest, BrakesForACarAheadAndHoldsStillRatherThanBackingUp) 
 TEST_F(AutopilotDriverTest, PassesACarThatDoesNotMoveOnAOneLaneRoad) {
     AutopilotDriver driver(1);
     const std::vector<Vector3> stopped{{0, 0, 20}};
-    AutopilotDriver::Controls c;
-    for (int i = 0; i < 200; ++i) c = driver.Step(map, {0, 0, 10}, Vector3::forward(), 0.0f, stopped, 0.02f);
+    AutopilotDriver::Controls c = WaitAtTheStart(driver, stopped, 200);
     EXPECT_GT(c.Acceleration, 0.0f) << "goes round after waiting";
     EXPECT_LT(c.Turn, 0.0f) << "on the left";
 }
@@ -112,8 +120,7 @@ TEST_F(AutopilotDriverTest, WaitsBehindAStoppedCarWhileTheOncomingLaneIsNotClear
         SCOPED_TRACE(k.what);
         AutopilotDriver driver(1);
         const std::vector<Vector3> cars{{0, 0, 20}, k.oncoming};
-        AutopilotDriver::Controls c;
-        for (int i = 0; i < 150; ++i) c = driver.Step(map, {0, 0, 10}, Vector3::forward(), 0.0f, cars, 0.02f);
+        AutopilotDriver::Controls c = WaitAtTheStart(driver, cars, 150);
         if (k.passes) {
             EXPECT_GT(c.Acceleration, 0.0f);
             EXPECT_LT(c.Turn, 0.0f);
@@ -124,8 +131,7 @@ TEST_F(AutopilotDriverTest, WaitsBehindAStoppedCarWhileTheOncomingLaneIsNotClear
         // Once the oncoming car has gone by, it goes round.
         if (!k.passes) {
             const std::vector<Vector3> gone{{0, 0, 20}, {-3.5f, 0, -10}};
-            for (int i = 0; i < 5; ++i)
-                c = driver.Step(map, {0, 0, 10}, Vector3::forward(), 0.0f, gone, 0.02f);
+            c = WaitAtTheStart(driver, gone, 5);
             EXPECT_GT(c.Acceleration, 0.0f);
             EXPECT_LT(c.Turn, 0.0f);
         }
@@ -135,8 +141,7 @@ TEST_F(AutopilotDriverTest, WaitsBehindAStoppedCarWhileTheOncomingLaneIsNotClear
 TEST_F(AutopilotDriverTest, GivesAPassUpForACarThatComesTheOtherWay) {
     AutopilotDriver driver(1);
     const std::vector<Vector3> stopped{{0, 0, 20}};
-    AutopilotDriver::Controls c;
-    for (int i = 0; i < 200; ++i) c = driver.Step(map, {0, 0, 10}, Vector3::forward(), 0.0f, stopped, 0.02f);
+    AutopilotDriver::Controls c = WaitAtTheStart(driver, stopped, 200);
     ASSERT_LT(c.Turn, 0.0f) << "passing on the left";
     // Out in the oncoming lane beside the stopped car, a car comes the other way.
     const Vector3 outThere{-3.0f, 0, 17};
