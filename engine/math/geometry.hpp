@@ -25,6 +25,8 @@ struct Bounds {
         center = lo + extents;
     }
     void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+    // The box's point nearest p (p itself when inside).
+    Vector3 ClosestPoint(Vector3 p) const { return Vector3::Max(min(), Vector3::Min(p, max())); }
     bool Contains(Vector3 p) const {
         Vector3 lo = min(), hi = max();
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;

@@ -38,14 +38,19 @@ struct Eye {
 };
 
 float DistanceTo(const Eye& eye, const Bounds& b) {
-    if (eye.spherical) {
-        Vector3 closest = Vector3::Max(b.min(), Vector3::Min(eye.position, b.max()));
-        return Vector3::Distance(eye.position, closest);
-    }
+    if (eye.spherical) return Vector3::Distance(eye.position, b.ClosestPoint(eye.position));
     const Vector3 fwd = eye.forward;
     float reach =
         std::fabs(fwd.x) * b.extents.x + std::fabs(fwd.y) * b.extents.y + std::fabs(fwd.z) * b.extents.z;
     return Vector3::Dot(b.center - eye.position, fwd) - reach;
+}
+
+std::vector<ImageEffect*> ActiveImageEffects(const Camera& camera) {
+    std::vector<ImageEffect*> effects;
+    for (ImageEffect* e : camera.gameObject()->GetComponents<ImageEffect>()) {
+        if (e->isActiveAndEnabled()) effects.push_back(e);
+    }
+    return effects;
 }
 
 void Notify(MeshRenderer& r, bool visible) {
@@ -165,19 +170,13 @@ bool Renderer::FirstScreenCameraClearsItAll(const std::vector<Camera*>& cameras)
                             camera->clearFlags == CameraClearFlags::SolidColor;
         const Rect& r = camera->rect;
         const bool whole = r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= 1.0f && r.y + r.height >= 1.0f;
-        bool effects = false;
-        for (ImageEffect* e : camera->gameObject()->GetComponents<ImageEffect>())
-            effects = effects || e->isActiveAndEnabled();
-        return clears && whole && !effects;
+        return clears && whole && ActiveImageEffects(*camera).empty();
     }
     return false;
 }
 
 void Renderer::RenderCamera(Camera& camera) {
-    std::vector<ImageEffect*> effects;
-    for (ImageEffect* e : camera.gameObject()->GetComponents<ImageEffect>()) {
-        if (e->isActiveAndEnabled()) effects.push_back(e);
-    }
+    const std::vector<ImageEffect*> effects = ActiveImageEffects(camera);
     RenderTexture* target = camera.targetTexture.get();
     RenderTexture* source = target;
     if (!effects.empty() && !target) source = Temporary(width, height);
@@ -444,10 +443,9 @@ void Renderer::ExecuteCommandBuffer(const CommandBuffer& buffer) {
 }
 
 void Renderer::RunImageEffects(Camera& camera, RenderTexture* source) {
+    // Weak handles: an effect may destroy another of the chain.
     std::vector<Ref<ImageEffect>> chain;
-    for (ImageEffect* e : camera.gameObject()->GetComponents<ImageEffect>()) {
-        if (e->isActiveAndEnabled()) chain.emplace_back(e);
-    }
+    for (ImageEffect* e : ActiveImageEffects(camera)) chain.emplace_back(e);
     RenderTexture* src = source;
     for (std::size_t i = 0; i < chain.size(); ++i) {
         ImageEffect* effect = chain[i].get();

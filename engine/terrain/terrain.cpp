@@ -289,13 +289,8 @@ void Terrain::ChooseDetail(Vector3 viewer) {
     if (meshes.size() < 2) return;
     // To the nearest point of the ground's box (the full mesh's; its skirt hangs a little below).
     const Bounds box = meshes[0]->bounds;
-    const Vector3 corner = GetPosition();
-    const Vector3 lo = corner + box.min(), hi = corner + box.max();
-    auto gap = [](float v, float a, float b) { return v < a ? a - v : (v > b ? v - b : 0.0f); };
-    const float dx = gap(viewer.x, lo.x, hi.x);
-    const float dy = gap(viewer.y, lo.y, hi.y);
-    const float dz = gap(viewer.z, lo.z, hi.z);
-    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const Vector3 local = viewer - GetPosition();
+    const float distance = Vector3::Distance(local, box.ClosestPoint(local));
     int chosen = 0;
     for (int l = 1; l < int(meshes.size()); ++l) {
         if (distance < detailDistances[std::size_t(l - 1)]) break;
