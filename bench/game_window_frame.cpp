@@ -11,21 +11,13 @@
 #include "bench/game_run.hpp"
 #include "bench/geometry_census.hpp"
 #include "bench/window_frames.hpp"
-#include "engine/render/gl/hidden_gl_context.hpp"
 
 namespace {
 
 void RunWindowFrame(benchmark::State& state, bool dismissPopup) {
-    engine::HiddenGlContext gl;
-    if (!gl.ok()) {
-        state.SkipWithError(gl.reason().c_str());
-        return;
-    }
-    bench::GameRun run(false, 1280, 720);
-    if (run.renderer->isHeadless()) {
-        state.SkipWithError("no OpenGL renderer");
-        return;
-    }
+    bench::WindowGame window(state);
+    if (!window.run()) return;
+    bench::GameRun& run = *window.run();
     run.Build();
     run.Frames(2);
     run.EnterMapZero();

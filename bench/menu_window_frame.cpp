@@ -10,23 +10,15 @@
 #include "bench/game_run.hpp"
 #include "bench/geometry_census.hpp"
 #include "bench/window_frames.hpp"
-#include "engine/render/gl/hidden_gl_context.hpp"
 #include "engine/render/graphics.hpp"
 #include "game/ads/admob_manager.hpp"
 
 namespace {
 
 void BM_MenuWindowFrame(benchmark::State& state) {
-    engine::HiddenGlContext gl;
-    if (!gl.ok()) {
-        state.SkipWithError(gl.reason().c_str());
-        return;
-    }
-    bench::GameRun run(false, 1280, 720);
-    if (run.renderer->isHeadless()) {
-        state.SkipWithError("no OpenGL renderer");
-        return;
-    }
+    bench::WindowGame window(state);
+    if (!window.run()) return;
+    bench::GameRun& run = *window.run();
     engine::Graphics::SetActiveTier(static_cast<int>(state.range(0)));
     engine::PlayerPrefs::SetInt(game::AdMob_Manager::PREF_PERSONALISATION, 1);
     run.Build();

@@ -8,8 +8,10 @@
 #include <epoxy/gl.h>
 
 #include <ctime>
+#include <memory>
 
 #include "bench/game_run.hpp"
+#include "engine/render/gl/hidden_gl_context.hpp"
 #include "game/ui/message_popup_manager.hpp"
 
 namespace bench {
@@ -19,6 +21,28 @@ inline double ProcessCpuMs() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
+
+// The game in a 1280x720 window with the OpenGL renderer; without a display
+// or an OpenGL 3.3 context the benchmark is skipped and nothing is built.
+class WindowGame {
+public:
+    explicit WindowGame(benchmark::State& state) {
+        if (!gl.ok()) {
+            state.SkipWithError(gl.reason().c_str());
+            return;
+        }
+        game = std::make_unique<GameRun>(false, 1280, 720);
+        if (game->renderer->isHeadless()) {
+            state.SkipWithError("no OpenGL renderer");
+            game.reset();
+        }
+    }
+    GameRun* run() { return game.get(); }
+
+private:
+    engine::HiddenGlContext gl;
+    std::unique_ptr<GameRun> game;
+};
 
 inline void ClosePopup(GameRun& run) {
     game::MessagePopupManager* popup = game::MessagePopupManager::Instance;
