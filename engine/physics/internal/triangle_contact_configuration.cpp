@@ -3,6 +3,18 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 
 namespace engine {
+namespace {
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = TriangleContactConfiguration::ManifoldPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = TriangleContactConfiguration::AlgorithmPoolSize;
+    return info;
+}
+
+}  // namespace
+
+TriangleContactConfiguration::TriangleContactConfiguration() : btDefaultCollisionConfiguration(PoolSizes()) {}
 
 btCollisionAlgorithmCreateFunc* TriangleContactConfiguration::getCollisionAlgorithmCreateFunc(
     int proxyType0, int proxyType1) {

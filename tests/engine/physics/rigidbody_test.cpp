@@ -24,6 +24,22 @@ TEST_F(RigidbodyTest, DroppedBoxComesToRestOnTheGround) {
     EXPECT_NEAR(box->transform()->position().y, box->position().y, 1e-5f);
 }
 
+// Bullet's contact pools are sized for the game; more touching pairs than they
+// hold take their manifolds from the heap and collide the same.
+TEST_F(RigidbodyTest, MoreTouchingPairsThanThePoolHoldAllComeToRest) {
+    Ground();
+    std::vector<Rigidbody*> boxes;
+    const int side = 24;  // 576 boxes, each on the ground: more manifolds than the pool's 512
+    for (int x = 0; x < side; ++x) {
+        for (int z = 0; z < side; ++z) boxes.push_back(Box("Box", {x * 2.0f - side, 1.0f, z * 2.0f - side}));
+    }
+    Start();
+    Steps(StepsFor(1.5f));
+    int resting = 0;
+    for (Rigidbody* b : boxes) resting += std::abs(b->position().y - 0.5f) < 0.02f ? 1 : 0;
+    EXPECT_EQ(resting, side * side);
+}
+
 }  // namespace
 }  // namespace physics_test
 
