@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
@@ -30,10 +31,12 @@ constexpr float PenetrationSlop = 0.01f;
 // Bullet's own gravity and gyroscopic term are off: the engine applies gravity, forces and drag itself.
 constexpr int BodyFlags = BT_DISABLE_WORLD_GRAVITY;
 
-Rigidbody* FindOwner(const Collider& c) {
+// The nearest registered body at or above the collider; `owners` maps each object to the first
+// body on it when that one is registered, so the walk up asks no object for its components.
+Rigidbody* FindOwner(const Collider& c, const std::unordered_map<const GameObject*, Rigidbody*>& owners) {
     for (Transform* t = c.transform(); t; t = t->parent()) {
-        Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
-        if (rb && StateOf(*rb).registered) return rb;
+        auto it = owners.find(t->gameObject());
+        if (it != owners.end()) return it->second;
     }
     return nullptr;
 }
@@ -385,15 +388,23 @@ void PhysicsWorld::Impl::SyncStructure() {
         s.triggers.clear();
         s.wheels.clear();
     }
+    owners.clear();
+    for (Rigidbody* rb : bodies) {
+        Rigidbody* first = rb->gameObject()->GetComponent<Rigidbody>();
+        if (first && StateOf(*first).registered) owners.emplace(rb->gameObject(), first);
+    }
     for (Collider* c : colliders) {
         ColliderState& s = StateOf(*c);
-        Rigidbody* owner = FindOwner(*c);
+        Rigidbody* owner = FindOwner(*c, owners);
         bool wasStatic = s.body == nullptr;
         if (owner != s.body || (owner && c->isTrigger != s.builtTrigger)) ReleaseColliderObject(*c);
         if (wasStatic && owner) ReleaseColliderObject(*c);
         s.body = owner;
         if (!owner) {
-            if (!(c->type() == ColliderType::Wheel)) UpdateStaticCollider(*c);
+            // A static collider already in the world as it stands keeps its object and box.
+            bool standing = wasStatic && s.objectInWorld && c->isTrigger == s.builtTrigger &&
+                            c->transform()->changeCount() == s.syncedChanges && ShapeKeyOf(*c) == s.builtKey;
+            if (!(c->type() == ColliderType::Wheel) && !standing) UpdateStaticCollider(*c);
             continue;
         }
         RigidbodyState& bs = StateOf(*owner);

@@ -2,6 +2,7 @@
 // The Bullet side of PhysicsWorld, shared by the physics sources only.
 #include <btBulletDynamicsCommon.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -60,6 +61,8 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> stepBodies;    // what this step moves, integrates and writes back; write order
     std::vector<Joint*> joints;            // enabled, in registration order
     std::vector<Ref<Joint>> brokenJoints;  // came apart in this step
+    // Each body's object to its body, while ownership is sorted out (storage kept).
+    std::unordered_map<const GameObject*, Rigidbody*> owners;
     bool structureDirty = true;
     bool stepping = false;
     float lastStep = 0.02f;
