@@ -30,12 +30,14 @@ std::optional<Color> OverlayQuad::UniformColour(int maxTexels) const {
         u0 = std::min(u0, uv.x), u1 = std::max(u1, uv.x);
         v0 = std::min(v0, uv.y), v1 = std::max(v1, uv.y);
     }
-    // A linear lookup at u reads the texels either side of u * w - 0.5; a
-    // point lookup reads one of them.
-    auto first = [](float t, int n) {
+    // A linear lookup at u weighs the texels either side of u * w - 0.5; a
+    // point lookup reads one of them. On a texel's centre the next one weighs
+    // nothing, so a sprite inset by half a texel reads none of its padding.
+    auto below = [](float t, int n) {
         return static_cast<int>(std::floor(t * static_cast<float>(n) - 0.5f));
     };
-    int x0 = first(u0, w), x1 = first(u1, w) + 1, y0 = first(v0, h), y1 = first(v1, h) + 1;
+    auto above = [](float t, int n) { return static_cast<int>(std::ceil(t * static_cast<float>(n) - 0.5f)); };
+    int x0 = below(u0, w), x1 = above(u1, w), y0 = below(v0, h), y1 = above(v1, h);
     if (texture->wrapMode == TextureWrapMode::Clamp) {
         x0 = std::clamp(x0, 0, w - 1), x1 = std::clamp(x1, 0, w - 1);
         y0 = std::clamp(y0, 0, h - 1), y1 = std::clamp(y1, 0, h - 1);
@@ -51,6 +53,65 @@ std::optional<Color> OverlayQuad::UniformColour(int maxTexels) const {
     }
     const Color t = texel.ToColor();
     return Color(color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a);
+}
+
+bool OverlayQuad::CoversScreen(int width, int height) const {
+    if (scissored) return false;
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vector2& c : corners) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    // Only an axis-aligned rectangle fills its bounding box.
+    const float box = (x1 - x0) * (y1 - y0);
+    return x0 <= 0.0f && y0 <= 0.0f && x1 >= static_cast<float>(width) && y1 >= static_cast<float>(height) &&
+           std::fabs(Area() - box) <= 0.5f;
+}
+
+void OverlayBatch::Flatten() {
+    // As many texels as a whole-screen sprite of one colour reads.
+    constexpr int kLayerTexels = 64;
+    auto layerColour = [&](const OverlayQuad& q) -> std::optional<Color> {
+        if (!q.CoversScreen(screenWidth, screenHeight)) return std::nullopt;
+        return q.UniformColour(kLayerTexels);
+    };
+    // Nothing under an opaque layer shows.
+    for (std::size_t i = quads.size(); i-- > 0;) {
+        std::optional<Color> c = layerColour(quads[i]);
+        if (c && c->a >= 1.0f) {
+            quads.erase(quads.begin(), quads.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    // Blending a black layer of alpha a scales what is below by (1 - a);
+    // scaling a quad's colour before blending it scales its share alike, so
+    // the layer can move down to the last whole-screen layer and merge.
+    std::optional<std::size_t> base;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        OverlayQuad q = quads[i];
+        std::optional<Color> c = layerColour(q);
+        if (c && base && c->r == 0.0f && c->g == 0.0f && c->b == 0.0f) {
+            const float keep = 1.0f - c->a;
+            for (std::size_t j = *base + 1; j < kept; ++j) {
+                Color& between = quads[j].color;
+                between = Color(between.r * keep, between.g * keep, between.b * keep, between.a);
+            }
+            OverlayQuad& under = quads[*base];
+            const Color u = under.color;
+            const float alpha = 1.0f - (1.0f - u.a) * keep;
+            const float share = alpha > 0.0f ? u.a * keep / alpha : 0.0f;
+            under.color = Color(u.r * share, u.g * share, u.b * share, alpha);
+            continue;
+        }
+        if (c) {
+            q.texture = nullptr;  // its one colour
+            q.color = *c;
+            base = kept;
+        }
+        quads[kept++] = q;
+    }
+    quads.resize(kept);
 }
 
 void OverlayBatch::DrawQuad(Rect s, const Texture* texture, Color color, Rect uv) {

@@ -32,6 +32,8 @@ struct OverlayQuad {
     // under it is the same (a popup's dimmed backdrop, the middle of a
     // nine-sliced panel). Nothing when that takes reading more than `maxTexels`.
     std::optional<Color> UniformColour(int maxTexels) const;
+    // Unclipped and over every pixel of a `width` x `height` screen.
+    bool CoversScreen(int width, int height) const;
 };
 
 class OverlayBatch {
@@ -62,6 +64,13 @@ public:
     void ClearScissor() { scissorOn = false; }
 
     const std::vector<OverlayQuad>& Quads() const { return quads; }
+
+    // Fewer pixels for the same picture, once the frame's quads are all in:
+    // quads under a later opaque layer that covers the screen are dropped,
+    // and a black dimming layer over the whole screen is folded into an
+    // earlier whole-screen layer of one colour, the quads between darkened
+    // by its factor (a popup's backdrop over a menu's).
+    void Flatten();
 
 private:
     int screenWidth;

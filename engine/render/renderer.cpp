@@ -130,6 +130,7 @@ void Renderer::Render(Scene& scene) {
     overlay.Reset(width, height);
     Overlays::Run(overlay);
     if (showFrameTimes) frameTimes.Draw(overlay);
+    overlay.Flatten();
     device->DrawOverlay(overlay);
     device->EndFrame();
 

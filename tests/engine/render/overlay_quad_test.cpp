@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/overlay_batch.hpp"
 #include "engine/render/render_texture.hpp"
 #include "engine/render/texture2d.hpp"
@@ -50,6 +53,9 @@ TEST(OverlayQuad, OneColourOnlyWhenEveryTexelAFilteredLookupReadsIsTheSame) {
          64, true},
         {"past it, where filtering mixes in red", sprite.get(), Rect(2.4f / 8, 3.5f / 8, 1.0f / 8, 1.0f / 8),
          64, false},
+        {"edge to edge, as a sprite inset by half a texel", sprite.get(),
+         Rect(2.5f / 8, 2.5f / 8, 3.0f / 8, 3.0f / 8), 64, true},
+        {"a little past the far edge", sprite.get(), Rect(2.5f / 8, 2.5f / 8, 3.1f / 8, 3.0f / 8), 64, false},
         {"more texels than allowed", sprite.get(), Rect(3.5f / 8, 3.5f / 8, 1.0f / 8, 1.0f / 8), 3, false},
         {"a render texture has no pixels here", &target, Rect(0, 0, 1, 1), 64, false},
     };
@@ -64,6 +70,81 @@ TEST(OverlayQuad, OneColourOnlyWhenEveryTexelAFilteredLookupReadsIsTheSame) {
     std::optional<Color> red = Quad(sprite.get(), Rect(0, 0, 1.0f / 8, 1.0f / 8), half).UniformColour(64);
     ASSERT_TRUE(red.has_value());
     EXPECT_EQ(*red, Color(0.5f, 0, 0, 0.5f));
+}
+
+// A 4x4 white texture: a sprite of one colour, as the atlas's "White".
+std::unique_ptr<Texture2D> White() {
+    auto t = std::make_unique<Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) t->SetPixel(x, y, Color::white());
+    t->wrapMode = TextureWrapMode::Clamp;
+    return t;
+}
+
+// What the quads make of one pixel at (x, y) over `under`, blended in order
+// as the overlay draws them (colour times the texture's, which is white here).
+Color Composite(const OverlayBatch& batch, Vector2 at, Color under) {
+    Color c = under;
+    for (const OverlayQuad& q : batch.Quads()) {
+        float x0 = q.corners[0].x, x1 = q.corners[2].x, y0 = q.corners[0].y, y1 = q.corners[2].y;
+        if (at.x < std::min(x0, x1) || at.x > std::max(x0, x1) || at.y < std::min(y0, y1) ||
+            at.y > std::max(y0, y1))
+            continue;
+        const Color s = q.color;
+        c = Color(s.r * s.a + c.r * (1 - s.a), s.g * s.a + c.g * (1 - s.a), s.b * s.a + c.b * (1 - s.a), 1);
+    }
+    return c;
+}
+
+TEST(OverlayBatchFlatten, AStackedDimFoldsIntoTheLayerBelowAndThePictureStays) {
+    auto white = White();
+    OverlayBatch batch(100, 50);
+    const Rect screen(0, 0, 100, 50);
+    const Color dim(0, 0, 0, 0.55f);
+    batch.DrawQuad(screen, white.get(), dim, Rect(0.125f, 0.125f, 0.75f, 0.75f));  // a menu's backdrop
+    batch.DrawQuad(Rect(10, 10, 30, 20), nullptr, Color(0.2f, 0.6f, 0.3f, 1.0f));  // a button
+    batch.SetScissor(Rect(40, 0, 60, 50));
+    batch.DrawQuad(Rect(45, 5, 40, 40), white.get(), Color(1, 1, 1, 0.5f));  // clipped: left as it is
+    batch.ClearScissor();
+    batch.DrawQuad(screen, nullptr, dim);                                              // a popup's backdrop
+    batch.DrawQuad(Rect(20, 15, 60, 20), nullptr, Color(0.13f, 0.16f, 0.22f, 0.97f));  // its card
+    const Color scene(0.8f, 0.7f, 0.1f, 1.0f);
+    const Vector2 pixels[] = {{2, 2}, {15, 12}, {50, 10}, {30, 20}, {90, 40}};
+    std::vector<Color> before;
+    for (Vector2 p : pixels) before.push_back(Composite(batch, p, scene));
+
+    batch.Flatten();
+    ASSERT_EQ(batch.Quads().size(), 4u) << "the two backdrops are one";
+    EXPECT_EQ(batch.Quads()[0].texture, nullptr) << "a layer of one colour reads no texture";
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const Color after = Composite(batch, pixels[i], scene);
+        EXPECT_NEAR(after.r, before[i].r, 1e-5f) << i;
+        EXPECT_NEAR(after.g, before[i].g, 1e-5f) << i;
+        EXPECT_NEAR(after.b, before[i].b, 1e-5f) << i;
+    }
+}
+
+TEST(OverlayBatchFlatten, OnlyWholeScreenLayersMergeOrHide) {
+    const Color dim(0, 0, 0, 0.5f);
+    {
+        // A dim over part of the screen, or a coloured one, stays where it is.
+        OverlayBatch batch(100, 50);
+        batch.DrawQuad(Rect(0, 0, 100, 50), nullptr, dim);
+        batch.DrawQuad(Rect(0, 0, 100, 49), nullptr, dim);
+        batch.DrawQuad(Rect(0, 0, 100, 50), nullptr, Color(0.1f, 0, 0, 0.5f));
+        batch.Flatten();
+        EXPECT_EQ(batch.Quads().size(), 3u);
+    }
+    {
+        // What an opaque screen covers is not drawn; a dim without a layer under it stays.
+        OverlayBatch batch(100, 50);
+        batch.DrawQuad(Rect(5, 5, 10, 10), nullptr, Color::red());
+        batch.DrawQuad(Rect(-1, -1, 102, 52), nullptr, Color(0.05f, 0.06f, 0.09f, 1.0f));  // a loading screen
+        batch.DrawQuad(Rect(5, 5, 10, 10), nullptr, Color::green());
+        batch.Flatten();
+        ASSERT_EQ(batch.Quads().size(), 2u);
+        EXPECT_EQ(batch.Quads()[1].color, Color::green());
+    }
 }
 
 }  // namespace
