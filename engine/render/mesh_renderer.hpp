@@ -67,6 +67,7 @@ private:
     std::int64_t gridKey = 0;
     int gridLevel = 0;
     std::size_t gridSlot = 0;
+    std::size_t gridMovedSlot = 0;  // its place in the grid's moved list while listed there
     bool gridMoved = false;
     bool gridWaiting = false;  // moved while not active and enabled: refreshed once it is
 };

@@ -29,25 +29,40 @@ RendererGrid::Key RendererGrid::KeyOf(std::int32_t x, std::int32_t z) {
 void RendererGrid::Add(MeshRenderer* r) {
     r->gridCell = nullptr;
     r->gridMoved = true;
-    moved.push_back(r);
+    ListMoved(r);
     ++count;
 }
 
 void RendererGrid::Remove(MeshRenderer* r) {
     Unfile(r);
-    if (r->gridMoved && !r->gridWaiting) std::erase(moved, r);
+    if (r->gridMoved && !r->gridWaiting) {
+        moved[r->gridMovedSlot] = nullptr;
+        // Without a refresh (no camera draws) the gaps are closed up once they are half the list.
+        if (++movedGaps > moved.size() / 2) CloseMovedGaps();
+    }
     --count;
 }
 
 void RendererGrid::MarkMoved(MeshRenderer* r) {
     if (r->gridMoved) return;
     r->gridMoved = true;
-    moved.push_back(r);
+    ListMoved(r);
 }
 
 void RendererGrid::Enabled(MeshRenderer* r) {
     if (!r->gridWaiting) return;
     r->gridWaiting = false;
+    ListMoved(r);
+}
+
+void RendererGrid::CloseMovedGaps() {
+    std::erase(moved, nullptr);
+    for (std::size_t i = 0; i < moved.size(); ++i) moved[i]->gridMovedSlot = i;
+    movedGaps = 0;
+}
+
+void RendererGrid::ListMoved(MeshRenderer* r) {
+    r->gridMovedSlot = moved.size();
     moved.push_back(r);
 }
 
@@ -56,7 +71,9 @@ void RendererGrid::Refresh() {
     // The two lists trade places, so neither gives up its storage from frame to frame.
     std::vector<MeshRenderer*>& batch = refreshing;
     batch.swap(moved);
+    movedGaps = 0;
     for (MeshRenderer* r : batch) {
+        if (!r) continue;  // removed since it moved
         if (!r->isActiveAndEnabled()) {
             // Still marked moved, so it is not listed again until Enabled.
             r->gridWaiting = true;

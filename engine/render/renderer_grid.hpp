@@ -64,6 +64,8 @@ private:
     static Key KeyOf(std::int32_t x, std::int32_t z);
     void File(MeshRenderer* r);
     void Unfile(MeshRenderer* r);
+    void ListMoved(MeshRenderer* r);
+    void CloseMovedGaps();
     template <class CellTest, class Visit>
     void QueryLevel(int level, const Bounds& area, CellTest& test, Visit& visit) const;
     template <class CellTest, class Visit>
@@ -72,8 +74,11 @@ private:
 
     // Never erased: renderers point at their cells.
     std::unordered_map<Key, Cell> levels[Levels];
-    Cell aside;                             // larger than the coarsest cell
-    std::vector<MeshRenderer*> moved;       // to refresh
+    Cell aside;  // larger than the coarsest cell
+    // To refresh; a renderer removed while listed leaves a null in its place, so removing many
+    // (a map's traffic going) stays linear.
+    std::vector<MeshRenderer*> moved;
+    std::size_t movedGaps = 0;              // nulls in moved
     std::vector<MeshRenderer*> refreshing;  // what Refresh is working through
     std::size_t count = 0;
 };

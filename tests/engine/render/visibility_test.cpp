@@ -1,6 +1,9 @@
 // Visibility with the headless renderer: the same culling the OpenGL one does.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_filter.hpp"
@@ -199,6 +202,32 @@ TEST_F(Visibility, AnyCameraSeeingItIsEnough) {
     RunFrames(1);
     EXPECT_FALSE(meshRenderer->isVisible());
     EXPECT_EQ(renderer->lastFrameStats().cameras, 1);
+}
+
+// Renderers destroyed after they moved, many at once as when a map's traffic goes, leave the others
+// listed to be worked out again, those added since too: each is seen where it went.
+TEST_F(Visibility, DestroyingManyMovedRenderersKeepsTheRestMoving) {
+    auto add = [this](Vector3 at) {
+        GameObject* b = scene->CreateGameObject("Moved");
+        b->AddComponent<MeshFilter>()->mesh = MeshBuilder::Box({1, 1, 1});
+        b->AddComponent<MeshRenderer>()->SetMaterial(std::make_shared<Material>(Shader::Find("Standard")));
+        b->transform()->SetPosition(at);
+        return b;
+    };
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 8; ++i) boxes.push_back(add({0, 0, -10.0f - static_cast<float>(i)}));  // behind
+    RunFrames(1);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->transform()->SetPosition({static_cast<float>(i) - 4.0f, 0, 20});
+    // Released before the frame draws, as a scene torn down without drawing.
+    for (std::size_t i = 0; i < 5; ++i) Object::DestroyImmediate(boxes[i]);
+    scene->ProcessDestroys();
+    for (int i = 0; i < 3; ++i) boxes.push_back(add({static_cast<float>(i), 2, 20}));
+    Object::DestroyImmediate(boxes[5]);
+    scene->ProcessDestroys();
+    RunFrames(1);
+    for (std::size_t i = 6; i < boxes.size(); ++i)
+        EXPECT_TRUE(boxes[i]->GetComponent<MeshRenderer>()->isVisible()) << "box " << i;
 }
 
 TEST_F(Visibility, DestroyingTheObjectInItsCallbackIsSafe) {
