@@ -1,5 +1,7 @@
 #include "engine/ui/ui_atlas.hpp"
 
+#include <algorithm>
+
 #include "engine/core/debug.hpp"
 #include "engine/ui/ui_atlas_painter.hpp"
 
@@ -17,6 +19,20 @@ UISpriteData* UIAtlas::Add(const std::string& name, int width, int height) {
     }
     sprites.push_back(UISpriteData{name, r});
     return &sprites.back();
+}
+
+void UIAtlas::MeasureVisible(UISpriteData& s) const {
+    const UIAtlasRect& r = s.rect;
+    int x0 = r.x + r.width, x1 = r.x - 1, y0 = r.y + r.height, y1 = r.y - 1;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            if (packed.GetPixel(x, y).a == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    // A wholly clear sprite keeps its whole rectangle.
+    s.visible = x1 < x0 ? UIAtlasRect{} : UIAtlasRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 const UISpriteData* UIAtlas::GetSprite(std::string_view name) const {

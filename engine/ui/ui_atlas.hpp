@@ -15,7 +15,11 @@ struct UISpriteData {
     std::string name;
     UIAtlasRect rect;
     int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+    // The texels inside `rect` that are not wholly clear (UIAtlas::MeasureVisible);
+    // empty until measured, which means all of `rect`.
+    UIAtlasRect visible;
     bool hasBorder() const { return borderLeft || borderBottom || borderRight || borderTop; }
+    const UIAtlasRect& visibleRect() const { return visible.width > 0 ? visible : rect; }
 };
 
 class UIAtlas {
@@ -26,6 +30,9 @@ public:
     // the name is taken.
     UISpriteData* Add(const std::string& name, int width, int height);
     const UISpriteData* GetSprite(std::string_view name) const;
+    // Finds the sprite's visible texels once its pixels are written, so a
+    // simple sprite draws only the part that shows.
+    void MeasureVisible(UISpriteData& sprite) const;
     std::vector<std::string> GetSpriteNames() const;
 
     UIPackedImage& pixels() { return packed; }

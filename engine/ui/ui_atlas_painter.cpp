@@ -31,6 +31,7 @@ UISpriteData* UIAtlasPainter::Paint(UIAtlas& atlas, const std::string& name, int
         }
     }
     img.Apply();
+    atlas.MeasureVisible(*s);
     return s;
 }
 

@@ -70,7 +70,21 @@ void UISprite::Fill(UIGeometry& out) {
     float u0 = (s->rect.x + 0.5f) / iw, u1 = (s->rect.x + s->rect.width - 0.5f) / iw;
     float v0 = (s->rect.y + 0.5f) / ih, v1 = (s->rect.y + s->rect.height - 0.5f) / ih;
     if (spriteType == Type::Simple || !s->hasBorder()) {
-        out.AddQuad({c[0].x, c[0].y}, {c[2].x, c[2].y}, {u0, v0}, {u1, v1}, col);
+        // Only the part that shows: a rasteriser pays for every pixel of a
+        // quad, clear or not. A linear lookup reads a visible texel from half
+        // a texel outside it; the texture coordinates keep their places.
+        const UIAtlasRect& shown = s->visibleRect();
+        float x0 = c[0].x, x1 = c[2].x, y0 = c[0].y, y1 = c[2].y;
+        auto trim = [](float& t0, float& t1, float& p0, float& p1, float lo, float hi) {
+            if (t1 <= t0) return;
+            const float n0 = std::max(t0, lo), n1 = std::min(t1, hi);
+            const float scale = (p1 - p0) / (t1 - t0);
+            const float q0 = p0 + (n0 - t0) * scale, q1 = p0 + (n1 - t0) * scale;
+            t0 = n0, t1 = n1, p0 = q0, p1 = q1;
+        };
+        trim(u0, u1, x0, x1, (shown.x - 0.5f) / iw, (shown.x + shown.width + 0.5f) / iw);
+        trim(v0, v1, y0, y1, (shown.y - 0.5f) / ih, (shown.y + shown.height + 0.5f) / ih);
+        out.AddQuad({x0, y0}, {x1, y1}, {u0, v0}, {u1, v1}, col);
         return;
     }
     float w = c[2].x - c[0].x, h = c[2].y - c[0].y;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/debug.hpp"
 #include "engine/ui/ui_atlas_painter.hpp"
 #include "engine/ui/ui_draw_list.hpp"
@@ -63,6 +65,32 @@ TEST_F(SpriteTest, SlicedSpritesKeepTheirBordersAndSimpleOnesStretch) {
     }
     sprite->MakePixelPerfect();
     EXPECT_EQ(sprite->width(), 48);
+}
+
+TEST_F(SpriteTest, ASimpleSpriteDrawsOnlyThePartThatShowsWithItsTextureWhereItWas) {
+    // A 16-texel sprite whose square covers texels 4 ... 11; drawn 64 units wide.
+    auto atlas = std::make_shared<UIAtlas>(64, 64);
+    const UISpriteData* dot =
+        UIAtlasPainter::Paint(*atlas, "Dot", 16, 16, UIAtlasPainter::RoundedRect(4, 4, 12, 12, 0));
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->visibleRect().x, dot->rect.x + 4);
+    EXPECT_EQ(dot->visibleRect().width, 8);
+    auto* sprite = MakeWidget<UISprite>("Dot", {0, 0}, 64, 64);
+    sprite->SetAtlas(atlas);
+    sprite->SetSpriteName("Dot");
+    scene->Awaken();
+    UIGeometry g;
+    sprite->Fill(g);
+    ASSERT_EQ(g.quadCount(), 1);
+    // The whole sprite maps texel centres 0.5 ... 15.5 onto -32 ... 32; the
+    // trimmed quad keeps that mapping and reaches half a texel past the square.
+    const float perTexel = 64.0f / 15.0f;
+    for (const UIVertex& v : g.vertices) {
+        const float texel = v.uv.x * 64.0f - static_cast<float>(dot->rect.x);
+        EXPECT_NEAR(v.position.x, -32.0f + (texel - 0.5f) * perTexel, 1e-3f);
+        EXPECT_NEAR(std::fabs(v.position.x), 4.5f * perTexel, 1e-3f);
+        EXPECT_NEAR(std::fabs(v.position.y), 4.5f * perTexel, 1e-3f);
+    }
 }
 
 TEST_F(SpriteTest, AnUnknownSpriteNameIsLoggedOnceAndDrawsNothing) {
