@@ -162,6 +162,8 @@ game::VehicleData MotorbikeBuilder::Build(Scene& scene, Kind kind, const Traffic
     auto* body = root->AddComponent<Rigidbody>();
     body->mass = tuning.Mass;
     body->drag = tuning.Drag;
+    // Drawn between its last two steps, so the bike and the camera after it move every frame.
+    body->interpolation = RigidbodyInterpolation::Interpolate;
     auto* frameBox = root->AddComponent<BoxCollider>();
     frameBox->size = {0.4f, 0.45f, 1.5f};
     frameBox->center = {0.0f, AxleY + 0.48f, 0.0f};

@@ -42,9 +42,11 @@ void EngineLoop::SetFrameObserver(std::function<void(double)> o) {
 //      capped by maximumDeltaTime, times timeScale
 //   2. input: every module's BeginFrame (window events, devices)
 //   3. Start for components that have not started
-//   4. physics steps, as many as the accumulator holds, each:
-//      FixedUpdate -> the physics world step and its collision/trigger
-//      events (scene systems) -> routines waiting for the physics step
+//   4. physics steps, as many as the accumulator holds (before the first,
+//      the scene systems put bodies drawn between steps back at their
+//      physics poses), each: FixedUpdate -> the physics world step and its
+//      collision/trigger events (scene systems) -> routines waiting for the
+//      physics step
 //   5. the main-thread dispatcher queue (actions posted since the last drain)
 //   6. Start for components created since, then Update
 //   7. routines waiting a frame, frames, seconds, real seconds or a condition
@@ -73,6 +75,7 @@ void EngineLoop::RunFrame() {
         accumulator += scaled;
         const double step = t.fixedDeltaTime;
         // A tiny tolerance keeps float rounding from dropping a step.
+        if (accumulator + 1e-7 >= step) scene->BeforeFixedStepsSystems();
         while (accumulator + 1e-7 >= step) {
             accumulator -= step;
             t.fixedTime += step;

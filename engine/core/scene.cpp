@@ -265,6 +265,10 @@ void Scene::FixedUpdate() {
     DispatchList(fixedUpdates, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
+void Scene::BeforeFixedStepsSystems() {
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeFixedSteps();
+}
+
 void Scene::StepSystems(float dt) {
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(dt);
 }

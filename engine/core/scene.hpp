@@ -81,6 +81,7 @@ public:
     // Frame phases, called by the engine loop in its order.
     void RunPendingStarts();
     void FixedUpdate();
+    void BeforeFixedStepsSystems();
     void StepSystems(float dt);
     void Update();
     void LateUpdate();

@@ -43,6 +43,9 @@ void PhysicsWorld::AddBody(Rigidbody* body) {
     if (s.id == 0) s.id = impl->nextId++;
     s.appliedMass = -1.0f;  // settings are applied afresh
     s.shapesDirty = true;
+    // Moved while away, it is placed where it stands now, not carried relative to where it was.
+    s.hasHistory = false;
+    s.showsBlend = false;
     impl->bodies.push_back(body);
     impl->structureDirty = true;
 }
@@ -142,6 +145,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0.0f) return;
     w.lastStep = dt;
     w.world.step = dt;
+    w.RestorePhysicsPoses();  // a step run outside the engine loop
     w.SyncForStep();
     for (Rigidbody* rb : w.stepBodies) {
         // A kinematic body has no forces to take in (none are gathered while it is kinematic).
@@ -191,9 +195,14 @@ void PhysicsWorld::FixedStep(float dt) {
     w.DeliverJointBreaks();
 }
 
+void PhysicsWorld::BeforeFixedSteps() {
+    impl->RestorePhysicsPoses();
+}
+
 void PhysicsWorld::PreLateUpdate() {
     Impl& w = *impl;
-    // Transform writes since the step (a lean, a reset) are the bodies' poses now, history reset.
+    // Transform writes since the step (a lean, a reset) are the bodies' poses now; on an interpolated
+    // body they move its last two step poses alike, so the blend goes on from where it is.
     for (Rigidbody* rb : w.writeOrder) {
         if (rb->transform()->changeCount() != StateOf(*rb).syncedChanges) w.SyncBodyTransform(*rb);
     }
@@ -209,6 +218,8 @@ void PhysicsWorld::PreLateUpdate() {
             Quaternion q;
             w.VisualPose(*rb, alpha, p, q);
             w.WritePose(*rb, p, q);
+            s.showsBlend = true;
+            w.anyBlended = true;
         } else if (moved) {
             // Moved only by an interpolated parent just now: back to its own pose.
             Vector3 p;

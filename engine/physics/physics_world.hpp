@@ -33,6 +33,7 @@ public:
 
     void FixedStep(float dt) override;
     void PreLateUpdate() override;
+    void BeforeFixedSteps() override;
 
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                  QueryTriggerInteraction triggers, const Transform* ignoreHierarchy = nullptr);

@@ -194,6 +194,7 @@ void TeleportBody(Rigidbody& rb, Vector3 position, Quaternion rotation, bool wri
     s.previousPosition = s.currentPosition = position;
     s.previousRotation = s.currentRotation = rotation;
     s.hasHistory = true;
+    s.showsBlend = false;
     if (s.world) ImplOf(*s.world).BodyMoved(rb);
     if (!rb.isKinematic) s.body->activate(true);
     if (writeTransform && rb.gameObject())

@@ -55,13 +55,13 @@ public:
     // Found on the main camera's object at creation.
     WaterDetectionHandler* MainCameraWaterDetectionHandler() const { return waterDetector.get(); }
 
-    // After every other LateUpdate: the target's pose (interpolated bodies
-    // included) is final for the frame when the camera follows it. A target
-    // carried by a body that is not interpolated moves only in physics
-    // steps, so the camera follows it in that phase and on that clock: a
-    // frame without a step leaves the camera where it is, one with two steps
-    // follows through both. At 60 frames a second and a 0.0175 s step the
-    // bike then never shifts in the picture. While paused (no steps) the
+    // After every other LateUpdate: the target's pose (interpolated bodies,
+    // the motorbike among them, included) is final for the frame when the
+    // camera follows it, every frame. A target carried by a body that is not
+    // interpolated (the ragdoll) moves only in physics steps, so the camera
+    // follows it in that phase and on that clock: a frame without a step
+    // leaves the camera where it is, one with two steps follows through both,
+    // and the target never shifts in the picture. While paused (no steps) the
     // camera follows every frame on real time.
     int ExecutionOrder() const override { return 100; }
     void Awake() override;

@@ -346,8 +346,14 @@ void PhysicsWorld::Impl::SyncBodyTransform(Rigidbody& rb) {
     // Changes above or on the body reach its children too: a child that counts more moved within the body.
     std::uint64_t bodyChanges = t->changeCount() - s.syncedChanges;
     if (bodyChanges != 0) {
-        // Somebody moved the object: teleport the body there.
-        TeleportBody(rb, t->position(), t->rotation(), false);
+        // Somebody moved the object: the body goes there.
+        if (rb.interpolation != RigidbodyInterpolation::None && s.hasHistory) {
+            CarryWrite(rb);
+        } else {
+            TeleportBody(rb, t->position(), t->rotation(), false);
+            s.showsBlend = false;
+        }
+        s.writtenPosition = t->position();
         s.writtenRotation = t->rotation();
         s.syncedChanges = t->changeCount();
     }
@@ -372,6 +378,48 @@ void PhysicsWorld::Impl::SyncBodyTransform(Rigidbody& rb) {
     }
     for (Collider* c : s.triggers) {
         if (movedWithin(c)) s.shapesDirty = true;  // relative pose of a trigger: rebuilt before the next step
+    }
+}
+
+void PhysicsWorld::Impl::CarryWrite(Rigidbody& rb) {
+    RigidbodyState& s = StateOf(rb);
+    const Transform* t = rb.transform();
+    Vector3 offset = t->position() - s.writtenPosition;
+    Quaternion turn = Quaternion::Inverse(s.writtenRotation) * t->rotation();
+    s.currentPosition = s.currentPosition + offset;
+    s.previousPosition = s.previousPosition + offset;
+    s.currentRotation = Quaternion::Normalize(s.currentRotation * turn);
+    s.previousRotation = Quaternion::Normalize(s.previousRotation * turn);
+    btTransform pose = ToBt(s.currentPosition + s.currentRotation * s.comOffset, s.currentRotation);
+    s.body->setWorldTransform(pose);
+    s.body->setInterpolationWorldTransform(pose);
+    s.body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    s.body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    BodyMoved(rb);
+    if (!rb.isKinematic) s.body->activate(true);
+}
+
+void PhysicsWorld::Impl::RestorePhysicsPoses() {
+    if (!anyBlended) return;
+    anyBlended = false;
+    for (Rigidbody* rb : writeOrder) {
+        if (StateOf(*rb).showsBlend || rb->transform()->changeCount() != StateOf(*rb).syncedChanges)
+            SyncBodyTransform(*rb);
+    }
+    for (Rigidbody* rb : writeOrder) {
+        RigidbodyState& s = StateOf(*rb);
+        if (s.showsBlend) {
+            s.showsBlend = false;
+            WritePose(*rb, s.currentPosition, s.currentRotation);
+        } else if (rb->transform()->changeCount() != s.syncedChanges) {
+            Vector3 p;
+            Quaternion q;
+            ObjectPose(s, p, q);
+            WritePose(*rb, p, q);
+        } else {
+            continue;
+        }
+        MarkSynced(*rb);
     }
 }
 
@@ -813,9 +861,9 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
     } else {
         ObjectPose(s, p, q);
     }
-    bool same = p.x == s.currentPosition.x && p.y == s.currentPosition.y && p.z == s.currentPosition.z &&
-                q.x == s.currentRotation.x && q.y == s.currentRotation.y && q.z == s.currentRotation.z &&
-                q.w == s.currentRotation.w;
+    bool same = s.hasHistory && p.x == s.currentPosition.x && p.y == s.currentPosition.y &&
+                p.z == s.currentPosition.z && q.x == s.currentRotation.x && q.y == s.currentRotation.y &&
+                q.z == s.currentRotation.z && q.w == s.currentRotation.w;
     s.previousPosition = s.hasHistory ? s.currentPosition : p;
     s.previousRotation = s.hasHistory ? s.currentRotation : q;
     s.currentPosition = p;
@@ -823,12 +871,9 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
     s.hasHistory = true;
     // Writes by hand were taken in before the step: a change now is a parent body's write moving this one.
     bool displaced = rb.transform()->changeCount() != s.syncedChanges;
-    if (rb.interpolation == RigidbodyInterpolation::None) {
-        if (!same || displaced) WritePose(rb, p, q);
-    } else if (displaced) {
-        VisualPose(rb, Alpha(), p, q);
-        WritePose(rb, p, q);
-    }
+    // Interpolated bodies too: between steps their transforms show the physics pose (the blend is
+    // written before LateUpdate), so FixedUpdate and the wheels work on it.
+    if (!same || displaced) WritePose(rb, p, q);
     // Our own writes keep the marks in step; only a parent's write leaves them behind.
     if (rb.transform()->changeCount() != s.syncedChanges) MarkSynced(rb);
 }
@@ -876,6 +921,7 @@ void PhysicsWorld::Impl::WritePose(Rigidbody& rb, Vector3 position, Quaternion r
         t->SetPositionAndRotation(position, rotation);
     else
         t->SetPosition(position);
+    s.writtenPosition = position;
     s.writtenRotation = rotation;
     // Our own write is no change to bring back in; what the body or a child had pending stays pending.
     std::uint64_t ours = t->changeCount() - before;

@@ -61,6 +61,7 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> stepBodies;    // what this step moves, integrates and writes back; write order
     std::vector<Joint*> joints;            // enabled, in registration order
     std::vector<Ref<Joint>> brokenJoints;  // came apart in this step
+    bool anyBlended = false;               // a body's transform shows a blend between steps
     // Each body's object to its body, while ownership is sorted out (storage kept).
     std::unordered_map<const GameObject*, Rigidbody*> owners;
     bool structureDirty = true;
@@ -80,6 +81,12 @@ struct PhysicsWorld::Impl {
     enum class StepNeed { None, Move, Sync };
     StepNeed NeedsStep(Rigidbody& rb) const;
     void SyncStructure();
+    // Bodies drawn between steps get their physics poses back (hand writes since taken in first), and
+    // bodies their restore carried along get their own.
+    void RestorePhysicsPoses();
+    // A hand write on an interpolated body, taken relative to the pose physics last gave its transform:
+    // its physics pose and the one before move and turn alike, velocities kept.
+    void CarryWrite(Rigidbody& rb);
     // Layer and shape changes of one collider (not a wheel) taken in.
     void SyncCollider(Collider& c);
     // Kinematic with collisions off and out of the collision world: nothing finds or touches it, so its

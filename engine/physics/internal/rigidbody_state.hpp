@@ -66,7 +66,13 @@ struct RigidbodyState {
     Vector3 kinematicPosition;
     Quaternion kinematicRotation;
     bool kinematicMoved = false;
-    Quaternion writtenRotation;  // what WritePose last gave the transform
+    // The pose physics last gave the transform (a step's pose, a blend, or a write taken in): a hand
+    // write on an interpolated body is taken relative to it.
+    Vector3 writtenPosition;
+    Quaternion writtenRotation;
+    // The transform shows a blend between steps (or an extrapolation), not the physics pose; it gets
+    // the physics pose back before the next step's FixedUpdate.
+    bool showsBlend = false;
     // The transform's change count as last brought into (or written from) the body.
     std::uint64_t syncedChanges = 0;
     long long id = 0;

@@ -107,6 +107,37 @@ TEST_F(CameraFollowTest, EveryAngleFollowsTheRidingBikeSteadily) {
     EXPECT_FALSE(bike->Crashed);
 }
 
+TEST_F(CameraFollowTest, TheBikeAndTheCameraMoveInEveryFrameAlsoWithoutAPhysicsStep) {
+    EnterMapZero();
+    const BikeControl* bike = game.Roster->GetActiveVehicle()->BikeScript.get();
+    script->Next().KeyDown(KeyCode::W);
+    RunFrames(120);
+    ASSERT_GT(bike->Speed, 20.0f);
+    Transform* camera = game.Camera->MainCamera->transform();
+    const Vector3 spawn = game.Game->SpawnPositions[0]->position();
+    for (int angle : {0, 1, 4}) {
+        SCOPED_TRACE(CameraManager::AngleName(angle));
+        Vector3 back = spawn - bike->transform()->position();
+        back.y = 0.0f;
+        game.Game->SeamlessTeleport(back);
+        game.Camera->CameraAngle = angle;
+        game.Camera->SetCameraAngle(angle, false);
+        RunFrames(30);
+        ASSERT_FALSE(bike->Crashed);
+        int framesWithoutStep = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            const float fixedTime = Time::fixedTime();
+            const Vector3 cameraWas = camera->position();
+            const Vector3 bikeWas = bike->transform()->position();
+            RunFrames(1);
+            if (Time::fixedTime() == fixedTime) ++framesWithoutStep;
+            EXPECT_GT(Vector3::Distance(bike->transform()->position(), bikeWas), 0.05f) << frame;
+            EXPECT_GT(Vector3::Distance(camera->position(), cameraWas), 0.05f) << frame;
+        }
+        EXPECT_GT(framesWithoutStep, 0) << "the step does not divide the frame";
+    }
+}
+
 TEST_F(CameraFollowTest, WhilePausedTheHeadingStillBlendsOnRealTime) {
     EnterMapZero();
     script->Next().KeyDown(KeyCode::W);

@@ -330,6 +330,48 @@ TEST_F(FreeBodyTest, LateUpdateFollowersReadTheDrawnInterpolatedPose) {
     }
 }
 
+// Turns its body a little about its own forward axis every frame, as the motorbike's lean does, and
+// notes where FixedUpdate finds it.
+struct EveryFrameLeaner : Component {
+    Rigidbody* body = nullptr;
+    float worstFixedGap = 0.0f;
+    void Update() override {
+        transform()->SetRotation(transform()->rotation() * Quaternion::AngleAxis(0.5f, Vector3::forward()));
+    }
+    void FixedUpdate() override {
+        worstFixedGap = std::max(worstFixedGap, Vector3::Distance(transform()->position(), body->position()));
+    }
+};
+
+TEST_F(FreeBodyTest, AnInterpolatedBodyTurnedByHandEveryFrameStillMovesInEveryFrame) {
+    UseStep(0.0175f);  // does not divide the frame: some frames have no step
+    frameSeconds = 1.0 / 60.0;
+    loop = std::make_unique<EngineLoop>(std::make_unique<DeterministicClock>(1.0 / 60.0));
+    loop->SetScene(scene.get());
+    Rigidbody* rb = Floating({0, 0, 0});
+    rb->interpolation = RigidbodyInterpolation::Interpolate;
+    rb->angularDrag = 0.0f;
+    auto* leaner = rb->gameObject()->AddComponent<EveryFrameLeaner>();
+    leaner->body = rb;
+    Start();
+    rb->SetVelocity({0, 0, 30});
+    RunFrames(3);
+    int framesWithoutStep = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        const float before = rb->transform()->position().z;
+        const float fixedTime = Time::fixedTime();
+        RunFrames(1);
+        if (Time::fixedTime() == fixedTime) ++framesWithoutStep;
+        // 0.5 m a frame at 30 m/s; a body put back where it was drawn would stand still.
+        EXPECT_GT(rb->transform()->position().z - before, 0.3f) << frame;
+        EXPECT_LT(rb->transform()->position().z, rb->position().z + 1e-4f) << "drawn behind the physics pose";
+    }
+    EXPECT_GT(framesWithoutStep, 0);
+    EXPECT_NEAR(rb->rotation().eulerAngles().z, 43 * 0.5f, 0.05f) << "every turn reached the body";
+    EXPECT_NEAR(rb->velocity().z, 30.0f, 1e-3f);
+    EXPECT_LT(leaner->worstFixedGap, 1e-4f) << "FixedUpdate sees the physics pose";
+}
+
 class KinematicTest : public PhysicsScene {};
 
 TEST_F(KinematicTest, AKinematicBodyMovedEveryStepPushesADynamicBox) {
