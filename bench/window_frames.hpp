@@ -22,8 +22,10 @@ inline double ProcessCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The game in a 1280x720 window with the OpenGL renderer; without a display
-// or an OpenGL 3.3 context the benchmark is skipped and nothing is built.
+// The game in a 1280x720 window with the OpenGL renderer, drawn into and
+// swapped at the end of each frame as the game's window is (the driver holds
+// a window's frames until they are shown); without a display or an OpenGL
+// 3.3 context the benchmark is skipped and nothing is built.
 class WindowGame {
 public:
     explicit WindowGame(benchmark::State& state) {
@@ -35,12 +37,20 @@ public:
         if (game->renderer->isHeadless()) {
             state.SkipWithError("no OpenGL renderer");
             game.reset();
+            return;
         }
+        game->loop.AddModule(&swap);
     }
     GameRun* run() { return game.get(); }
 
 private:
-    engine::HiddenGlContext gl;
+    struct Swap : engine::EngineModule {
+        explicit Swap(const engine::HiddenGlContext& gl) : gl(gl) {}
+        void EndFrame() override { gl.Swap(); }
+        const engine::HiddenGlContext& gl;
+    };
+    engine::HiddenGlContext gl{1280, 720, engine::HiddenGlContext::Show::Shown};
+    Swap swap{gl};
     std::unique_ptr<GameRun> game;
 };
 

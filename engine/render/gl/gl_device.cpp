@@ -1,5 +1,7 @@
 #include "engine/render/gl/gl_device.hpp"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -34,6 +36,17 @@ GLenum ToGl(CompareFunction f) {
             return GL_ALWAYS;
     }
     return GL_ALWAYS;
+}
+
+// Bits of one attachment of the window's framebuffer (0: none).
+GLint WindowBits(GLenum attachment, GLenum size) {
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
+    if (type == GL_NONE) return 0;
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, size, &bits);
+    return bits;
 }
 
 GLenum ToGl(StencilOp op) {
@@ -89,6 +102,11 @@ bool GlDevice::Init(std::string& error) {
         GlProgram::Build(GlShaderSources::For(ShaderProgram::UI), "#define PLAIN 1\n", error);
     if (!plainOverlayProgram) return false;
 
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    windowHasDepthAndStencil = WindowBits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24 &&
+                               WindowBits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) >= 8;
+    glGetError();  // a context without a window framebuffer answers with an error: none to draw into
+
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &cache.instanceBuffer);
     glGenVertexArrays(1, &overlayVao);
@@ -141,8 +159,31 @@ GlDevice::~GlDevice() {
     glDeleteFramebuffers(1, &shadowFbo);
 }
 
+bool GlDevice::WindowFits(int width, int height) const {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window || !windowHasDepthAndStencil) return false;
+    // Mesa's software driver holds on to what is drawn into a window that is
+    // not on the screen (hundreds of megabytes in a few hundred frames).
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if (!(flags & SDL_WINDOW_SHOWN) || (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return w == width && h == height;
+}
+
 void GlDevice::BeginFrame(int width, int height, bool clearScreen) {
-    if (!screen || screen->width() != width || screen->height() != height) {
+    // Straight into the window when it fits: a second colour and depth buffer
+    // of the window's size (7.5 MB at 1280x720) and a copy a frame are saved.
+    const bool window = WindowFits(width, height);
+    if (window != onWindow) {
+        screenDrawn = false;
+        Debug::Log(window ? "OpenGL renderer: drawing straight into the window"
+                          : "OpenGL renderer: drawing off screen, then copying to the window");
+    }
+    onWindow = window;
+    if (onWindow) {
+        screen.reset();
+    } else if (!screen || screen->width() != width || screen->height() != height) {
         screen = std::make_unique<RenderTexture>(width, height, 24);
         screenDrawn = false;
     }
@@ -156,17 +197,24 @@ void GlDevice::BeginFrame(int width, int height, bool clearScreen) {
 }
 
 void GlDevice::EndFrame() {
-    GLuint fbo = cache.FramebufferFor(*screen, screen.get());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    if (!onWindow) {
+        GLuint fbo = cache.FramebufferFor(*screen, screen.get());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     screenDrawn = true;
     // Drawing between frames (Graphics calls in Update) still goes to the bound target.
     BindTarget();
 }
 
 void GlDevice::BindTarget() {
+    // The window's framebuffer keeps its own depth: a texture's depth cannot go with it.
+    if (!colourTarget && onWindow) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     RenderTexture* colour = colourTarget ? colourTarget : screen.get();
     RenderTexture* depth = depthTarget ? depthTarget : (colourTarget ? nullptr : screen.get());
     if (!colour) return;
@@ -540,9 +588,9 @@ bool GlDevice::ReadPixels(int x, int y, int width, int height, std::vector<Color
 }
 
 bool GlDevice::ReadScreen(int& width, int& height, std::vector<Color32>& out) {
-    if (!screen || !screenDrawn) return false;
-    width = screen->width();
-    height = screen->height();
+    if (!screenDrawn || (!onWindow && !screen)) return false;
+    width = screenWidth;
+    height = screenHeight;
     RenderTexture* colour = colourTarget;
     RenderTexture* depth = depthTarget;
     SetRenderTarget(nullptr, nullptr);

@@ -1,7 +1,9 @@
 #pragma once
-// The OpenGL 3.3 core device. The screen is an off-screen target of the
-// drawable's size with depth and stencil, copied to the window at the end
-// of the frame, so screenshots can read the last frame at any time.
+// The OpenGL 3.3 core device. The screen is the window's own framebuffer
+// when it has the frame's size and a depth and stencil buffer (the game's
+// window); otherwise (a window of another size, as in tests) an off-screen
+// target of the frame's size with depth and stencil, copied to the window at
+// the end of the frame. Screenshots read the frame until the window shows it.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -41,6 +43,8 @@ public:
     void ReleaseResources(const std::vector<std::uint64_t>& ids) override { cache.Release(ids); }
     bool ReadPixels(int x, int y, int width, int height, std::vector<Color32>& out) override;
     bool ReadScreen(int& width, int& height, std::vector<Color32>& out) override;
+    // Whether the last frame went straight into the window's framebuffer.
+    bool drawsToWindow() const { return onWindow; }
 
 private:
     GlDevice() = default;
@@ -57,6 +61,8 @@ private:
     // Program, state, material and camera for a mesh draw, its vertex array bound; null: nothing to draw.
     const GlResourceCache::GpuMesh* PrepareMeshDraw(const Mesh& mesh, const Material& material);
     void BindTarget();
+    // Whether the current window's framebuffer can be the screen of a frame of this size.
+    bool WindowFits(int width, int height) const;
 
     GlResourceCache cache;
     // Per shader kind: the plain program, then variants made on first use.
@@ -65,7 +71,9 @@ private:
     std::unique_ptr<GlProgram> shadowProgram;
     // The "UI" program without its texture, for overlay quads of one colour.
     std::unique_ptr<GlProgram> plainOverlayProgram;
-    std::unique_ptr<RenderTexture> screen;
+    std::unique_ptr<RenderTexture> screen;  // null while the window is the screen
+    bool windowHasDepthAndStencil = false;
+    bool onWindow = false;
     std::unique_ptr<Mesh> screenQuad;
     bool screenDrawn = false;
     CameraState camera;

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-HiddenGlContext::HiddenGlContext() {
+HiddenGlContext::HiddenGlContext(int width, int height, Show show) {
     if (!Window::DisplayAvailable()) {
         why = "no display (run under xvfb-run)";
         return;
@@ -21,8 +21,10 @@ HiddenGlContext::HiddenGlContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window = SDL_CreateWindow("hidden", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    window = SDL_CreateWindow("hidden", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                              SDL_WINDOW_OPENGL | (show == Show::Hidden ? SDL_WINDOW_HIDDEN : 0));
     if (!window) {
         why = std::string("SDL window: ") + SDL_GetError();
         SdlSubsystem::Stop(SDL_INIT_VIDEO);
@@ -36,6 +38,10 @@ HiddenGlContext::HiddenGlContext() {
         SDL_GL_DeleteContext(context);
         context = nullptr;
     }
+}
+
+void HiddenGlContext::Swap() const {
+    if (context) SDL_GL_SwapWindow(window);
 }
 
 HiddenGlContext::~HiddenGlContext() {

@@ -1,7 +1,10 @@
 #pragma once
 // A hidden SDL window with a current OpenGL 3.3 core context, for drawing
 // without showing anything (renderer tests, benchmarks). Check ok() first:
-// without a display or such a context it holds nothing and says why.
+// without a display or such a context it holds nothing and says why. Its
+// framebuffer has depth and stencil as the game's window has; a renderer
+// draws straight into it when it is shown and has the screen's size (window
+// benchmarks show it: that is how the game draws).
 #include <string>
 
 struct SDL_Window;
@@ -10,13 +13,16 @@ namespace engine {
 
 class HiddenGlContext {
 public:
-    HiddenGlContext();
+    enum class Show { Hidden, Shown };
+    explicit HiddenGlContext(int width = 64, int height = 64, Show show = Show::Hidden);
     ~HiddenGlContext();
     HiddenGlContext(const HiddenGlContext&) = delete;
     HiddenGlContext& operator=(const HiddenGlContext&) = delete;
 
     bool ok() const { return context != nullptr; }
     const std::string& reason() const { return why; }
+    // Shows the back buffer, as a window does at the end of each frame.
+    void Swap() const;
 
 private:
     SDL_Window* window = nullptr;

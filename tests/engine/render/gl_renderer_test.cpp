@@ -10,6 +10,7 @@
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/command_buffer.hpp"
+#include "engine/render/gl/gl_device.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/image_effect.hpp"
 #include "engine/render/light.hpp"
@@ -88,7 +89,8 @@ protected:
         return out.GetPixels32()[0];
     }
 
-    testing_support::GlTestContext gl;
+    // Shown and of the screen's size: drawn straight into, as the game's window is.
+    testing_support::GlTestContext gl{kWidth, kHeight, engine::HiddenGlContext::Show::Shown};
     std::unique_ptr<Renderer> renderer;
     GameObject* camObject = nullptr;
     Camera* camera = nullptr;
@@ -120,6 +122,33 @@ TEST_F(GlRenderer, ARedBoxInFrontGivesARedCentreAndSkyCorners) {
     EXPECT_LT(centre.b, 30);
     for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}}) {
         ExpectNear(Pixel(shot, x, y), Color32::From(RenderSettings::skyColor), 1, "corner");
+    }
+}
+
+// The window is the screen while it has the screen's size; a screen of
+// another size (a resize the window has not caught up with) is drawn off
+// screen and copied. Either way the picture and its screenshot are the same.
+TEST_F(GlRenderer, TheScreenIsTheWindowWhileItFitsAndAnOffScreenTargetOtherwise) {
+    SKIP_WITHOUT_GL(gl);
+    RenderSettings::skyColor = Color(0.2f, 0.4f, 0.8f);
+    AddBox("Red box", {0, 0, 5}, Solid(Color::red()));
+    scene->Awaken();
+    const struct {
+        int width, height;
+        bool window;
+    } sizes[] = {{kWidth, kHeight, true}, {kWidth * 2, kHeight, false}, {kWidth, kHeight, true}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        renderer->SetViewportSize(size.width, size.height);
+        RunFrames(1);
+        auto* device = dynamic_cast<GlDevice*>(GraphicsDevice::Current());
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->drawsToWindow(), size.window);
+        auto shot = Screenshot();
+        ASSERT_EQ(shot->width(), size.width);
+        ASSERT_EQ(shot->height(), size.height);
+        ExpectNear(Pixel(*shot, size.width / 2, size.height / 2), {255, 0, 0, 255}, 1, "the box");
+        ExpectNear(Pixel(*shot, 2, 2), Color32::From(RenderSettings::skyColor), 1, "the sky");
     }
 }
 
