@@ -68,7 +68,90 @@ bool OverlayQuad::CoversScreen(int width, int height) const {
            std::fabs(Area() - box) <= 0.5f;
 }
 
+Rect OverlayQuad::Bounds() const {
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vector2& c : corners) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    if (scissored) {
+        x0 = std::max(x0, scissor.x), x1 = std::min(x1, scissor.xMax());
+        y0 = std::max(y0, scissor.y), y1 = std::min(y1, scissor.yMax());
+    }
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
 void OverlayBatch::Flatten() {
+    MergeLayers();
+    for (OverlayQuad& q : quads) {
+        if (!q.texture || q.Area() < kPlainArea) continue;
+        if (std::optional<Color> one = q.UniformColour(kPlainTexels)) {
+            q.texture = nullptr;
+            q.color = *one;
+        }
+    }
+    JoinRuns();
+}
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+    // Pixels are covered by their centres, so quads that only touch share none.
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+bool SameRun(const OverlayQuad& a, const OverlayQuad& b) {
+    return a.texture == b.texture && a.scissored == b.scissored &&
+           (!a.scissored || (a.scissor.x == b.scissor.x && a.scissor.y == b.scissor.y &&
+                             a.scissor.width == b.scissor.width && a.scissor.height == b.scissor.height));
+}
+
+}  // namespace
+
+void OverlayBatch::JoinRuns() {
+    // Blending order matters only where quads overlap: a quad may be drawn
+    // earlier, at the end of a run it could share, when nothing drawn after
+    // that run touches its pixels.
+    constexpr std::size_t kLookBack = 32;
+    const std::size_t n = quads.size();
+    runs.clear();
+    bounds.resize(n);
+    next.assign(n, kNone);
+    for (std::size_t i = 0; i < n; ++i) {
+        bounds[i] = quads[i].Bounds();
+        std::size_t target = kNone;
+        for (std::size_t r = runs.size(); r-- > 0 && runs.size() - r <= kLookBack;) {
+            const Run& run = runs[r];
+            if (SameRun(quads[run.first], quads[i])) {
+                target = r;
+                break;
+            }
+            if (!Overlap(run.bounds, bounds[i])) continue;
+            bool blocked = false;
+            for (std::size_t m = run.first; m != kNone && !blocked; m = next[m])
+                blocked = Overlap(bounds[m], bounds[i]);
+            if (blocked) break;
+        }
+        if (target == kNone) {
+            runs.push_back(Run{i, i, bounds[i]});
+            continue;
+        }
+        Run& run = runs[target];
+        next[run.last] = i;
+        run.last = i;
+        const float x0 = std::min(run.bounds.x, bounds[i].x), y0 = std::min(run.bounds.y, bounds[i].y);
+        const float x1 = std::max(run.bounds.xMax(), bounds[i].xMax());
+        const float y1 = std::max(run.bounds.yMax(), bounds[i].yMax());
+        run.bounds = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    if (runs.size() == n) return;
+    joined.clear();
+    for (const Run& run : runs)
+        for (std::size_t m = run.first; m != kNone; m = next[m]) joined.push_back(quads[m]);
+    quads.swap(joined);
+}
+
+void OverlayBatch::MergeLayers() {
     // As many texels as a whole-screen sprite of one colour reads.
     constexpr int kLayerTexels = 64;
     auto layerColour = [&](const OverlayQuad& q) -> std::optional<Color> {

@@ -34,6 +34,8 @@ struct OverlayQuad {
     std::optional<Color> UniformColour(int maxTexels) const;
     // Unclipped and over every pixel of a `width` x `height` screen.
     bool CoversScreen(int width, int height) const;
+    // The pixels it may touch: its corners' box, within its scissor.
+    Rect Bounds() const;
 };
 
 class OverlayBatch {
@@ -69,13 +71,35 @@ public:
     // quads under a later opaque layer that covers the screen are dropped,
     // and a black dimming layer over the whole screen is folded into an
     // earlier whole-screen layer of one colour, the quads between darkened
-    // by its factor (a popup's backdrop over a menu's).
+    // by its factor (a popup's backdrop over a menu's). Large quads of one
+    // colour lose their texture (a software rasteriser pays for every read),
+    // and a quad moves back to join an earlier run on its texture and
+    // scissor when it overlaps nothing drawn since, so runs are fewer.
     void Flatten();
 
+    // Quads of this many pixels or more whose texels are one colour are drawn
+    // without their texture; as many texels are looked at.
+    static constexpr float kPlainArea = 4096.0f;
+    static constexpr int kPlainTexels = 1024;
+
 private:
+    void MergeLayers();
+    void JoinRuns();
+
     int screenWidth;
     int screenHeight;
     std::vector<OverlayQuad> quads;
+    // JoinRuns' working storage, kept from frame to frame: a run's quads are
+    // chained through `next` from `first` to `last`.
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    struct Run {
+        std::size_t first, last;
+        Rect bounds;
+    };
+    std::vector<Run> runs;
+    std::vector<Rect> bounds;
+    std::vector<std::size_t> next;
+    std::vector<OverlayQuad> joined;
     bool scissorOn = false;
     Rect scissor;
 };

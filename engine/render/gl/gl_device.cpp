@@ -504,20 +504,18 @@ void GlDevice::BlitWithMeshProgram(Texture* source, const Material& material) {
 void GlDevice::DrawOverlay(const OverlayBatch& batch) {
     const auto& quads = batch.Quads();
     if (quads.empty()) return;
-    // Large quads of one colour are drawn without reading the texture: a
-    // software rasteriser pays for the read on every pixel, and a popup's
-    // backdrop covers the whole screen. (Small ones stay in their texture's
-    // run, which saves draws.)
-    constexpr float kPlainArea = 4096.0f;
-    constexpr int kPlainTexels = 1024;
+    // Quads without a texture, and large ones of one colour (OverlayBatch::Flatten
+    // makes those texture-free), are drawn without reading one: a software
+    // rasteriser pays for the read on every pixel. (Small ones stay in their
+    // texture's run, which saves draws.)
     std::vector<float> data;
     std::vector<bool> plain(quads.size(), false);
     data.reserve(quads.size() * 6 * 8);
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const OverlayQuad& q = quads[i];
         Color colour = q.color;
-        if (q.Area() >= kPlainArea) {
-            if (std::optional<Color> one = q.UniformColour(kPlainTexels)) {
+        if (!q.texture || q.Area() >= OverlayBatch::kPlainArea) {
+            if (std::optional<Color> one = q.UniformColour(OverlayBatch::kPlainTexels)) {
                 plain[i] = true;
                 colour = *one;
             }

@@ -147,5 +147,23 @@ TEST(OverlayBatchFlatten, OnlyWholeScreenLayersMergeOrHide) {
     }
 }
 
+TEST(OverlayBatchFlatten, AQuadJoinsAnEarlierRunOnItsTextureOnlyOverNothingDrawnSince) {
+    auto atlas = Sprite();
+    auto glyphs = Sprite();
+    OverlayBatch batch(200, 100);
+    const Rect corner(0.0f, 0.0f, 1.0f / 8, 1.0f / 8);
+    batch.DrawQuad(Rect(0, 0, 40, 20), atlas.get(), Color::white(), corner);    // 0 a button
+    batch.DrawQuad(Rect(5, 5, 30, 10), glyphs.get(), Color::white(), corner);   // 1 its caption
+    batch.DrawQuad(Rect(50, 0, 40, 20), atlas.get(), Color::white(), corner);   // 2 a button beside: joins 0
+    batch.DrawQuad(Rect(55, 5, 30, 10), glyphs.get(), Color::white(), corner);  // 3 its caption: joins 1
+    batch.DrawQuad(Rect(10, 8, 10, 10), atlas.get(), Color::red(),
+                   corner);  // 4 over caption 1: stays after it
+    batch.Flatten();
+    std::vector<float> xs;
+    for (const OverlayQuad& q : batch.Quads()) xs.push_back(q.corners[0].x);
+    EXPECT_EQ(xs, (std::vector<float>{0, 50, 5, 55, 10}));
+    EXPECT_EQ(batch.Quads()[4].color, Color::red());
+}
+
 }  // namespace
 }  // namespace engine
