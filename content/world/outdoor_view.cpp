@@ -12,9 +12,9 @@
 #include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/shader.hpp"
-#include "engine/render/texture2d.hpp"
 #include "game/camera/camera_manager.hpp"
 
 namespace content {
@@ -29,21 +29,36 @@ constexpr Color kZenith{0.33f, 0.55f, 0.86f};
 constexpr Color kHaze{0.76f, 0.83f, 0.9f};
 constexpr Color kAmbient{0.44f, 0.46f, 0.52f};
 constexpr Color kSun{1.0f, 0.95f, 0.86f};
-constexpr int kSkyRows = 64;
+// Where on the screen (0 bottom, 1 top) the haze starts deepening, and the
+// bands the gradient above it is drawn in (an ease-out curve; 16 straight
+// pieces stay within half a colour step of it).
+constexpr float kHazeTop = 0.45f;
+constexpr int kSkyBands = 16;
 
-// The sky as a vertical gradient the camera draws behind everything.
-std::shared_ptr<Texture2D> SkyGradient() {
-    auto sky = std::make_shared<Texture2D>(1, kSkyRows);
-    std::vector<Color32> rows;
-    for (int y = 0; y < kSkyRows; ++y) {
-        // Row 0 is the bottom: haze up to the middle of the screen, then deepening upward.
-        const float t = std::clamp((float(y) / float(kSkyRows - 1) - 0.45f) / 0.55f, 0.0f, 1.0f);
-        const Color c = Color::Lerp(kHaze, kZenith, t * (2.0f - t));
-        rows.push_back(Color32(std::uint8_t(c.r * 255), std::uint8_t(c.g * 255), std::uint8_t(c.b * 255)));
+Color SkyAt(float screenHeight) {
+    const float t = std::clamp((screenHeight - kHazeTop) / (1.0f - kHazeTop), 0.0f, 1.0f);
+    return Color::Lerp(kHaze, kZenith, t * (2.0f - t));
+}
+
+// The sky as bands over the part of the screen where it is not plain haze;
+// below them the camera's clear (the haze) is the sky. Screen space: x and
+// y from -1 to 1.
+std::shared_ptr<Mesh> SkyGradient() {
+    auto sky = std::make_shared<Mesh>();
+    sky->name = "Sky gradient";
+    for (int row = 0; row <= kSkyBands; ++row) {
+        const float h = kHazeTop + (1.0f - kHazeTop) * float(row) / float(kSkyBands);
+        const Color c = SkyAt(h);
+        for (float x : {-1.0f, 1.0f}) {
+            sky->vertices.emplace_back(x, h * 2.0f - 1.0f, 0.0f);
+            sky->colors.push_back(c);
+        }
     }
-    sky->SetPixels32(std::move(rows));
-    sky->wrapMode = TextureWrapMode::Clamp;
-    sky->Apply();
+    for (int band = 0; band < kSkyBands; ++band) {
+        const auto b = static_cast<std::uint32_t>(band * 2);
+        sky->triangles.insert(sky->triangles.end(), {b, b + 2, b + 3, b, b + 3, b + 1});
+    }
+    sky->RecalculateBounds();
     return sky;
 }
 
@@ -85,9 +100,10 @@ Camera* OutdoorView::Add(Scene& scene) {
     camera->farClipPlane = 700.0f;
     auto sky = std::make_shared<CommandBuffer>();
     sky->name = "Sky";
-    // After the opaque objects, behind them: only the pixels they leave are filled.
-    sky->Blit(SkyGradient(), BuiltinRenderTextureType::CameraTarget,
-              std::make_shared<Material>(Shader::Find("Hidden/BlitBackground")));
+    // After the opaque objects, behind them: only the pixels they leave are
+    // filled, and only above the haze that the clear already left there.
+    sky->DrawMesh(SkyGradient(), Matrix4x4::identity(),
+                  std::make_shared<Material>(Shader::Find("Hidden/BackgroundMesh")));
     camera->AddCommandBuffer(CameraEvent::AfterForwardOpaque, sky);
     cameraObject->AddComponent<AudioListener>();
     return camera;

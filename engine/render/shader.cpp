@@ -71,6 +71,13 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> BuildLibrary() {
         MakeScreenPass("Hidden/BlitBackground", ShaderProgram::BlitCopy, {TextureProp("_MainTex")});
     background->zTest = CompareFunction::LessEqual;
     add(background);
+    // A mesh in screen space (x and y from -1 to 1) in its vertex colours, on
+    // the far plane and only where the depth is still the far plane's: a sky
+    // gradient drawn after the opaque objects over just the part of the
+    // screen it changes, with no texture to read per pixel.
+    auto backgroundMesh = MakeScreenPass("Hidden/BackgroundMesh", ShaderProgram::BackgroundMesh, {});
+    backgroundMesh->zTest = CompareFunction::LessEqual;
+    add(backgroundMesh);
     // White where the stencil of the bound depth buffer equals the reference
     // (1 by default); the target is cleared to black first, so the rest stays black.
     auto mask =

@@ -15,7 +15,7 @@ namespace engine {
 class Texture;
 
 // Which GPU program draws a shader; the backend keeps one per kind.
-enum class ShaderProgram { Lit, Unlit, UI, BlitCopy, StencilMask, StencilComposite };
+enum class ShaderProgram { Lit, Unlit, UI, BlitCopy, StencilMask, StencilComposite, BackgroundMesh };
 
 enum class PropertyType { Color, Float, Texture };
 

@@ -89,9 +89,10 @@ std::unique_ptr<GlDevice> GlDevice::Create() {
 }
 
 bool GlDevice::Init(std::string& error) {
-    const ShaderProgram kinds[6] = {ShaderProgram::Lit,         ShaderProgram::Unlit,
-                                    ShaderProgram::UI,          ShaderProgram::BlitCopy,
-                                    ShaderProgram::StencilMask, ShaderProgram::StencilComposite};
+    const ShaderProgram kinds[7] = {
+        ShaderProgram::Lit,           ShaderProgram::Unlit,       ShaderProgram::UI,
+        ShaderProgram::BlitCopy,      ShaderProgram::StencilMask, ShaderProgram::StencilComposite,
+        ShaderProgram::BackgroundMesh};
     for (ShaderProgram kind : kinds) {
         programs[static_cast<std::size_t>(kind)] = GlProgram::Build(GlShaderSources::For(kind), "", error);
         if (!programs[static_cast<std::size_t>(kind)]) return false;

@@ -66,7 +66,7 @@ private:
 
     GlResourceCache cache;
     // Per shader kind: the plain program, then variants made on first use.
-    std::array<std::unique_ptr<GlProgram>, 6> programs;
+    std::array<std::unique_ptr<GlProgram>, 7> programs;
     std::map<std::pair<int, int>, std::unique_ptr<GlProgram>> variants;
     std::unique_ptr<GlProgram> shadowProgram;
     // The "UI" program without its texture, for overlay quads of one colour.

@@ -258,6 +258,21 @@ void main() {
 }
 )";
 
+// A mesh whose x and y are screen positions (-1 to 1), on the far plane.
+const char* kBackgroundMeshVertex = R"(layout(location = 0) in vec3 a_Position;
+layout(location = 3) in vec4 a_Color;
+out vec4 v_Color;
+void main() {
+    v_Color = a_Color;
+    gl_Position = vec4(a_Position.xy, 1.0, 1.0);
+}
+)";
+
+const char* kVertexColourFragment = R"(in vec4 v_Color;
+out vec4 fragColor;
+void main() { fragColor = v_Color; }
+)";
+
 const char* kBlitFragment = R"(uniform sampler2D _MainTex;
 in vec2 v_UV;
 out vec4 fragColor;
@@ -311,6 +326,8 @@ GlShaderSource GlShaderSources::For(ShaderProgram program) {
             return {kScreenVertex, kStencilMaskFragment};
         case ShaderProgram::StencilComposite:
             return {kScreenVertex, kStencilCompositeFragment};
+        case ShaderProgram::BackgroundMesh:
+            return {kBackgroundMeshVertex, kVertexColourFragment};
     }
     return {kMeshVertex, kUnlitFragment};
 }

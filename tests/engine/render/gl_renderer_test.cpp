@@ -169,6 +169,28 @@ TEST_F(GlRenderer, ABackgroundBlitAfterTheOpaqueObjectsFillsOnlyWhatTheyLeft) {
     ExpectNear(Pixel(*shot, 0, 0), Color32(0, 255, 0, 255), 1, "the background around it");
 }
 
+TEST_F(GlRenderer, ABackgroundMeshFillsOnlyWhatTheOpaqueObjectsLeftWhereItLies) {
+    SKIP_WITHOUT_GL(gl);
+    RenderSettings::skyColor = Color(0.2f, 0.4f, 0.8f);
+    AddBox("Red box", {0, 0, 5}, Solid(Color::red()));
+    // The top half of the screen, green at its bottom edge and white at the top.
+    auto band = std::make_shared<Mesh>();
+    band->vertices = {{-1, 0, 0}, {1, 0, 0}, {-1, 1, 0}, {1, 1, 0}};
+    band->colors = {Color::green(), Color::green(), Color::white(), Color::white()};
+    band->triangles = {0, 2, 3, 0, 3, 1};
+    auto background = std::make_shared<CommandBuffer>();
+    background->DrawMesh(band, Matrix4x4::identity(),
+                         std::make_shared<Material>(Shader::Find("Hidden/BackgroundMesh")));
+    camera->AddCommandBuffer(CameraEvent::AfterForwardOpaque, background);
+    scene->Awaken();
+    RunFrames(1);
+    auto shot = Screenshot();
+    ExpectNear(Pixel(*shot, kWidth / 2, kHeight / 2 + 2), Color32(255, 0, 0, 255), 1, "the box stays");
+    ExpectNear(Pixel(*shot, 0, kHeight - 1), Color32(255, 255, 255, 255), 4, "the band's top");
+    ExpectNear(Pixel(*shot, 0, kHeight / 2 + 1), Color32(0, 255, 0, 255), 8, "the band's bottom");
+    ExpectNear(Pixel(*shot, 0, 0), Color32::From(RenderSettings::skyColor), 1, "below it the clear");
+}
+
 TEST_F(GlRenderer, ObjectsAppearWhereTheCameraProjectsThem) {
     SKIP_WITHOUT_GL(gl);
     camera->clearFlags = CameraClearFlags::SolidColor;
