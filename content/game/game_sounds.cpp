@@ -35,34 +35,45 @@ float Midi(int note) {
     return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
 }
 
+// A mix of `seconds` made when it is first played (see AudioClip).
+template <class Mix>
+std::shared_ptr<AudioClip> Mixed(const char* name, float seconds, Mix mixIn) {
+    const int frames = static_cast<int>(seconds * Rate);
+    return AudioClip::Create(name, 1, Rate, frames, [frames, mixIn] {
+        std::vector<float> mix(static_cast<std::size_t>(frames), 0.0f);
+        mixIn(mix);
+        return mix;
+    });
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> GameSounds::NotificationBeep() {
-    std::vector<float> mix(static_cast<std::size_t>(0.32f * Rate), 0.0f);
-    MixIn(mix, Note(880.0f, 0.12f, Waveform::Sine, 0.5f), 0.0f, 1.0f);
-    MixIn(mix, Note(1318.5f, 0.18f, Waveform::Sine, 0.5f), 0.12f, 1.0f);
-    return AudioClip::Create("NotificationBeep", std::move(mix), 1, Rate);
+    return Mixed("NotificationBeep", 0.32f, [](std::vector<float>& mix) {
+        MixIn(mix, Note(880.0f, 0.12f, Waveform::Sine, 0.5f), 0.0f, 1.0f);
+        MixIn(mix, Note(1318.5f, 0.18f, Waveform::Sine, 0.5f), 0.12f, 1.0f);
+    });
 }
 
 std::shared_ptr<AudioClip> GameSounds::MenuMusic() {
     // C - A minor - F - G, two seconds a bar: a bass note per bar and an
     // eighth-note arpeggio over it.
     constexpr float Bar = 2.0f;
-    const int roots[4] = {48, 45, 41, 43};
-    const bool minor[4] = {false, true, false, false};
-    std::vector<float> mix(static_cast<std::size_t>(4 * Bar * Rate), 0.0f);
-    for (int bar = 0; bar < 4; ++bar) {
-        const float at = static_cast<float>(bar) * Bar;
-        MixIn(mix, Note(Midi(roots[bar]), Bar, Waveform::Triangle, 0.35f), at, 1.0f);
-        const int third = minor[bar] ? 3 : 4;
-        const int chord[4] = {12, 12 + third, 19, 24};
-        for (int step = 0; step < 8; ++step) {
-            const int pitch = roots[bar] + chord[step % 4];
-            MixIn(mix, Note(Midi(pitch), 0.24f, Waveform::Square, 0.08f),
-                  at + static_cast<float>(step) * 0.25f, 1.0f);
+    return Mixed("MenuMusic", 4 * Bar, [](std::vector<float>& mix) {
+        const int roots[4] = {48, 45, 41, 43};
+        const bool minor[4] = {false, true, false, false};
+        for (int bar = 0; bar < 4; ++bar) {
+            const float at = static_cast<float>(bar) * Bar;
+            MixIn(mix, Note(Midi(roots[bar]), Bar, Waveform::Triangle, 0.35f), at, 1.0f);
+            const int third = minor[bar] ? 3 : 4;
+            const int chord[4] = {12, 12 + third, 19, 24};
+            for (int step = 0; step < 8; ++step) {
+                const int pitch = roots[bar] + chord[step % 4];
+                MixIn(mix, Note(Midi(pitch), 0.24f, Waveform::Square, 0.08f),
+                      at + static_cast<float>(step) * 0.25f, 1.0f);
+            }
         }
-    }
-    return AudioClip::Create("MenuMusic", std::move(mix), 1, Rate);
+    });
 }
 
 std::shared_ptr<AudioClip> GameSounds::WaterSplash() {
@@ -72,13 +83,13 @@ std::shared_ptr<AudioClip> GameSounds::WaterSplash() {
 
 std::shared_ptr<AudioClip> GameSounds::SirenStinger() {
     // A quick rising whoop that ends in a short hold.
-    std::vector<float> mix(static_cast<std::size_t>(0.7f * Rate), 0.0f);
-    MixIn(mix,
-          AudioSynth::Envelope(AudioSynth::Sweep(450.0f, 1500.0f, 0.45f, Waveform::Saw, 0.4f),
-                               {0.01f, 0.05f, 0.9f, 0.02f}),
-          0.0f, 1.0f);
-    MixIn(mix, Note(1500.0f, 0.25f, Waveform::Saw, 0.4f), 0.45f, 1.0f);
-    return AudioClip::Create("SirenStinger", std::move(mix), 1, Rate);
+    return Mixed("SirenStinger", 0.7f, [](std::vector<float>& mix) {
+        MixIn(mix,
+              AudioSynth::Envelope(AudioSynth::Sweep(450.0f, 1500.0f, 0.45f, Waveform::Saw, 0.4f),
+                                   {0.01f, 0.05f, 0.9f, 0.02f}),
+              0.0f, 1.0f);
+        MixIn(mix, Note(1500.0f, 0.25f, Waveform::Saw, 0.4f), 0.45f, 1.0f);
+    });
 }
 
 void GameSounds::AddSources(Scene& scene, GameObject* parent, game::SoundManager& manager) {

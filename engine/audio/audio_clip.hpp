@@ -2,7 +2,11 @@
 // PCM sound data shared by every source that plays it. Immutable once made,
 // so a device may upload it once and keep it for as long as the clip lives.
 // Kept as 16-bit samples: half the memory of floats, and what a device plays.
+// A clip given a maker instead of samples (the synthesised sounds) makes them
+// the first time they are read, and may let them go once a device holds its
+// own copy: it makes the same samples again if they are read after that.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +28,12 @@ public:
     // 16-bit PCM, kept as it is.
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<std::int16_t> samples,
                                              int channels, int frequency);
+    // Interleaved samples in -1 ... 1, `frames` sample frames of them, made
+    // when first read. A maker that gives another count is logged; its
+    // samples are cut or filled with silence to the count.
+    using Maker = std::function<std::vector<float>()>;
+    static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency, int frames,
+                                             Maker make);
 
     AudioClip(Token, std::string clipName, std::vector<std::int16_t> pcm, int channelCount, int sampleRate);
 
@@ -32,19 +42,24 @@ public:
     const int frequency;
 
     // Length in sample frames (one sample per channel each).
-    int samples() const { return static_cast<int>(pcm.size()) / channels; }
+    int samples() const { return frames; }
     // Length in seconds.
     float length() const { return static_cast<float>(lengthSeconds()); }
     double lengthSeconds() const { return static_cast<double>(samples()) / frequency; }
     // Interleaved samples as floats (a copy: sample n is pcm16()[n] / 32768).
     std::vector<float> data() const;
-    // Interleaved samples as kept.
-    const std::vector<std::int16_t>& pcm16() const { return pcm; }
+    // Interleaved samples as kept (made first when the clip has a maker and holds none).
+    const std::vector<std::int16_t>& pcm16() const;
+    // Lets the samples go if the maker can make them again; whether they went.
+    bool ReleaseSamples();
+    bool holdsSamples() const { return !pcm.empty(); }
 
     static constexpr int MaxFrequency = 384000;
 
 private:
-    std::vector<std::int16_t> pcm;
+    int frames;
+    Maker maker;
+    mutable std::vector<std::int16_t> pcm;
 };
 
 }  // namespace engine

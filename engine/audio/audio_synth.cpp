@@ -136,36 +136,18 @@ void ApplyAdsr(std::vector<float>& samples, int channels, int frequency, const A
     }
 }
 
-std::shared_ptr<AudioClip> Make(std::string name, std::vector<float> samples, float amplitude) {
-    Normalise(samples, Level(amplitude));
-    return AudioClip::Create(std::move(name), std::move(samples), 1, AudioSynth::SampleRate);
+// A clip of `frames` whose samples `make` gives when they are read, peaking at `amplitude`.
+template <class Make>
+std::shared_ptr<AudioClip> Later(std::string name, int frames, float amplitude, Make make) {
+    return AudioClip::Create(std::move(name), 1, AudioSynth::SampleRate, frames,
+                             [make, level = Level(amplitude)] {
+                                 std::vector<float> samples = make();
+                                 Normalise(samples, level);
+                                 return samples;
+                             });
 }
 
-}  // namespace
-
-std::shared_ptr<AudioClip> AudioSynth::Tone(float frequency, float seconds, Waveform shape, float amplitude) {
-    const int frames = Frames(seconds, "Tone");
-    if (!frames || !Audible(frequency, "Tone")) return nullptr;
-    auto samples = Oscillate(
-        frames, shape, [&](int) { return static_cast<double>(frequency); }, true);
-    return Make("Tone " + Hz(frequency), std::move(samples), amplitude);
-}
-
-std::shared_ptr<AudioClip> AudioSynth::Sweep(float startFrequency, float endFrequency, float seconds,
-                                             Waveform shape, float amplitude) {
-    const int frames = Frames(seconds, "Sweep");
-    if (!frames || !Audible(startFrequency, "Sweep") || !Audible(endFrequency, "Sweep")) return nullptr;
-    const double span = frames > 1 ? frames - 1 : 1;
-    auto samples = Oscillate(
-        frames, shape, [&](int n) { return startFrequency + (endFrequency - startFrequency) * (n / span); },
-        false);
-    return Make("Sweep " + Hz(startFrequency) + " to " + Hz(endFrequency), std::move(samples), amplitude);
-}
-
-std::shared_ptr<AudioClip> AudioSynth::NoiseBurst(float seconds, NoiseColour colour, float amplitude,
-                                                  std::uint32_t seed) {
-    const int frames = Frames(seconds, "NoiseBurst");
-    if (!frames) return nullptr;
+std::vector<float> Noise(int frames, NoiseColour colour, std::uint32_t seed) {
     std::uint32_t state = seed ? seed : 1u;
     auto white = [&] {  // xorshift32: the same numbers on every platform
         state ^= state << 13;
@@ -193,8 +175,39 @@ std::shared_ptr<AudioClip> AudioSynth::NoiseBurst(float seconds, NoiseColour col
                 break;
         }
     }
+    return samples;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioSynth::Tone(float frequency, float seconds, Waveform shape, float amplitude) {
+    const int frames = Frames(seconds, "Tone");
+    if (!frames || !Audible(frequency, "Tone")) return nullptr;
+    return Later("Tone " + Hz(frequency), frames, amplitude, [=] {
+        return Oscillate(
+            frames, shape, [&](int) { return static_cast<double>(frequency); }, true);
+    });
+}
+
+std::shared_ptr<AudioClip> AudioSynth::Sweep(float startFrequency, float endFrequency, float seconds,
+                                             Waveform shape, float amplitude) {
+    const int frames = Frames(seconds, "Sweep");
+    if (!frames || !Audible(startFrequency, "Sweep") || !Audible(endFrequency, "Sweep")) return nullptr;
+    const double span = frames > 1 ? frames - 1 : 1;
+    return Later("Sweep " + Hz(startFrequency) + " to " + Hz(endFrequency), frames, amplitude, [=] {
+        return Oscillate(
+            frames, shape,
+            [&](int n) { return startFrequency + (endFrequency - startFrequency) * (n / span); }, false);
+    });
+}
+
+std::shared_ptr<AudioClip> AudioSynth::NoiseBurst(float seconds, NoiseColour colour, float amplitude,
+                                                  std::uint32_t seed) {
+    const int frames = Frames(seconds, "NoiseBurst");
+    if (!frames) return nullptr;
     static const char* names[] = {"white", "pink", "brown"};
-    return Make(std::string("Noise ") + names[static_cast<int>(colour)], std::move(samples), amplitude);
+    return Later(std::string("Noise ") + names[static_cast<int>(colour)], frames, amplitude,
+                 [=] { return Noise(frames, colour, seed); });
 }
 
 std::shared_ptr<AudioClip> AudioSynth::Envelope(const std::shared_ptr<AudioClip>& clip, const Adsr& adsr) {
@@ -202,9 +215,13 @@ std::shared_ptr<AudioClip> AudioSynth::Envelope(const std::shared_ptr<AudioClip>
         Debug::LogError("AudioSynth::Envelope: no clip");
         return nullptr;
     }
-    std::vector<float> samples = clip->data();
-    ApplyAdsr(samples, clip->channels, clip->frequency, adsr);
-    return AudioClip::Create(clip->name + " (envelope)", std::move(samples), clip->channels, clip->frequency);
+    return AudioClip::Create(clip->name + " (envelope)", clip->channels, clip->frequency, clip->samples(),
+                             [clip, adsr] {
+                                 std::vector<float> samples = clip->data();
+                                 clip->ReleaseSamples();  // only this clip's maker reads them
+                                 ApplyAdsr(samples, clip->channels, clip->frequency, adsr);
+                                 return samples;
+                             });
 }
 
 std::shared_ptr<AudioClip> AudioSynth::EngineNote(float baseFrequency, int harmonics, float seconds,
@@ -215,43 +232,47 @@ std::shared_ptr<AudioClip> AudioSynth::EngineNote(float baseFrequency, int harmo
         Debug::LogError("AudioSynth::EngineNote: at least one harmonic is needed");
         return nullptr;
     }
-    // Whole cycles of the base in the clip; every harmonic is then whole too.
-    const long cycles = std::max(1L, std::lround(baseFrequency * frames / Rate));
-    std::vector<float> samples(static_cast<std::size_t>(frames), 0.0f);
-    // Harmonic h at frame n stands at (cycles * h * n) mod frames of one turn:
-    // one table of the turn serves every harmonic, shifted by its phase as
-    // sin(a + p) = sin a cos p + cos a sin p.
-    std::vector<double> sine(static_cast<std::size_t>(frames)), cosine(static_cast<std::size_t>(frames));
-    for (int k = 0; k < frames; ++k) {
-        sine[static_cast<std::size_t>(k)] = std::sin(TwoPi * k / frames);
-        cosine[static_cast<std::size_t>(k)] = std::cos(TwoPi * k / frames);
-    }
-    for (int h = 1; h <= harmonics && cycles * h * Rate / frames < Rate / 2; ++h) {
-        const double weight = 1.0 / h;
-        const double phase = 0.9 * h;  // spread phases keep the peak low
-        const double cp = weight * std::cos(phase), sp = weight * std::sin(phase);
-        const long step = (cycles * h) % frames;
-        long k = 0;
-        for (int n = 0; n < frames; ++n) {
-            const auto i = static_cast<std::size_t>(k);
-            samples[static_cast<std::size_t>(n)] += static_cast<float>(sine[i] * cp + cosine[i] * sp);
-            k += step;
-            if (k >= frames) k -= frames;
+    return Later("EngineNote " + Hz(baseFrequency), frames, amplitude, [=] {
+        // Whole cycles of the base in the clip; every harmonic is then whole too.
+        const long cycles = std::max(1L, std::lround(baseFrequency * frames / Rate));
+        std::vector<float> samples(static_cast<std::size_t>(frames), 0.0f);
+        // Harmonic h at frame n stands at (cycles * h * n) mod frames of one turn:
+        // one table of the turn serves every harmonic, shifted by its phase as
+        // sin(a + p) = sin a cos p + cos a sin p.
+        std::vector<double> sine(static_cast<std::size_t>(frames)), cosine(static_cast<std::size_t>(frames));
+        for (int k = 0; k < frames; ++k) {
+            sine[static_cast<std::size_t>(k)] = std::sin(TwoPi * k / frames);
+            cosine[static_cast<std::size_t>(k)] = std::cos(TwoPi * k / frames);
         }
-    }
-    return Make("EngineNote " + Hz(baseFrequency), std::move(samples), amplitude);
+        for (int h = 1; h <= harmonics && cycles * h * Rate / frames < Rate / 2; ++h) {
+            const double weight = 1.0 / h;
+            const double phase = 0.9 * h;  // spread phases keep the peak low
+            const double cp = weight * std::cos(phase), sp = weight * std::sin(phase);
+            const long step = (cycles * h) % frames;
+            long k = 0;
+            for (int n = 0; n < frames; ++n) {
+                const auto i = static_cast<std::size_t>(k);
+                samples[static_cast<std::size_t>(n)] += static_cast<float>(sine[i] * cp + cosine[i] * sp);
+                k += step;
+                if (k >= frames) k -= frames;
+            }
+        }
+        return samples;
+    });
 }
 
 std::shared_ptr<AudioClip> AudioSynth::Horn(float seconds, float frequency, float amplitude) {
     const int frames = Frames(seconds, "Horn");
     if (!frames || !Audible(frequency * 1.25f, "Horn")) return nullptr;
-    auto low = Oscillate(
-        frames, Waveform::Square, [&](int) { return static_cast<double>(frequency); }, false);
-    auto high = Oscillate(
-        frames, Waveform::Square, [&](int) { return frequency * 1.25; }, false);
-    for (std::size_t i = 0; i < low.size(); ++i) low[i] = 0.5f * (low[i] + high[i]);
-    ApplyAdsr(low, 1, SampleRate, Adsr{0.01f, 0.04f, 0.85f, 0.05f});
-    return Make("Horn", std::move(low), amplitude);
+    return Later("Horn", frames, amplitude, [=] {
+        auto low = Oscillate(
+            frames, Waveform::Square, [&](int) { return static_cast<double>(frequency); }, false);
+        auto high = Oscillate(
+            frames, Waveform::Square, [&](int) { return frequency * 1.25; }, false);
+        for (std::size_t i = 0; i < low.size(); ++i) low[i] = 0.5f * (low[i] + high[i]);
+        ApplyAdsr(low, 1, SampleRate, Adsr{0.01f, 0.04f, 0.85f, 0.05f});
+        return low;
+    });
 }
 
 std::shared_ptr<AudioClip> AudioSynth::SirenSweep(float lowFrequency, float highFrequency, float cycleSeconds,
@@ -259,14 +280,15 @@ std::shared_ptr<AudioClip> AudioSynth::SirenSweep(float lowFrequency, float high
     const int frames = Frames(cycleSeconds, "SirenSweep");
     if (!frames || !Audible(lowFrequency, "SirenSweep") || !Audible(highFrequency, "SirenSweep"))
         return nullptr;
-    auto samples = Oscillate(
-        frames, Waveform::Triangle,
-        [&](int n) {
-            const double rise = 0.5 - 0.5 * std::cos(TwoPi * n / frames);
-            return lowFrequency + (highFrequency - lowFrequency) * rise;
-        },
-        true);
-    return Make("Siren " + Hz(lowFrequency) + " to " + Hz(highFrequency), std::move(samples), amplitude);
+    return Later("Siren " + Hz(lowFrequency) + " to " + Hz(highFrequency), frames, amplitude, [=] {
+        return Oscillate(
+            frames, Waveform::Triangle,
+            [&](int n) {
+                const double rise = 0.5 - 0.5 * std::cos(TwoPi * n / frames);
+                return lowFrequency + (highFrequency - lowFrequency) * rise;
+            },
+            true);
+    });
 }
 
 std::shared_ptr<AudioClip> AudioSynth::SirenWail(float amplitude) {
@@ -285,16 +307,19 @@ std::shared_ptr<AudioClip> AudioSynth::ImpactThud(float seconds, float amplitude
     const int frames = Frames(seconds, "ImpactThud");
     if (!frames) return nullptr;
     // A knock falling from 120 Hz to 40 Hz over a bed of brown noise, dying fast.
-    auto knock = Oscillate(
-        frames, Waveform::Sine, [&](int n) { return 40.0 + 80.0 * std::exp(-6.0 * n / frames); }, false);
-    const std::vector<float> rumble = NoiseBurst(seconds, NoiseColour::Brown, 1.0f, 7)->data();
-    for (int n = 0; n < frames; ++n) {
-        const double decay = std::exp(-8.0 * n / frames);
-        const auto i = static_cast<std::size_t>(n);
-        knock[i] = static_cast<float>((knock[i] + 0.5 * rumble[i]) * decay);
-    }
-    ApplyAdsr(knock, 1, SampleRate, Adsr{0.002f, 0.0f, 1.0f, 0.01f});
-    return Make("ImpactThud", std::move(knock), amplitude);
+    return Later("ImpactThud", frames, amplitude, [=] {
+        auto knock = Oscillate(
+            frames, Waveform::Sine, [&](int n) { return 40.0 + 80.0 * std::exp(-6.0 * n / frames); }, false);
+        std::vector<float> rumble = Noise(frames, NoiseColour::Brown, 7);
+        Normalise(rumble, 1.0f);
+        for (int n = 0; n < frames; ++n) {
+            const double decay = std::exp(-8.0 * n / frames);
+            const auto i = static_cast<std::size_t>(n);
+            knock[i] = static_cast<float>((knock[i] + 0.5 * rumble[i]) * decay);
+        }
+        ApplyAdsr(knock, 1, SampleRate, Adsr{0.002f, 0.0f, 1.0f, 0.01f});
+        return knock;
+    });
 }
 
 }  // namespace engine

@@ -141,7 +141,7 @@ struct OpenALAudioDevice::Backend {
         return entry.buffer;
     }
 
-    ALuint Upload(const AudioClip& clip) {
+    ALuint Upload(AudioClip& clip) {
         alGetError();
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
@@ -158,6 +158,8 @@ struct OpenALAudioDevice::Backend {
             alDeleteBuffers(1, &buffer);
             return 0;
         }
+        // OpenAL keeps its own copy; a synthesised clip makes its samples again if they are read.
+        clip.ReleaseSamples();
         return buffer;
     }
 

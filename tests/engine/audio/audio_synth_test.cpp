@@ -194,4 +194,71 @@ TEST(AudioClipTest, SixteenBitIsScaledAndNonNumbersBecomeSilence) {
     EXPECT_TRUE(Debug::CaptureContains(LogType::Warning, "2 samples were not finite"));
 }
 
+TEST(AudioClipTest, AMadeClipKnowsItsLengthAndMakesItsSamplesWhenReadAndAgainOnceReleased) {
+    int made = 0;
+    auto clip = AudioClip::Create("made", 2, 8000, 3, [&made] {
+        ++made;
+        return std::vector<float>{0.5f, -0.5f, 0.25f, 0.0f, 1.0f, -1.0f};
+    });
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->samples(), 3);
+    EXPECT_FALSE(clip->holdsSamples());
+    EXPECT_EQ(made, 0) << "nothing is made before it is read";
+    const std::vector<std::int16_t> first = clip->pcm16();
+    EXPECT_EQ(first, (std::vector<std::int16_t>{16384, -16384, 8192, 0, 32767, -32768}));
+    clip->data();
+    EXPECT_EQ(made, 1) << "made once, then kept";
+    EXPECT_TRUE(clip->ReleaseSamples());
+    EXPECT_FALSE(clip->holdsSamples());
+    EXPECT_EQ(clip->samples(), 3);
+    EXPECT_EQ(clip->pcm16(), first);
+    EXPECT_EQ(made, 2);
+
+    auto given = AudioClip::Create("given", std::vector<float>{0.1f}, 1, 8000);
+    EXPECT_FALSE(given->ReleaseSamples()) << "samples nothing can make again are kept";
+    EXPECT_TRUE(given->holdsSamples());
+}
+
+TEST(AudioClipTest, AMakerOfTheWrongCountIsLoggedAndFittedAndABadShapeRefused) {
+    const struct {
+        std::size_t given;
+        std::vector<std::int16_t> kept;
+    } cases[] = {{1, {16384, 0, 0}}, {5, {16384, 16384, 16384}}};
+    for (const auto& c : cases) {
+        Debug::ClearCapture();
+        auto clip =
+            AudioClip::Create("odd", 1, 8000, 3, [n = c.given] { return std::vector<float>(n, 0.5f); });
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->pcm16(), c.kept) << c.given << " samples given";
+        EXPECT_TRUE(Debug::CaptureContains(LogType::Error, "for 3"));
+    }
+    Debug::ClearCapture();
+    EXPECT_EQ(AudioClip::Create("none", 1, 8000, 0, [] { return std::vector<float>(); }), nullptr);
+    EXPECT_EQ(AudioClip::Create("no maker", 1, 8000, 3, nullptr), nullptr);
+    EXPECT_EQ(AudioClip::Create("three channels", 3, 8000, 3, [] { return std::vector<float>(9); }), nullptr);
+    EXPECT_EQ(Debug::CaptureCount(LogType::Error), 3u);
+}
+
+TEST(AudioSynthTest, SynthesisedClipsAreMadeWhenReadAndTheSameEachTime) {
+    const std::shared_ptr<AudioClip> clips[] = {
+        AudioSynth::Tone(440.0f, 0.2f),
+        AudioSynth::Sweep(200.0f, 900.0f, 0.2f, Waveform::Saw),
+        AudioSynth::NoiseBurst(0.2f, NoiseColour::Pink, 0.5f, 3),
+        AudioSynth::Envelope(AudioSynth::Tone(300.0f, 0.2f), {}),
+        AudioSynth::EngineNote(60.0f, 5, 0.2f),
+        AudioSynth::Horn(0.2f),
+        AudioSynth::SirenYelp(),
+        AudioSynth::ImpactThud(0.2f),
+    };
+    for (const auto& clip : clips) {
+        ASSERT_TRUE(clip);
+        SCOPED_TRACE(clip->name);
+        EXPECT_FALSE(clip->holdsSamples());
+        const std::vector<std::int16_t> first = clip->pcm16();
+        EXPECT_EQ(first.size(), static_cast<std::size_t>(clip->samples()));
+        EXPECT_TRUE(clip->ReleaseSamples());
+        EXPECT_EQ(clip->pcm16(), first);
+    }
+}
+
 }  // namespace

@@ -92,10 +92,13 @@ TEST_F(OpenALLoopbackTest, APlayingSourceSoundsAndAStoppedOneIsSilent) {
     EXPECT_GT(playing.peak, 0.2f);
     EXPECT_NEAR(playing.left, playing.right, 1e-3) << "a 2D source is centred";
     EXPECT_EQ(device->activeVoiceCount(), 1);
+    EXPECT_FALSE(tone->holdsSamples()) << "OpenAL holds the samples; the clip let its own go";
 
     s->Stop();
     EXPECT_EQ(Settle().peak, 0.0f);
     EXPECT_EQ(device->activeVoiceCount(), 0) << "the stopped voice gives its OpenAL source back";
+    s->Play();
+    EXPECT_GT(Settle().peak, 0.2f) << "played again from OpenAL's copy";
 }
 
 TEST_F(OpenALLoopbackTest, MixerAndPauseSilenceAndRestore) {
