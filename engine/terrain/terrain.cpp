@@ -261,6 +261,7 @@ void Terrain::Flush() {
         };
     }
     level = std::min(level, levels - 1);
+    choice.valid = false;
     std::shared_ptr<Mesh> mesh = meshes[std::size_t(level)];
 
     auto* filter = go->GetComponent<MeshFilter>();
@@ -288,8 +289,15 @@ void Terrain::Flush() {
 void Terrain::ChooseDetail(Vector3 viewer) {
     if (meshes.size() < 2) return;
     // To the nearest point of the ground's box (the full mesh's; its skirt hangs a little below).
-    const Bounds box = meshes[0]->bounds;
+    const Bounds& box = meshes[0]->bounds;
     const Vector3 local = viewer - GetPosition();
+    // The level is a matter of distances to the box, which change no faster than the viewer moves:
+    // closer to where it was chosen than the nearest of them, the choice stands (the camera sweeps
+    // over 256 tiles every frame).
+    if (choice.valid && (local - choice.from).sqrMagnitude() < choice.slack * choice.slack &&
+        box.center == choice.box.center && box.extents == choice.box.extents &&
+        detailErrorPerMetre == choice.errorPerMetre && detailDistances == choice.distances)
+        return;
     const float distance = Vector3::Distance(local, box.ClosestPoint(local));
     int chosen = 0;
     for (int l = 1; l < int(meshes.size()); ++l) {
@@ -297,6 +305,19 @@ void Terrain::ChooseDetail(Vector3 viewer) {
         if (errors[std::size_t(l)] > distance * detailErrorPerMetre) break;
         chosen = l;
     }
+    float slack = std::numeric_limits<float>::max();
+    for (int l = 1; l < int(meshes.size()); ++l) {
+        slack = std::min(slack, std::abs(distance - detailDistances[std::size_t(l - 1)]));
+        if (detailErrorPerMetre > 0.0f)
+            slack = std::min(slack, std::abs(distance - errors[std::size_t(l)] / detailErrorPerMetre));
+    }
+    // Less a margin for the rounding of the distances.
+    choice.slack = slack - 1e-3f - 1e-5f * distance;
+    choice.valid = choice.slack > 0.0f;
+    choice.from = local;
+    choice.box = box;
+    choice.distances = detailDistances;
+    choice.errorPerMetre = detailErrorPerMetre;
     Show(chosen);
 }
 

@@ -92,6 +92,17 @@ private:
     std::vector<float> errors;
     int level = 0;
     unsigned built = 0;
+    // Where (in the tile's frame) the level was last chosen, and how far the
+    // viewer may move from there before a distance it is chosen by can be
+    // crossed; what it was chosen with, to tell a change.
+    struct Choice {
+        bool valid = false;
+        Vector3 from;
+        float slack = 0.0f;
+        Bounds box;
+        std::vector<float> distances;
+        float errorPerMetre = 0.0f;
+    } choice;
 };
 
 }  // namespace engine

@@ -87,6 +87,29 @@ TEST_F(TerrainDetail, EachLevelIsBuiltAtItsFirstUseInsideTheBoundsCullingHadForI
     EXPECT_EQ(tile->detailLevel(), 3);
 }
 
+TEST_F(TerrainDetail, AViewerMovingLittleByLittleGetsTheLevelChosenAfresh) {
+    Terrain* moving = Tile(1.0f);
+    Terrain* fresh = Tile(1.0f);
+    auto sweep = [&](float from, float to) {
+        const float stride = from < to ? 0.37f : -0.37f;
+        for (float x = from; (x - to) * stride <= 0.0f; x += stride) {
+            moving->ChooseDetail({x, 15, 80});
+            fresh->ChooseDetail({x + 1e5f, 15, 80});  // far off, then back: chosen from scratch
+            fresh->ChooseDetail({x, 15, 80});
+            ASSERT_EQ(moving->detailLevel(), fresh->detailLevel()) << "at x " << x;
+        }
+    };
+    sweep(80.0f, 2000.0f);
+    sweep(2000.0f, 80.0f);
+    // New distances take effect at once, without the viewer moving.
+    moving->ChooseDetail({700, 15, 80});
+    const int before = moving->detailLevel();
+    moving->detailDistances = {1000.0f, 2000.0f, 3000.0f};
+    moving->ChooseDetail({700, 15, 80});
+    EXPECT_NE(moving->detailLevel(), before);
+    EXPECT_EQ(moving->detailLevel(), 0);
+}
+
 TEST_F(TerrainDetail, RoughGroundKeepsItsDetailUntilTheErrorIsTooSmallToSee) {
     Terrain* tile = Tile(3.0f);
     EXPECT_GT(tile->detailError(1), 2.9f);
