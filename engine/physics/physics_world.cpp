@@ -221,7 +221,9 @@ void PhysicsWorld::PreLateUpdate() {
             s.showsBlend = true;
             w.anyBlended = true;
         } else if (moved) {
-            // Moved only by an interpolated parent just now: back to its own pose.
+            // Moved only by an interpolated parent just now: back to its own pose. A kinematic one is
+            // drawn with the parent and taken in where it stands at the next step.
+            if (rb->isKinematic) continue;
             Vector3 p;
             Quaternion q;
             ObjectPose(s, p, q);

@@ -403,7 +403,8 @@ void PhysicsWorld::Impl::RestorePhysicsPoses() {
     if (!anyBlended) return;
     anyBlended = false;
     for (Rigidbody* rb : writeOrder) {
-        if (StateOf(*rb).showsBlend || rb->transform()->changeCount() != StateOf(*rb).syncedChanges)
+        const RigidbodyState& s = StateOf(*rb);
+        if (s.showsBlend || (!rb->isKinematic && rb->transform()->changeCount() != s.syncedChanges))
             SyncBodyTransform(*rb);
     }
     for (Rigidbody* rb : writeOrder) {
@@ -411,7 +412,9 @@ void PhysicsWorld::Impl::RestorePhysicsPoses() {
         if (s.showsBlend) {
             s.showsBlend = false;
             WritePose(*rb, s.currentPosition, s.currentRotation);
-        } else if (rb->transform()->changeCount() != s.syncedChanges) {
+        } else if (!rb->isKinematic && rb->transform()->changeCount() != s.syncedChanges) {
+            // Carried along by a parent's restore: back to its own pose. A kinematic one (the rider's
+            // bones on the bike) goes where the parent took it, as any transform write takes it.
             Vector3 p;
             Quaternion q;
             ObjectPose(s, p, q);
