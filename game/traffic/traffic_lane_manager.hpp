@@ -152,6 +152,14 @@ private:
     // IsVehicleInProgress past working out the stretch's end.
     BlockageType BlockageInStretch(Lane& SelectedLane, float MinProgress, float maxProgress,
                                    int CalculationMode);
+    // The same once the cars of the stretch gave `b`.
+    BlockageType BlockageBeyondCars(Lane& SelectedLane, float MinProgress, float maxProgress,
+                                    int CalculationMode, BlockageType b);
+    // GetTrafficBlockState for the stretch from the car at `index` of the lane being driven to maxProgress.
+    BlockageType CarsAhead(const Lane& lane, std::size_t index, float maxProgress) const;
+    // GetTrafficBlockState's walk from the first car short of MaxProgress.
+    BlockageType FirstOnRoadInStretch(const std::vector<AIVehicleLaneData>& cars, std::size_t first,
+                                      float MinProgress, float MaxProgress) const;
     void ReactToBlockage(Road& road, Lane& lane, int laneIndex, int entryIndex, CarData& car, BlockageType b,
                          float dt);
     void GiveWayToSiren(Road& road, int laneIndex, Lane& lane, int entryIndex, CarData& car, float dt);
@@ -163,6 +171,8 @@ private:
     void PrefetchLanes(const Road& road) const;
     void PrefetchCarLists(const Road& road) const;
     void PrefetchCarRecords(const Road& road) const;
+    // The lanes a car standing at this lane's end asks to join.
+    void PrefetchJoinedLanes(const Lane& lane) const;
     void ValidateMap(MapTrafficData& map, int mapId) const;
 
     std::vector<Vector3> monitoredPositions;

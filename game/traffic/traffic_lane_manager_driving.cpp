@@ -99,9 +99,22 @@ void TrafficLaneManager::PrefetchLanes(const Road& road) const {
 }
 
 void TrafficLaneManager::PrefetchCarLists(const Road& road) const {
-    // The frame walks a lane's cars from the last one.
-    for (const Lane& lane : road.Lanes)
-        if (!lane.ActiveAIVehicles.empty()) __builtin_prefetch(&lane.ActiveAIVehicles.back());
+    // The frame walks a lane's cars from the last one; the first may stand at the end, where it asks to
+    // join the lanes after it.
+    for (const Lane& lane : road.Lanes) {
+        if (lane.ActiveAIVehicles.empty()) continue;
+        __builtin_prefetch(&lane.ActiveAIVehicles.back());
+        __builtin_prefetch(&lane.ActiveAIVehicles.front());
+        if (!lane.JointLanes.empty()) __builtin_prefetch(lane.JointLanes.data());
+    }
+}
+
+void TrafficLaneManager::PrefetchJoinedLanes(const Lane& lane) const {
+    if (lane.ActiveAIVehicles.front().VehicleProgress < 1.0f) return;
+    const std::vector<Road>& roads = ActiveMapTrafficData->RoadData;
+    for (const JointLaneData& j : lane.JointLanes)
+        __builtin_prefetch(
+            &roads[static_cast<std::size_t>(j.RoadID)].Lanes[static_cast<std::size_t>(j.LaneID)]);
 }
 
 void TrafficLaneManager::PrefetchCarRecords(const Road& road) const {
@@ -118,6 +131,8 @@ void TrafficLaneManager::UpdateAIMovement(Road& CurRoad, float DeltaTime) {
         float length = LaneLength(lane);
         if (length <= 0.0f) continue;
         const LaneInFrame at{CurRoad, lane, l, length, DistanceBetweenVehicles / length, DeltaTime};
+        // Its first car is driven last: what a wait at the lane's end reads comes meanwhile.
+        if (TotalAIVehicles >= kPrefetchFromCars) PrefetchJoinedLanes(lane);
         for (int i = static_cast<int>(lane.ActiveAIVehicles.size()) - 1; i >= 0; --i) {
             AIVehicleLaneData& e = lane.ActiveAIVehicles[static_cast<std::size_t>(i)];
             CarData& car = CarObjects[static_cast<std::size_t>(e.VehicleID)];
@@ -169,8 +184,9 @@ bool TrafficLaneManager::DriveOnRoadCar(const LaneInFrame& at, int entryIndex, C
 
     if (e->TimeUntilNextProgressCheck <= 0.0f) {
         // As IsVehicleInProgress with a multiplier of 1, the gap taken once for the lane.
-        BlockageType b =
-            BlockageInStretch(lane, e->VehicleProgress, e->VehicleProgress + at.gap, e->CalculationMode);
+        const float end = e->VehicleProgress + at.gap;
+        BlockageType b = BlockageBeyondCars(lane, e->VehicleProgress, end, e->CalculationMode,
+                                            CarsAhead(lane, static_cast<std::size_t>(entryIndex), end));
         if (b == BlockageType::None && e->VehicleProgress < 1.0f) {
             if (e->VehicleSpeed < 1.0f) e->VehicleSpeed += dt;
         } else {
@@ -302,7 +318,23 @@ TrafficLaneManager::BlockageType TrafficLaneManager::GetTrafficBlockState(const 
     auto f = std::partition_point(cars.begin(), cars.end(), [MaxProgress](const AIVehicleLaneData& c) {
         return c.VehicleProgress >= MaxProgress;
     });
-    for (; f != cars.end(); ++f) {
+    return FirstOnRoadInStretch(cars, static_cast<std::size_t>(f - cars.begin()), MinProgress, MaxProgress);
+}
+
+TrafficLaneManager::BlockageType TrafficLaneManager::CarsAhead(const Lane& lane, std::size_t index,
+                                                               float maxProgress) const {
+    // The cars ahead of it have not moved yet this frame, so they are in order, and the car itself is
+    // short of the stretch's end: where the search would land is a step or two back from it.
+    const std::vector<AIVehicleLaneData>& cars = lane.ActiveAIVehicles;
+    std::size_t first = index;
+    while (first > 0 && cars[first - 1].VehicleProgress < maxProgress) --first;
+    return FirstOnRoadInStretch(cars, first, cars[index].VehicleProgress, maxProgress);
+}
+
+TrafficLaneManager::BlockageType TrafficLaneManager::FirstOnRoadInStretch(
+    const std::vector<AIVehicleLaneData>& cars, std::size_t first, float MinProgress,
+    float MaxProgress) const {
+    for (auto f = cars.begin() + static_cast<std::ptrdiff_t>(first); f != cars.end(); ++f) {
         if (!CarObjects[static_cast<std::size_t>(f->VehicleID)].IsOnRoad) continue;
         if (f->VehicleProgress <= MinProgress) break;
         if (f->VehicleProgress < MaxProgress)
@@ -325,7 +357,13 @@ TrafficLaneManager::BlockageType TrafficLaneManager::IsVehicleInProgress(Lane& S
 TrafficLaneManager::BlockageType TrafficLaneManager::BlockageInStretch(Lane& SelectedLane, float MinProgress,
                                                                        float maxProgress,
                                                                        int CalculationMode) {
-    BlockageType b = GetTrafficBlockState(SelectedLane, MinProgress, maxProgress);
+    return BlockageBeyondCars(SelectedLane, MinProgress, maxProgress, CalculationMode,
+                              GetTrafficBlockState(SelectedLane, MinProgress, maxProgress));
+}
+
+TrafficLaneManager::BlockageType TrafficLaneManager::BlockageBeyondCars(Lane& SelectedLane, float MinProgress,
+                                                                        float maxProgress,
+                                                                        int CalculationMode, BlockageType b) {
     if (b != BlockageType::None || CalculationMode > 1 || monitoredPositions.empty()) return b;
 
     // The start of the following lanes; the same for every monitored object, so asked once.
