@@ -9,12 +9,13 @@ namespace {
 // Fog is worked out per vertex where that is exact: the linear factor is
 // linear in view depth, so interpolating it unclamped and clamping per pixel
 // matches a per-pixel fog. The exponential modes pass the depth on.
-#define FOG_COMMON                                     \
-    "#ifndef FOG_MODE\n#define FOG_MODE 0\n#endif\n"   \
-    "#ifndef SHADOWS\n#define SHADOWS 0\n#endif\n"     \
-    "#ifndef TEXTURED\n#define TEXTURED 1\n#endif\n"   \
-    "#ifndef TWO_SIDED\n#define TWO_SIDED 0\n#endif\n" \
-    "uniform vec4 u_FogColor;\n"                       \
+#define FOG_COMMON                                              \
+    "#ifndef FOG_MODE\n#define FOG_MODE 0\n#endif\n"            \
+    "#ifndef SHADOWS\n#define SHADOWS 0\n#endif\n"              \
+    "#ifndef TEXTURED\n#define TEXTURED 1\n#endif\n"            \
+    "#ifndef TWO_SIDED\n#define TWO_SIDED 0\n#endif\n"          \
+    "#define FOG_PER_VERTEX (TEXTURED == 0 && FOG_MODE == 1)\n" \
+    "uniform vec4 u_FogColor;\n"                                \
     "uniform vec3 u_FogParams;\n"
 
 #define FOG_VERTEX                                                                  \
@@ -105,6 +106,8 @@ out vec3 v_ShadowPos;  // map position and the biased depth to compare
 #endif
 void main() {
     vec4 world = a_Model * vec4(a_Position, 1.0);
+    vec4 view = u_View * world;
+    PassFog(-view.z);
     // For a rotation-and-scale matrix M the inverse transpose is M with each
     // column divided by its squared length: no per-vertex inverse needed.
     mat3 m = mat3(a_Model);
@@ -135,6 +138,16 @@ void main() {
 #if TWO_SIDED
     v_DirectBack = albedo.rgb * u_LightColor * diffuse.y + u_LightColor * specular.y;
 #endif
+#if FOG_PER_VERTEX
+    // Without a texture the colour is linear in both parts, so linear fog
+    // folds into them here: the pixel only adds the sun's part by its shadow.
+    float fog = clamp(v_Fog, 0.0, 1.0);
+    v_Ambient = mix(u_FogColor.rgb, v_Ambient, fog);
+    v_Direct *= fog;
+#if TWO_SIDED
+    v_DirectBack *= fog;
+#endif
+#endif
 #endif
 #if SHADOWS
     // The light's projection is orthographic: no divide by w per pixel.
@@ -142,8 +155,6 @@ void main() {
     v_ShadowPos = shadow.xyz / shadow.w * 0.5 + 0.5;
     v_ShadowPos.z -= mix(0.004, 0.0008, diffuse.x);  // steeper to the light, more bias
 #endif
-    vec4 view = u_View * world;
-    PassFog(-view.z);
     gl_Position = u_Projection * view;
 }
 )";
@@ -204,7 +215,11 @@ void main() {
     vec3 c = v_Ambient + direct * shade;
     float alpha = v_Alpha;
 #endif
+#if FOG_PER_VERTEX
+    fragColor = vec4(c, alpha);
+#else
     fragColor = vec4(ApplyFog(c), alpha);
+#endif
 }
 )";
 

@@ -254,6 +254,9 @@ TEST_F(GlRenderer, FogAndTexturesChangeTheLitColour) {
     textured->SetMainTexture(stripes);
     AddBox("Textured", {0, 0, 5}, textured, {2, 2, 0.1f});
     AddBox("Far", {12, 0, 40}, Solid(Color::red()), {4, 4, 4});
+    // Lit and untextured, linear fog is folded into the vertex colours.
+    AddBox("Far lit", {-12, 0, 40}, Solid(Color::red(), "Standard"), {4, 4, 4});
+    AddBox("Halfway lit", {0, -4, 15}, Solid(Color::red(), "Standard"), {3, 3, 1});
     RenderSettings::fog = true;
     RenderSettings::fogMode = FogMode::Linear;
     RenderSettings::fogColor = Color(1, 1, 1);
@@ -272,6 +275,14 @@ TEST_F(GlRenderer, FogAndTexturesChangeTheLitColour) {
                "u 1");
     ExpectNear(Pixel(*shotPtr, static_cast<int>(far.x), static_cast<int>(far.y)), Color32(255, 255, 255), 1,
                "past the fog end only fog is left");
+    Vector3 farLit = camera->WorldToScreenPoint({-12, 0, 38});
+    ExpectNear(Pixel(*shotPtr, static_cast<int>(farLit.x), static_cast<int>(farLit.y)),
+               Color32(255, 255, 255), 1, "lit, past the fog end only fog is left");
+    Vector3 halfway = camera->WorldToScreenPoint({0, -4, 14.5f});
+    Color32 half = Pixel(*shotPtr, static_cast<int>(halfway.x), static_cast<int>(halfway.y));
+    // Lit by the ambient light only: dark red, then half of it the fog's white.
+    EXPECT_GT(half.r, half.g + 5) << "still red";
+    EXPECT_NEAR(half.g, 0.45f * 255, 4) << "14.5 m: 45 % fog";
 }
 
 TEST_F(GlRenderer, StencilWrittenByOneObjectMasksTheBlit) {
