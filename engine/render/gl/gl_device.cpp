@@ -89,16 +89,14 @@ std::unique_ptr<GlDevice> GlDevice::Create() {
 }
 
 bool GlDevice::Init(std::string& error) {
-    const ShaderProgram kinds[7] = {
-        ShaderProgram::Lit,           ShaderProgram::Unlit,       ShaderProgram::UI,
-        ShaderProgram::BlitCopy,      ShaderProgram::StencilMask, ShaderProgram::StencilComposite,
-        ShaderProgram::BackgroundMesh};
-    for (ShaderProgram kind : kinds) {
-        programs[static_cast<std::size_t>(kind)] = GlProgram::Build(GlShaderSources::For(kind), "", error);
-        if (!programs[static_cast<std::size_t>(kind)]) return false;
-    }
-    shadowProgram = GlProgram::Build(GlShaderSources::ShadowCaster(), "", error);
-    if (!shadowProgram) return false;
+    // Only the interface's programs are sure to draw; the rest are built when
+    // first drawn with. Every program the driver keeps costs memory: the lit
+    // and unlit ones draw through their variants, and the blit, stencil and
+    // shadow ones only with an image effect or shadows.
+    const auto ui = static_cast<std::size_t>(ShaderProgram::UI);
+    programs[ui] = GlProgram::Build(GlShaderSources::For(ShaderProgram::UI), "", error);
+    programTried[ui] = true;
+    if (!programs[ui]) return false;
     plainOverlayProgram =
         GlProgram::Build(GlShaderSources::For(ShaderProgram::UI), "#define PLAIN 1\n", error);
     if (!plainOverlayProgram) return false;
@@ -263,10 +261,21 @@ void GlDevice::SetCamera(const CameraState& state) {
     ++cameraSerial;
 }
 
-GlProgram& GlDevice::ProgramFor(const Material& material, bool sourceTexture) {
+GlProgram* GlDevice::Plain(ShaderProgram kind) {
+    const auto i = static_cast<std::size_t>(kind);
+    if (!programTried[i]) {
+        programTried[i] = true;
+        std::string error;
+        programs[i] = GlProgram::Build(GlShaderSources::For(kind), "", error);
+        // What a failed program would draw is left out; the rest of the frame goes on.
+        if (!programs[i]) Debug::LogError("OpenGL renderer: a shader program failed: " + error);
+    }
+    return programs[i].get();
+}
+
+GlProgram* GlDevice::ProgramFor(const Material& material, bool sourceTexture) {
     const ShaderProgram kind = material.shader()->program;
-    GlProgram& plain = *programs[static_cast<std::size_t>(kind)];
-    if (kind != ShaderProgram::Lit && kind != ShaderProgram::Unlit) return plain;
+    if (kind != ShaderProgram::Lit && kind != ShaderProgram::Unlit) return Plain(kind);
     GlShaderVariant variant;
     variant.fogMode = camera.fog ? camera.fogMode : 0;
     variant.shadows = camera.shadows && shadowReceiver && kind == ShaderProgram::Lit;
@@ -281,7 +290,7 @@ GlProgram& GlDevice::ProgramFor(const Material& material, bool sourceTexture) {
         if (!built) Debug::LogError("OpenGL renderer: shader variant failed: " + error);
         it = variants.emplace(key, std::move(built)).first;
     }
-    return it->second ? *it->second : plain;
+    return it->second ? it->second.get() : Plain(kind);
 }
 
 void GlDevice::ApplyState(const Material& material) {
@@ -386,10 +395,11 @@ void GlDevice::BindInstances(const std::vector<Matrix4x4>& models) {
 const GlResourceCache::GpuMesh* GlDevice::PrepareMeshDraw(const Mesh& mesh, const Material& material) {
     const GlResourceCache::GpuMesh* gpu = cache.MeshFor(mesh);
     if (!gpu || gpu->indexCount == 0) return nullptr;
-    GlProgram& program = ProgramFor(material);
+    GlProgram* program = ProgramFor(material);
+    if (!program) return nullptr;
     ApplyState(material);
-    BindMaterial(program, material, nullptr);
-    SetCameraUniforms(program);
+    BindMaterial(*program, material, nullptr);
+    SetCameraUniforms(*program);
     glBindVertexArray(gpu->vao);
     return gpu;
 }
@@ -437,11 +447,20 @@ void GlDevice::BeginShadowPass(const Matrix4x4& lightViewProjection) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    if (!shadowProgramTried) {
+        shadowProgramTried = true;
+        std::string error;
+        shadowProgram = GlProgram::Build(GlShaderSources::ShadowCaster(), "", error);
+        // Without it the map stays clear: everything is lit.
+        if (!shadowProgram) Debug::LogError("OpenGL renderer: the shadow program failed: " + error);
+    }
+    if (!shadowProgram) return;
     glUseProgram(shadowProgram->id());
     glUniformMatrix4fv(shadowProgram->lightViewProjection, 1, GL_FALSE, lightViewProjection.m);
 }
 
 void GlDevice::DrawShadowCasters(const Mesh& mesh, const std::vector<Matrix4x4>& models) {
+    if (!shadowProgram) return;
     const GlResourceCache::GpuMesh* gpu = cache.MeshFor(mesh);
     if (!gpu || gpu->indexCount == 0 || models.empty()) return;
     glBindVertexArray(gpu->vao);
@@ -465,9 +484,10 @@ void GlDevice::Blit(Texture* source, const Material& material) {
         BlitWithMeshProgram(source, material);
         return;
     }
-    GlProgram& program = ProgramFor(material);
+    GlProgram* program = ProgramFor(material);
+    if (!program) return;
     ApplyState(material);
-    BindMaterial(program, material, source);
+    BindMaterial(*program, material, source);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -488,12 +508,16 @@ void GlDevice::BlitWithMeshProgram(Texture* source, const Material& material) {
     CameraState saved = camera;
     SetCamera(CameraState{});
     camera.ambient = Color::white();  // a lit material shows its own colour
-    GlProgram& program = ProgramFor(material, source != nullptr);
+    GlProgram* program = ProgramFor(material, source != nullptr);
+    if (!program) {
+        SetCamera(saved);
+        return;
+    }
     ApplyState(material);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    BindMaterial(program, material, source);
-    SetCameraUniforms(program);
+    BindMaterial(*program, material, source);
+    SetCameraUniforms(*program);
     glBindVertexArray(gpu->vao);
     SetModelConstant(Matrix4x4::identity());
     glDrawElements(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr);

@@ -50,7 +50,9 @@ private:
     GlDevice() = default;
     bool Init(std::string& error);
     // `sourceTexture`: a blit samples its source as "_MainTex" whatever the material holds.
-    GlProgram& ProgramFor(const Material& material, bool sourceTexture = false);
+    // Null when the program failed to build (logged once).
+    GlProgram* ProgramFor(const Material& material, bool sourceTexture = false);
+    GlProgram* Plain(ShaderProgram kind);
     void ApplyState(const Material& material);
     void BindMaterial(GlProgram& program, const Material& material, const Texture* mainOverride);
     void SetCameraUniforms(GlProgram& program);
@@ -65,10 +67,13 @@ private:
     bool WindowFits(int width, int height) const;
 
     GlResourceCache cache;
-    // Per shader kind: the plain program, then variants made on first use.
+    // Per shader kind: the plain program, then variants, each built when first
+    // drawn with (a program that failed stays null and is not tried again).
     std::array<std::unique_ptr<GlProgram>, 7> programs;
+    std::array<bool, 7> programTried{};
     std::map<std::pair<int, int>, std::unique_ptr<GlProgram>> variants;
     std::unique_ptr<GlProgram> shadowProgram;
+    bool shadowProgramTried = false;
     // The "UI" program without its texture, for overlay quads of one colour.
     std::unique_ptr<GlProgram> plainOverlayProgram;
     std::unique_ptr<RenderTexture> screen;  // null while the window is the screen
