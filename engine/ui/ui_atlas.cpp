@@ -33,6 +33,24 @@ void UIAtlas::MeasureVisible(UISpriteData& s) const {
     }
     // A wholly clear sprite keeps its whole rectangle.
     s.visible = x1 < x0 ? UIAtlasRect{} : UIAtlasRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    s.solid = UIAtlasRect{};
+    if (x1 < x0) return;
+    // The least inset from the visible part that leaves only opaque texels.
+    const UIAtlasRect v = s.visible;
+    auto opaque = [&](int inset) {
+        for (int y = v.y + inset; y < v.y + v.height - inset; ++y)
+            for (int x = v.x + inset; x < v.x + v.width - inset; ++x)
+                if (packed.GetPixel(x, y).a != 255) return false;
+        return true;
+    };
+    for (int inset = 0; 2 * inset < std::min(v.width, v.height); ++inset) {
+        const int w = v.width - 2 * inset, h = v.height - 2 * inset;
+        if (4 * w * h < v.width * v.height) return;
+        if (opaque(inset)) {
+            s.solid = UIAtlasRect{v.x + inset, v.y + inset, w, h};
+            return;
+        }
+    }
 }
 
 const UISpriteData* UIAtlas::GetSprite(std::string_view name) const {

@@ -18,6 +18,10 @@ struct UISpriteData {
     // The texels inside `rect` that are not wholly clear (UIAtlas::MeasureVisible);
     // empty until measured, which means all of `rect`.
     UIAtlasRect visible;
+    // A middle part whose texels are all opaque (a disc's inner square), when
+    // it is at least a quarter of the visible part; a simple sprite draws it
+    // as a quad of its own, which the overlay then draws without the texture.
+    UIAtlasRect solid;
     bool hasBorder() const { return borderLeft || borderBottom || borderRight || borderTop; }
     const UIAtlasRect& visibleRect() const { return visible.width > 0 ? visible : rect; }
 };
@@ -31,7 +35,7 @@ public:
     UISpriteData* Add(const std::string& name, int width, int height);
     const UISpriteData* GetSprite(std::string_view name) const;
     // Finds the sprite's visible texels once its pixels are written, so a
-    // simple sprite draws only the part that shows.
+    // simple sprite draws only the part that shows; and its solid middle.
     void MeasureVisible(UISpriteData& sprite) const;
     std::vector<std::string> GetSpriteNames() const;
 

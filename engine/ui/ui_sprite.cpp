@@ -58,6 +58,22 @@ const Texture* UISprite::texture() const {
     return &atlas()->texture();
 }
 
+namespace {
+
+// Three by three quads on the grid lines, empty cells left out.
+void AddGrid(UIGeometry& out, const float (&xs)[4], const float (&ys)[4], const float (&us)[4],
+             const float (&vs)[4], Color32 col) {
+    for (int yi = 0; yi < 3; ++yi) {
+        for (int xi = 0; xi < 3; ++xi) {
+            if (xs[xi + 1] <= xs[xi] || ys[yi + 1] <= ys[yi]) continue;
+            out.AddQuad({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, {us[xi], vs[yi]},
+                        {us[xi + 1], vs[yi + 1]}, col);
+        }
+    }
+}
+
+}  // namespace
+
 void UISprite::Fill(UIGeometry& out) {
     const UISpriteData* s = GetSprite();
     if (!s) return;
@@ -84,7 +100,23 @@ void UISprite::Fill(UIGeometry& out) {
         };
         trim(u0, u1, x0, x1, (shown.x - 0.5f) / iw, (shown.x + shown.width + 0.5f) / iw);
         trim(v0, v1, y0, y1, (shown.y - 0.5f) / ih, (shown.y + shown.height + 0.5f) / ih);
-        out.AddQuad({x0, y0}, {x1, y1}, {u0, v0}, {u1, v1}, col);
+        const UIAtlasRect& core = s->solid;
+        if (core.width <= 0 || u1 <= u0 || v1 <= v0) {
+            out.AddQuad({x0, y0}, {x1, y1}, {u0, v0}, {u1, v1}, col);
+            return;
+        }
+        // The solid middle on its own, between the texel centres of its
+        // edges, where a lookup reads nothing else; the rest around it.
+        auto place = [](float t, float t0, float t1, float p0, float p1) {
+            return p0 + (std::clamp(t, t0, t1) - t0) * (p1 - p0) / (t1 - t0);
+        };
+        const float cu0 = (core.x + 0.5f) / iw, cu1 = (core.x + core.width - 0.5f) / iw;
+        const float cv0 = (core.y + 0.5f) / ih, cv1 = (core.y + core.height - 0.5f) / ih;
+        const float xs[4] = {x0, place(cu0, u0, u1, x0, x1), place(cu1, u0, u1, x0, x1), x1};
+        const float ys[4] = {y0, place(cv0, v0, v1, y0, y1), place(cv1, v0, v1, y0, y1), y1};
+        const float us[4] = {u0, std::clamp(cu0, u0, u1), std::clamp(cu1, u0, u1), u1};
+        const float vs[4] = {v0, std::clamp(cv0, v0, v1), std::clamp(cv1, v0, v1), v1};
+        AddGrid(out, xs, ys, us, vs, col);
         return;
     }
     float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
@@ -107,13 +139,7 @@ void UISprite::Fill(UIGeometry& out) {
                    u1};
     float vs[4] = {v0, (s->rect.y + s->borderBottom) / ih, (s->rect.y + s->rect.height - s->borderTop) / ih,
                    v1};
-    for (int yi = 0; yi < 3; ++yi) {
-        for (int xi = 0; xi < 3; ++xi) {
-            if (xs[xi + 1] <= xs[xi] || ys[yi + 1] <= ys[yi]) continue;
-            out.AddQuad({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, {us[xi], vs[yi]},
-                        {us[xi + 1], vs[yi + 1]}, col);
-        }
-    }
+    AddGrid(out, xs, ys, us, vs, col);
 }
 
 }  // namespace engine

@@ -529,22 +529,16 @@ void GlDevice::BlitWithMeshProgram(Texture* source, const Material& material) {
 void GlDevice::DrawOverlay(const OverlayBatch& batch) {
     const auto& quads = batch.Quads();
     if (quads.empty()) return;
-    // Quads without a texture, and large ones of one colour (OverlayBatch::Flatten
-    // makes those texture-free), are drawn without reading one: a software
-    // rasteriser pays for the read on every pixel. (Small ones stay in their
-    // texture's run, which saves draws.)
+    // Quads without a texture (OverlayBatch::Flatten takes it from those of
+    // one colour) are drawn without reading one: a software rasteriser pays
+    // for the read on every pixel.
     std::vector<float> data;
     std::vector<bool> plain(quads.size(), false);
     data.reserve(quads.size() * 6 * 8);
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const OverlayQuad& q = quads[i];
-        Color colour = q.color;
-        if (!q.texture || q.Area() >= OverlayBatch::kPlainArea) {
-            if (std::optional<Color> one = q.UniformColour(OverlayBatch::kPlainTexels)) {
-                plain[i] = true;
-                colour = *one;
-            }
-        }
+        const Color colour = q.color;
+        plain[i] = !q.texture;
         for (int corner : {0, 1, 2, 0, 2, 3}) {
             const Vector2 p = q.corners[static_cast<std::size_t>(corner)];
             const Vector2 uv = q.uvs[static_cast<std::size_t>(corner)];

@@ -19,7 +19,7 @@ protected:
         UIFixture::SetUp();
         box = scene->CreateGameObject("Box", root->transform());
         icon = MakeWidget<UISprite>("Icon", {0, 0}, 64, 64, box->transform());
-        icon->SetSpriteName("Knob");
+        icon->SetSpriteName("Track");  // rings: one quad, no solid middle
         caption = MakeWidget<UILabel>("Caption", {0, -100}, 300, 40);
         caption->SetText("Fuel");
         caption->SetDepth(1);
@@ -59,7 +59,7 @@ TEST_F(DrawListTest, AStillInterfaceIsNotBuiltAgain) {
     icon->SetColor(icon->color());
     EXPECT_FALSE(Rebuilt());
     EXPECT_EQ(list.revision(), revision);
-    EXPECT_EQ(list.quadCount(), 5u);  // the knob and four letters
+    EXPECT_EQ(list.quadCount(), 5u);  // the rings and four letters
 }
 
 TEST_F(DrawListTest, EveryVisibleChangeReachesTheNextBuild) {

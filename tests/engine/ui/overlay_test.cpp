@@ -30,7 +30,7 @@ protected:
 TEST_F(OverlayTest, WidgetsReachTheRenderersOverlayWithRowsCountedDown) {
     // A sprite in the bottom-left quarter of the screen.
     auto* sprite = MakeWidget<UISprite>("Icon", {-320, -180}, 100, 50);
-    sprite->SetSpriteName("Button");  // no clear margin to trim, not one colour
+    sprite->SetSpriteName("Track");  // rings: no margin to trim, no solid middle
     sprite->SetColor(Color{1, 0, 0, 1});
     auto* picture = MakeWidget<UITexture>("Advert", {320, 180}, 64, 64);
     auto texture = std::make_shared<Texture2D>(8, 8);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/debug.hpp"
@@ -46,7 +47,13 @@ TEST_F(SpriteTest, SlicedSpritesKeepTheirBordersAndSimpleOnesStretch) {
     scene->Awaken();
     UIGeometry simple;
     sprite->Fill(simple);
-    EXPECT_EQ(simple.quadCount(), 1);
+    float left = 0.0f, right = 0.0f;
+    for (const UIVertex& v : simple.vertices) {
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+    }
+    EXPECT_FLOAT_EQ(left, -100.0f);
+    EXPECT_FLOAT_EQ(right, 100.0f);
 
     sprite->SetType(UISprite::Type::Sliced);
     UIGeometry sliced;
@@ -81,16 +88,28 @@ TEST_F(SpriteTest, ASimpleSpriteDrawsOnlyThePartThatShowsWithItsTextureWhereItWa
     scene->Awaken();
     UIGeometry g;
     sprite->Fill(g);
-    ASSERT_EQ(g.quadCount(), 1);
     // The whole sprite maps texel centres 0.5 ... 15.5 onto -32 ... 32; the
-    // trimmed quad keeps that mapping and reaches half a texel past the square.
+    // trimmed quads keep that mapping and reach half a texel past the square.
     const float perTexel = 64.0f / 15.0f;
+    float reach = 0.0f;
     for (const UIVertex& v : g.vertices) {
         const float texel = v.uv.x * 64.0f - static_cast<float>(dot->rect.x);
         EXPECT_NEAR(v.position.x, -32.0f + (texel - 0.5f) * perTexel, 1e-3f);
-        EXPECT_NEAR(std::fabs(v.position.x), 4.5f * perTexel, 1e-3f);
-        EXPECT_NEAR(std::fabs(v.position.y), 4.5f * perTexel, 1e-3f);
+        reach = std::max(reach, std::fabs(v.position.x));
     }
+    EXPECT_NEAR(reach, 4.5f * perTexel, 1e-3f);
+    // The opaque square is a quad of its own between its edge texels' centres,
+    // which a lookup can read without touching a clear texel.
+    ASSERT_EQ(dot->solid.width, 8);
+    bool middle = false;
+    for (int q = 0; q < g.quadCount(); ++q) {
+        const UIVertex& lo = g.vertices[static_cast<std::size_t>(q) * 4];
+        const UIVertex& hi = g.vertices[static_cast<std::size_t>(q) * 4 + 2];
+        middle = middle || (std::fabs(lo.uv.x * 64.0f - (dot->rect.x + 4.5f)) < 1e-3f &&
+                            std::fabs(hi.uv.x * 64.0f - (dot->rect.x + 11.5f)) < 1e-3f &&
+                            std::fabs(lo.uv.y * 64.0f - (dot->rect.y + 4.5f)) < 1e-3f);
+    }
+    EXPECT_TRUE(middle);
 }
 
 TEST_F(SpriteTest, AnUnknownSpriteNameIsLoggedOnceAndDrawsNothing) {
@@ -127,16 +146,18 @@ TEST_F(SpriteTest, DrawListBatchesRunsOfTheSamePictureInDepthOrder) {
     list.Build(*camera);
     ASSERT_EQ(list.batches.size(), 3u);
     EXPECT_EQ(list.batches[0].texture, &UIAtlas::Default()->texture());
-    EXPECT_EQ(list.batches[0].vertexCount, 8u);  // panel and icon together
+    // The panel and the icon together; the rounded panel and the knob in
+    // nine pieces, their solid middles apart.
+    EXPECT_EQ(list.batches[0].vertexCount, 9u * 4u + 4u);
     EXPECT_EQ(list.batches[1].texture, &UIFontLibrary::Default().glyphTexture());
     EXPECT_EQ(list.batches[1].vertexCount, 9u * 4u);
-    EXPECT_EQ(list.batches[2].vertexCount, 4u);
+    EXPECT_EQ(list.batches[2].vertexCount, 9u * 4u);
 
     // The panel's quad lands on the screen in pixels: 400 x 300 units at
     // one pixel per unit, centred on 1280 x 720.
     EXPECT_NEAR(list.vertices[0].position.x, 440.0f, 1e-2f);
     EXPECT_NEAR(list.vertices[0].position.y, 210.0f, 1e-2f);
-    EXPECT_NEAR(list.vertices[2].position.x, 840.0f, 1e-2f);
+    EXPECT_NEAR(list.vertices[8 * 4 + 2].position.x, 840.0f, 1e-2f);
 
     // A fully transparent widget is left out.
     knob->SetAlpha(0.0f);
