@@ -428,13 +428,11 @@ void PhysicsWorld::Impl::RestorePhysicsPoses() {
 
 void PhysicsWorld::Impl::SyncStructure() {
     structureDirty = false;
-    std::vector<std::vector<Collider*>> oldShapes;
-    oldShapes.reserve(bodies.size());
     for (Rigidbody* rb : bodies) {
         RigidbodyState& s = StateOf(*rb);
-        oldShapes.push_back(s.shapes);
-        oldShapes.back().insert(oldShapes.back().end(), s.triggers.begin(), s.triggers.end());
-        oldShapes.back().insert(oldShapes.back().end(), s.wheels.begin(), s.wheels.end());
+        s.shapesBefore.swap(s.shapes);
+        s.triggersBefore.swap(s.triggers);
+        s.wheelsBefore.swap(s.wheels);
         s.shapes.clear();
         s.triggers.clear();
         s.wheels.clear();
@@ -475,13 +473,11 @@ void PhysicsWorld::Impl::SyncStructure() {
     };
     std::stable_sort(writeOrder.begin(), writeOrder.end(),
                      [&depth](const Rigidbody* a, const Rigidbody* b) { return depth(a) < depth(b); });
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        RigidbodyState& s = StateOf(*bodies[i]);
-        std::vector<Collider*> now = s.shapes;
-        now.insert(now.end(), s.triggers.begin(), s.triggers.end());
-        now.insert(now.end(), s.wheels.begin(), s.wheels.end());
-        if (now != oldShapes[i]) s.shapesDirty = true;
-        if (s.shapesDirty) RebuildBody(*bodies[i]);
+    for (Rigidbody* rb : bodies) {
+        RigidbodyState& s = StateOf(*rb);
+        if (s.shapes != s.shapesBefore || s.triggers != s.triggersBefore || s.wheels != s.wheelsBefore)
+            s.shapesDirty = true;
+        if (s.shapesDirty) RebuildBody(*rb);
     }
 }
 

@@ -28,6 +28,9 @@ struct RigidbodyState {
     std::vector<Collider*> shapes;    // compound children, in order
     std::vector<Collider*> triggers;  // trigger volumes that follow the body
     std::vector<WheelCollider*> wheels;
+    // The three lists before ownership was last sorted out, to tell a change (storage kept).
+    std::vector<Collider*> shapesBefore, triggersBefore;
+    std::vector<WheelCollider*> wheelsBefore;
     bool shapesDirty = true;
     bool collidersSkipped = false;  // parked: its colliders' changes were not looked at
     bool massDirty = true;
