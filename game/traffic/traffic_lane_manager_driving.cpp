@@ -95,7 +95,11 @@ void TrafficLaneManager::Update() {
 }
 
 void TrafficLaneManager::PrefetchLanes(const Road& road) const {
-    for (const Lane& lane : road.Lanes) __builtin_prefetch(&lane);
+    // A lane's record spans more than one cache line; its links to the next lanes lie past the first.
+    for (const Lane& lane : road.Lanes) {
+        __builtin_prefetch(&lane);
+        __builtin_prefetch(&lane.JointLanes);
+    }
 }
 
 void TrafficLaneManager::PrefetchCarLists(const Road& road) const {
@@ -328,6 +332,7 @@ TrafficLaneManager::BlockageType TrafficLaneManager::CarsAhead(const Lane& lane,
     const std::vector<AIVehicleLaneData>& cars = lane.ActiveAIVehicles;
     std::size_t first = index;
     while (first > 0 && cars[first - 1].VehicleProgress < maxProgress) --first;
+    if (first == index) return BlockageType::None;  // the walk would end at the car itself, on the road
     return FirstOnRoadInStretch(cars, first, cars[index].VehicleProgress, maxProgress);
 }
 
