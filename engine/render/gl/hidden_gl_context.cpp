@@ -41,7 +41,11 @@ HiddenGlContext::HiddenGlContext(int width, int height, Show show) {
 }
 
 void HiddenGlContext::Swap() const {
-    if (context) SDL_GL_SwapWindow(window);
+    if (!context) return;
+    SDL_GL_SwapWindow(window);
+    // Nobody else reads this window's events: left queued, they pile up.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 HiddenGlContext::~HiddenGlContext() {

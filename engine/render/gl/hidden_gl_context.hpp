@@ -21,7 +21,7 @@ public:
 
     bool ok() const { return context != nullptr; }
     const std::string& reason() const { return why; }
-    // Shows the back buffer, as a window does at the end of each frame.
+    // Shows the back buffer and reads the window's events, as a window does each frame.
     void Swap() const;
 
 private:
