@@ -79,7 +79,7 @@ public:
 
     // Quads of this many pixels or more whose texels are one colour are drawn
     // without their texture; as many texels are looked at.
-    static constexpr float kPlainArea = 4096.0f;
+    static constexpr float kPlainArea = 512.0f;
     static constexpr int kPlainTexels = 4096;
 
 private:
