@@ -152,6 +152,33 @@ TEST_F(GlRenderer, TheScreenIsTheWindowWhileItFitsAndAnOffScreenTargetOtherwise)
     }
 }
 
+// Mesa's software driver holds on to what is drawn into a window that is not
+// on the screen, so a hidden window keeps the off-screen target even when it fits.
+using HiddenWindowRenderer = testing_support::SceneFixture;
+
+TEST_F(HiddenWindowRenderer, AHiddenWindowOfTheScreensSizeIsNotDrawnInto) {
+    testing_support::GlTestContext gl{kWidth, kHeight};
+    SKIP_WITHOUT_GL(gl);
+    auto renderer = CreateRenderer(false);
+    ASSERT_FALSE(renderer->isHeadless());
+    renderer->SetViewportSize(kWidth, kHeight);
+    loop->AddModule(renderer.get());
+    scene->CreateGameObject("Camera")->AddComponent<Camera>()->backgroundColor = Color::green();
+    scene->Awaken();
+    RunFrames(1);
+    auto* device = dynamic_cast<GlDevice*>(GraphicsDevice::Current());
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(device->drawsToWindow());
+    int w = 0, h = 0;
+    std::vector<Color32> pixels;
+    ASSERT_TRUE(device->ReadScreen(w, h, pixels));
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(kWidth * kHeight));
+    loop->RemoveModule(renderer.get());
+    Screen::width = 1280;
+    Screen::height = 720;
+}
+
 TEST_F(GlRenderer, ABackgroundBlitAfterTheOpaqueObjectsFillsOnlyWhatTheyLeft) {
     SKIP_WITHOUT_GL(gl);
     AddBox("Red box", {0, 0, 5}, Solid(Color::red()));
