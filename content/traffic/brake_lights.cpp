@@ -8,7 +8,7 @@ namespace content {
 void BrakeLights::Update() {
     const game::AICarHandler* handler = Handler.get();
     const game::CarData* car = handler ? handler->SelfCarData : nullptr;
-    const float speed = car ? static_cast<float>(car->Speed) : 0.0f;
+    const float speed = car ? car->Speed : 0.0f;
     const bool braking = car && car->IsOnRoad && (speed < lastSpeed - 1e-4f || speed < StandingSpeed);
     lastSpeed = speed;
     holdLeft = braking ? HoldSeconds : holdLeft - engine::Time::deltaTime();

@@ -22,44 +22,12 @@ using engine::Vector3;
 
 class AICarHandler;
 
-// What the traffic frame reads and writes for every car, of every car together: with 10 000 cars one
-// line of each record was the frame's largest cost in cache misses.
-struct CarFrameState {
-    float Speed = 0.0f;
+struct CarData {
+    // What the frame reads for every car comes first, so a parked car costs one cache line.
     bool IsOnRoad = true;
     bool IsChangingLane = false;
-};
-
-// A field of CarFrameState on the record. A record in CarRecords keeps the value in the records' frame
-// state; a record anywhere else keeps it in place. It reads and writes like the value either way, and a
-// copy of it is a value of its own.
-template <class T>
-class CarFrameField {
-public:
-    CarFrameField(T value = T{}) : own(value) {}
-    CarFrameField(const CarFrameField& other) : own(other) {}
-    CarFrameField& operator=(const CarFrameField& other) { return *this = static_cast<T>(other); }
-    CarFrameField& operator=(T value) {
-        (at ? *at : own) = value;
-        return *this;
-    }
-    operator T() const { return at ? *at : own; }
-    // From now on the value is kept in `slot`.
-    void KeepIn(T* slot) {
-        *slot = *this;
-        at = slot;
-    }
-
-private:
-    T own;
-    T* at = nullptr;
-};
-
-struct CarData {
-    CarFrameField<bool> IsOnRoad = true;
-    CarFrameField<bool> IsChangingLane = false;
-    CarFrameField<float> Speed = 0.0f;
     bool IsAllowedOffRoadMovement = false;
+    float Speed = 0.0f;
     Vector3 LastTargetPosition;
     Vector3 LaneChangePositionOffset;
     // In the template list only this field is used: it is the object copied.

@@ -2,8 +2,6 @@
 // The traffic cars' records, index = vehicle id. A record never moves once added, because each car's
 // AICarHandler points at its own, and reaching one by its id costs two loads: the frame looks cars up
 // by id in lane order, several times a car, so a deque's index arithmetic showed in every frame.
-// Each block keeps the frame state of its records (CarFrameState) side by side ahead of them: the frame
-// reads that for every car and the rest of a record only for the few that need it.
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -17,19 +15,7 @@ namespace game {
 class CarRecords {
     static constexpr std::size_t kBlockBits = 6;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
-    struct Block {
-        std::array<CarFrameState, kBlockSize> state;
-        std::array<CarData, kBlockSize> records;
-        Block() {
-            for (std::size_t i = 0; i < kBlockSize; ++i) {
-                records[i].IsOnRoad.KeepIn(&state[i].IsOnRoad);
-                records[i].IsChangingLane.KeepIn(&state[i].IsChangingLane);
-                records[i].Speed.KeepIn(&state[i].Speed);
-            }
-        }
-        Block(const Block&) = delete;
-        Block& operator=(const Block&) = delete;
-    };
+    using Block = std::array<CarData, kBlockSize>;
 
     template <class Records, class Record>
     class Iterator {
@@ -52,14 +38,9 @@ public:
     using iterator = Iterator<CarRecords, CarData>;
     using const_iterator = Iterator<const CarRecords, const CarData>;
 
-    CarData& operator[](std::size_t i) { return blocks[i >> kBlockBits]->records[i & (kBlockSize - 1)]; }
+    CarData& operator[](std::size_t i) { return (*blocks[i >> kBlockBits])[i & (kBlockSize - 1)]; }
     const CarData& operator[](std::size_t i) const {
-        return blocks[i >> kBlockBits]->records[i & (kBlockSize - 1)];
-    }
-    // The frame state of record i: the same values as its fields.
-    CarFrameState& State(std::size_t i) { return blocks[i >> kBlockBits]->state[i & (kBlockSize - 1)]; }
-    const CarFrameState& State(std::size_t i) const {
-        return blocks[i >> kBlockBits]->state[i & (kBlockSize - 1)];
+        return (*blocks[i >> kBlockBits])[i & (kBlockSize - 1)];
     }
     std::size_t size() const { return count; }
     bool empty() const { return count == 0; }

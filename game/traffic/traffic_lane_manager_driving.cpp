@@ -139,11 +139,11 @@ void TrafficLaneManager::UpdateAIMovement(Road& CurRoad, float DeltaTime) {
         if (TotalAIVehicles >= kPrefetchFromCars) PrefetchJoinedLanes(lane);
         for (int i = static_cast<int>(lane.ActiveAIVehicles.size()) - 1; i >= 0; --i) {
             AIVehicleLaneData& e = lane.ActiveAIVehicles[static_cast<std::size_t>(i)];
-            const auto id = static_cast<std::size_t>(e.VehicleID);
-            if (CarObjects.State(id).IsOnRoad)
-                DriveOnRoadCar(at, i, CarObjects[id]);
+            CarData& car = CarObjects[static_cast<std::size_t>(e.VehicleID)];
+            if (car.IsOnRoad)
+                DriveOnRoadCar(at, i, car);
             else
-                DriveHitCar(lane, e, CarObjects[id], DeltaTime);
+                DriveHitCar(lane, e, car, DeltaTime);
         }
         lane.RestoreProgressOrder();
     }
@@ -340,7 +340,7 @@ TrafficLaneManager::BlockageType TrafficLaneManager::FirstOnRoadInStretch(
     const std::vector<AIVehicleLaneData>& cars, std::size_t first, float MinProgress,
     float MaxProgress) const {
     for (auto f = cars.begin() + static_cast<std::ptrdiff_t>(first); f != cars.end(); ++f) {
-        if (!CarObjects.State(static_cast<std::size_t>(f->VehicleID)).IsOnRoad) continue;
+        if (!CarObjects[static_cast<std::size_t>(f->VehicleID)].IsOnRoad) continue;
         if (f->VehicleProgress <= MinProgress) break;
         if (f->VehicleProgress < MaxProgress)
             return f->LastBlockageReason == BlockageType::Player ? BlockageType::Player : BlockageType::AI;

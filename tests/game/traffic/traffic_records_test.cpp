@@ -53,31 +53,3 @@ TEST(TrafficRecords, CarRecordsStayInPlaceAsCarsAreAdded) {
     EXPECT_TRUE(cars.empty());
     EXPECT_TRUE(cars.emplace_back().IsOnRoad) << "a record added after clearing starts fresh";
 }
-
-// The frame reads a car's on-road flag, lane change and speed from the records' frame state; the
-// record's own fields must say the same, and a copy of a record (a retiring car) must stand alone.
-TEST(TrafficRecords, FrameStateIsTheRecordsOwnFields) {
-    CarRecords cars;
-    for (int i = 0; i < 70; ++i) cars.emplace_back();
-    CarData& car = cars[65];
-    car.IsOnRoad = false;
-    car.Speed = 0.5f;
-    EXPECT_FALSE(cars.State(65).IsOnRoad);
-    EXPECT_EQ(cars.State(65).Speed, 0.5f);
-    EXPECT_TRUE(cars.State(64).IsOnRoad) << "its neighbour keeps its own";
-    cars.State(65).IsChangingLane = true;
-    cars.State(65).Speed = 0.25f;
-    EXPECT_TRUE(car.IsChangingLane);
-    EXPECT_EQ(car.Speed, 0.25f);
-
-    CarData copy = car;
-    copy.IsOnRoad = true;
-    copy.Speed = 1.0f;
-    EXPECT_FALSE(car.IsOnRoad) << "a copy is a record of its own";
-    EXPECT_EQ(cars.State(65).Speed, 0.25f);
-    EXPECT_TRUE(copy.IsChangingLane) << "and starts with the values it was copied from";
-
-    car = CarData();  // a record given fresh values keeps them in the frame state
-    EXPECT_TRUE(cars.State(65).IsOnRoad);
-    EXPECT_FALSE(cars.State(65).IsChangingLane);
-}
