@@ -17,12 +17,13 @@ float OverlayQuad::Area() const {
     return std::fabs(twice) * 0.5f;
 }
 
-std::optional<Color> OverlayQuad::UniformColour(int maxTexels) const {
+std::optional<Color> OverlayQuad::UniformColour(int maxTexels, UniformTexelCache* cache) const {
     if (!texture) return color;
     if (texture->IsRenderTexture()) return std::nullopt;
-    const std::vector<Color32>& pixels = static_cast<const Texture2D*>(texture)->GetPixels32();
+    const auto& texture2d = *static_cast<const Texture2D*>(texture);
     const int w = texture->width(), h = texture->height();
-    if (w <= 0 || h <= 0 || pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+    if (w <= 0 || h <= 0 ||
+        texture2d.GetPixels32().size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
         return std::nullopt;
     }
     float u0 = uvs[0].x, u1 = u0, v0 = uvs[0].y, v1 = v0;
@@ -37,21 +38,18 @@ std::optional<Color> OverlayQuad::UniformColour(int maxTexels) const {
         return static_cast<int>(std::floor(t * static_cast<float>(n) - 0.5f));
     };
     auto above = [](float t, int n) { return static_cast<int>(std::ceil(t * static_cast<float>(n) - 0.5f)); };
-    int x0 = below(u0, w), x1 = above(u1, w), y0 = below(v0, h), y1 = above(v1, h);
+    TexelBox box{below(u0, w), below(v0, h), above(u1, w), above(v1, h)};
     if (texture->wrapMode == TextureWrapMode::Clamp) {
-        x0 = std::clamp(x0, 0, w - 1), x1 = std::clamp(x1, 0, w - 1);
-        y0 = std::clamp(y0, 0, h - 1), y1 = std::clamp(y1, 0, h - 1);
-    } else if (x0 < 0 || y0 < 0 || x1 >= w || y1 >= h) {
+        box.x0 = std::clamp(box.x0, 0, w - 1), box.x1 = std::clamp(box.x1, 0, w - 1);
+        box.y0 = std::clamp(box.y0, 0, h - 1), box.y1 = std::clamp(box.y1, 0, h - 1);
+    } else if (box.x0 < 0 || box.y0 < 0 || box.x1 >= w || box.y1 >= h) {
         return std::nullopt;  // wraps round: not worth following
     }
-    if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > maxTexels) return std::nullopt;
-    const Color32 texel = pixels[static_cast<std::size_t>(y0) * w + x0];
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            if (!(pixels[static_cast<std::size_t>(y) * w + x] == texel)) return std::nullopt;
-        }
-    }
-    const Color t = texel.ToColor();
+    if (static_cast<long long>(box.x1 - box.x0 + 1) * (box.y1 - box.y0 + 1) > maxTexels) return std::nullopt;
+    const std::optional<Color32> texel =
+        cache ? cache->Find(texture2d, box) : UniformTexelCache::Scan(texture2d, box);
+    if (!texel) return std::nullopt;
+    const Color t = texel->ToColor();
     return Color(color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a);
 }
 
@@ -85,7 +83,7 @@ void OverlayBatch::Flatten() {
     MergeLayers();
     for (OverlayQuad& q : quads) {
         if (!q.texture || q.Area() < kPlainArea) continue;
-        if (std::optional<Color> one = q.UniformColour(kPlainTexels)) {
+        if (std::optional<Color> one = q.UniformColour(kPlainTexels, &uniformTexels)) {
             q.texture = nullptr;
             q.color = *one;
         }
@@ -156,7 +154,7 @@ void OverlayBatch::MergeLayers() {
     constexpr int kLayerTexels = 64;
     auto layerColour = [&](const OverlayQuad& q) -> std::optional<Color> {
         if (!q.CoversScreen(screenWidth, screenHeight)) return std::nullopt;
-        return q.UniformColour(kLayerTexels);
+        return q.UniformColour(kLayerTexels, &uniformTexels);
     };
     // Nothing under an opaque layer shows.
     for (std::size_t i = quads.size(); i-- > 0;) {

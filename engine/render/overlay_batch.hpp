@@ -11,6 +11,7 @@
 #include "engine/math/color.hpp"
 #include "engine/math/geometry.hpp"
 #include "engine/math/vector2.hpp"
+#include "engine/render/uniform_texel_cache.hpp"
 
 namespace engine {
 
@@ -31,7 +32,8 @@ struct OverlayQuad {
     // its own times the texture's when every texel a filtered lookup reads
     // under it is the same (a popup's dimmed backdrop, the middle of a
     // nine-sliced panel). Nothing when that takes reading more than `maxTexels`.
-    std::optional<Color> UniformColour(int maxTexels) const;
+    // With a cache, texels read before at the texture's revision are not read again.
+    std::optional<Color> UniformColour(int maxTexels, UniformTexelCache* cache = nullptr) const;
     // Unclipped and over every pixel of a `width` x `height` screen.
     bool CoversScreen(int width, int height) const;
     // The pixels it may touch: its corners' box, within its scissor.
@@ -100,6 +102,8 @@ private:
     std::vector<Rect> bounds;
     std::vector<std::size_t> next;
     std::vector<OverlayQuad> joined;
+    // Flatten asks about the same sprites every frame.
+    UniformTexelCache uniformTexels;
     bool scissorOn = false;
     Rect scissor;
 };
