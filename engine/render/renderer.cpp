@@ -130,7 +130,8 @@ void Renderer::Render(Scene& scene) {
     overlay.Reset(width, height);
     Overlays::Run(overlay);
     if (showFrameTimes) frameTimes.Draw(overlay);
-    overlay.Flatten();
+    // Flattening only saves a rasteriser's pixels: a null device draws none.
+    if (!device->IsNull()) overlay.Flatten();
     device->DrawOverlay(overlay);
     device->EndFrame();
 

@@ -57,7 +57,8 @@ public:
 
     bool isHeadless() const { return device->IsNull(); }
     const RenderStats& lastFrameStats() const { return stats; }
-    // What the overlays drew last frame (the UI toolkit's tests read it).
+    // What the overlays drew last frame (the UI toolkit's tests read it),
+    // flattened when the device draws pixels.
     const OverlayBatch& lastOverlay() const { return overlay; }
     long long framesRendered() const { return frame; }
 

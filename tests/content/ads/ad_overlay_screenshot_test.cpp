@@ -51,6 +51,7 @@ protected:
         StepSeconds(1.0);
     }
     void TearDown() override {
+        if (!loop) return;  // skipped before the fixture was set up
         loop->SetScene(nullptr);
         if (renderer) loop->RemoveModule(renderer.get());
         if (window) loop->RemoveModule(window.get());
