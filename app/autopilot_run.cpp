@@ -9,6 +9,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/settings.hpp"
+#include "game/ads/ads_game_clock.hpp"
 #include "game/autopilot/autopilot.hpp"
 #include "game/autopilot/report_map.hpp"
 #include "game/traffic/traffic_lane_manager.hpp"
@@ -54,11 +55,17 @@ nlohmann::json AnalyticsSummary() {
 
 bool AutopilotRun::Prepare(const AppOptions& opts) {
     options = opts;
-    if (options.replay.empty()) return true;
-    std::string error;
-    replay = game::AutopilotRecording::LoadFrom(options.replay, error);
-    if (!replay) Debug::LogError("--replay: " + error);
-    return replay.has_value();
+    if (!options.replay.empty()) {
+        std::string error;
+        replay = game::AutopilotRecording::LoadFrom(options.replay, error);
+        if (!replay) {
+            Debug::LogError("--replay: " + error);
+            return false;
+        }
+    }
+    // The run is on the fixed-step clock; the adverts keep to it too.
+    game::AdsGameClock::UseGameClock(Seed());
+    return true;
 }
 
 std::uint32_t AutopilotRun::Seed() const {
@@ -69,6 +76,7 @@ void AutopilotRun::Attach(Scene& scene) {
     GameObject* host = scene.CreateGameObject("Autopilot");
     // Fields first: the component wakes when its object is switched on.
     host->SetActive(false);
+    host->AddComponent<game::AdsGameClock>();
     autopilot = host->AddComponent<game::Autopilot>();
     autopilot->Seed = options.seed;
     autopilot->Minutes = options.minutes;
