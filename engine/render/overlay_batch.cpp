@@ -8,6 +8,24 @@
 
 namespace engine {
 
+namespace {
+
+// The smallest axis-aligned box round four points.
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+Box BoxOf(const std::array<Vector2, 4>& points) {
+    Box b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Vector2& p : points) {
+        b.x0 = std::min(b.x0, p.x), b.x1 = std::max(b.x1, p.x);
+        b.y0 = std::min(b.y0, p.y), b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
+}  // namespace
+
 float OverlayQuad::Area() const {
     float twice = 0.0f;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -26,11 +44,7 @@ std::optional<Color> OverlayQuad::UniformColour(int maxTexels, UniformTexelCache
         texture2d.GetPixels32().size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
         return std::nullopt;
     }
-    float u0 = uvs[0].x, u1 = u0, v0 = uvs[0].y, v1 = v0;
-    for (const Vector2& uv : uvs) {
-        u0 = std::min(u0, uv.x), u1 = std::max(u1, uv.x);
-        v0 = std::min(v0, uv.y), v1 = std::max(v1, uv.y);
-    }
+    const Box uv = BoxOf(uvs);
     // A linear lookup at u weighs the texels either side of u * w - 0.5; a
     // point lookup reads one of them. On a texel's centre the next one weighs
     // nothing, so a sprite inset by half a texel reads none of its padding.
@@ -38,7 +52,7 @@ std::optional<Color> OverlayQuad::UniformColour(int maxTexels, UniformTexelCache
         return static_cast<int>(std::floor(t * static_cast<float>(n) - 0.5f));
     };
     auto above = [](float t, int n) { return static_cast<int>(std::ceil(t * static_cast<float>(n) - 0.5f)); };
-    TexelBox box{below(u0, w), below(v0, h), above(u1, w), above(v1, h)};
+    TexelBox box{below(uv.x0, w), below(uv.y0, h), above(uv.x1, w), above(uv.y1, h)};
     if (texture->wrapMode == TextureWrapMode::Clamp) {
         box.x0 = std::clamp(box.x0, 0, w - 1), box.x1 = std::clamp(box.x1, 0, w - 1);
         box.y0 = std::clamp(box.y0, 0, h - 1), box.y1 = std::clamp(box.y1, 0, h - 1);
@@ -55,23 +69,15 @@ std::optional<Color> OverlayQuad::UniformColour(int maxTexels, UniformTexelCache
 
 bool OverlayQuad::CoversScreen(int width, int height) const {
     if (scissored) return false;
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vector2& c : corners) {
-        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-    }
+    const Box b = BoxOf(corners);
     // Only an axis-aligned rectangle fills its bounding box.
-    const float box = (x1 - x0) * (y1 - y0);
-    return x0 <= 0.0f && y0 <= 0.0f && x1 >= static_cast<float>(width) && y1 >= static_cast<float>(height) &&
-           std::fabs(Area() - box) <= 0.5f;
+    const float box = (b.x1 - b.x0) * (b.y1 - b.y0);
+    return b.x0 <= 0.0f && b.y0 <= 0.0f && b.x1 >= static_cast<float>(width) &&
+           b.y1 >= static_cast<float>(height) && std::fabs(Area() - box) <= 0.5f;
 }
 
 Rect OverlayQuad::Bounds() const {
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vector2& c : corners) {
-        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-    }
+    auto [x0, y0, x1, y1] = BoxOf(corners);
     if (scissored) {
         x0 = std::max(x0, scissor.x), x1 = std::min(x1, scissor.xMax());
         y0 = std::max(y0, scissor.y), y1 = std::min(y1, scissor.yMax());
